@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <netinet/in.h>
-#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "TAPIInterface.h"
 #include "fakes/FakeIMServer.h"
 #include "tools/LocalServerProcess.h"
+#include "tools/TlsExchange.h"
 
 namespace {
 
@@ -42,31 +42,6 @@ std::string Exchange(int port, const std::string& bytes, bool shutWrite) {
   if (shutWrite) shutdown(fd, SHUT_WR);
   const std::string answer = ReadReply(fd, 1500);
   close(fd);
-  return answer;
-}
-
-// One TLS exchange with the server's CA trusted; the reply's bytes.
-std::string TlsExchange(int port, const std::string& caFile, const std::string& request) {
-  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
-  SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr);
-  SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-  SSL* ssl = SSL_new(ctx);
-  const int fd = ConnectLoopback(port);
-  std::string answer;
-  if (fd >= 0) {
-    SSL_set_fd(ssl, fd);
-    SSL_set_tlsext_host_name(ssl, "localhost");
-    if (SSL_connect(ssl) == 1) {
-      SSL_write(ssl, request.data(), static_cast<int>(request.size()));
-      char buffer[4096];
-      int n;
-      while ((n = SSL_read(ssl, buffer, sizeof(buffer))) > 0)
-        answer.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-  }
-  SSL_free(ssl);
-  SSL_CTX_free(ctx);
   return answer;
 }
 
