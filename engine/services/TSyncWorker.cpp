@@ -192,8 +192,10 @@ void TSyncWorker::RunTask(TAPIPacket* task, TSyncPass* pass) {
 }
 
 void TSyncWorker::RunHistoryTask(TAPIPacket* task, TSyncPass* pass) {
-  THistorySync history(m_service);
   const bool first = pass && pass->first;
+  // A first pass stores what was written before its login read, as it stores its
+  // newest pages, also where it goes on from a last id.
+  THistorySync history(m_service, first ? pass->loginTime : std::string());
   // A first pass run again after one was cut short: a conversation that pass reached
   // goes on from its last id, as in a later pass; a newest page alone would skip
   // what came in between.
