@@ -1,6 +1,8 @@
 #include "services/THistorySync.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -61,6 +63,18 @@ long long NewestListedId(const std::string& ids) {
     if (SqlIsDecimalId(id)) newest = std::max(newest, SqlLeadingNumber(id));
   }
   return newest;
+}
+
+// True when sendtime is later than since; both "YYYY-MM-DD hh:mm:ss". A time that
+// does not read as one counts as not later.
+bool WrittenAfter(const std::string& sendtime, const std::string& since) {
+  auto read = [](const std::string& text, std::array<int, 6>* t) {
+    return sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &(*t)[0], &(*t)[1], &(*t)[2], &(*t)[3],
+                  &(*t)[4], &(*t)[5]) == 6;
+  };
+  std::array<int, 6> sent{};
+  std::array<int, 6> start{};
+  return read(sendtime, &sent) && read(since, &start) && sent > start;
 }
 
 // The path on the IM server: the group form for a group target.
@@ -174,7 +188,8 @@ class TPageStorer {
 
 }  // namespace
 
-THistorySync::THistorySync(THttpRequestService& service) : m_service(service) {}
+THistorySync::THistorySync(THttpRequestService& service, std::string readBefore)
+    : m_service(service), m_readBefore(std::move(readBefore)) {}
 
 int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   const std::string target = packet->s1;
@@ -227,7 +242,7 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
   while (!IsEngineStopping() && !TAccountScope::IsLoginOver()) {
     if (m_service.Get(packet, url + "&lastid=" + Num(lastid)) != 0 || packet->s4.empty()) break;
     const long long before = pending.maxid;
-    if (!ReadHistory(packet->s4, 0, &pending)) break;
+    if (!ReadHistory(packet->s4, 0, &pending, m_readBefore)) break;
     // Done when the server says so, and when it does not move on (it would be asked
     // the same page forever).
     const bool done = pending.finish != 0 || pending.maxid <= std::max(before, lastid);
@@ -356,13 +371,14 @@ std::string THistorySync::FilterMissingIds(const std::string& target, const std:
 int THistorySync::ParseHistory(TAPIPacket* packet, const std::string& reply,
                                int finishConversations, int seeflag, int* finish) {
   THistoryPage page;
-  if (!ReadHistory(reply, seeflag, &page)) return 0;
+  if (!ReadHistory(reply, seeflag, &page, m_readBefore)) return 0;
   if (finish) *finish = page.finish;
   StoreHistoryPage(packet, &page, finishConversations);
   return 1;
 }
 
-int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPage* page) {
+int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
+                              const std::string& readBefore) {
   const Json::Value root = TJsonHelper::ParseAccepted(reply);
   // A page holds hundreds of messages: members are read in place, never copied.
   const Json::Value* found = TJsonHelper::FindMember(root, "result");
@@ -410,7 +426,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
       if (r.content.empty()) continue;
     }
-    r.seeflag = seeflag;
+    r.seeflag = readBefore.empty() ? seeflag : (WrittenAfter(r.sendtime, readBefore) ? 0 : 1);
     r.totype = IsGroupTarget(r.touser) ? 1 : 0;
     r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
     r.sendflag = r.fromuser == own ? 1 : 0;

@@ -55,7 +55,10 @@ class THistorySync {
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
 
-  explicit THistorySync(THttpRequestService& service);
+  // readBefore: in an account's first pass its login time; what was written before
+  // it is stored read and only what came after unread, whatever each download's own
+  // mark. Empty: each download's own mark.
+  explicit THistorySync(THttpRequestService& service, std::string readBefore = std::string());
 
   // Request 200206: s1 the conversation, s2 the last id the program holds, s3 the
   // page size. Stores what is missing (seen, no events). 0 when the server listed no
@@ -89,8 +92,10 @@ class THistorySync {
   int ParseHistory(TAPIPacket* packet, const std::string& reply, int finishConversations,
                    int seeflag, int* finish);
   // The reading half: appends the reply's messages to page (maxid the largest seen,
-  // finish the reply's). 1 when usable, else 0 with page unchanged.
-  static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page);
+  // finish the reply's), marked seeflag, or by readBefore when it is given (see the
+  // constructor). 1 when usable, else 0 with page unchanged.
+  static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
+                         const std::string& readBefore = std::string());
   // The storing half: details of unknown senders, then StoreFetchedPage under
   // packet->s1.
   void StoreHistoryPage(TAPIPacket* packet, THistoryPage* page, int finishConversations);
@@ -126,6 +131,7 @@ class THistorySync {
   int SyncConversation(TAPIPacket* packet, int pagesize, int seeflag);
 
   THttpRequestService& m_service;
+  const std::string m_readBefore;
   // Set once a page of this download could not be fetched, read or stored: a later
   // page's newest id must not mark the missing rows as downloaded.
   std::atomic<bool> m_incomplete{false};

@@ -35,8 +35,6 @@ constexpr char kLoginTimeKey[] = "logintime";
 struct SyncState {
   std::mutex mutex;
   int firstGroupUpdateDone = 0;
-  int firstDownload = 0;
-  std::map<std::string, long long> newMessageGroups;
 };
 
 SyncState& State() {
@@ -65,31 +63,6 @@ long long LocalSeconds(const std::string& text) {
   t.tm_mon -= 1;
   t.tm_isdst = -1;
   return static_cast<long long>(mktime(&t));
-}
-
-// A group's baseline per line: the id, a blank, the group id.
-std::string EncodeBaselines(const std::map<std::string, long long>& baselines) {
-  std::string text;
-  for (const auto& [groupid, id] : baselines) {
-    if (groupid.find('\n') != std::string::npos) continue;
-    text += std::to_string(id) + " " + groupid + "\n";
-  }
-  return text;
-}
-
-std::map<std::string, long long> DecodeBaselines(const std::string& text) {
-  std::map<std::string, long long> baselines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    const size_t blank = line.find(' ');
-    if (blank != std::string::npos && blank + 1 < line.size())
-      baselines[line.substr(blank + 1)] = SqlLeadingNumber(line.substr(0, blank));
-    start = end + 1;
-  }
-  return baselines;
 }
 
 }  // namespace
@@ -124,11 +97,13 @@ void TSyncWorker::PostLoginTasks(int relogin) {
   PostTask(NewTask(kSyncTaskGroupMsgIds, relogin));
 }
 
-void TSyncWorker::PostTask(TAPIPacket* task) {
+void TSyncWorker::PostTask(TAPIPacket* task) { QueueTask(task, nullptr); }
+
+void TSyncWorker::QueueTask(TAPIPacket* task, std::shared_ptr<TSyncPass> pass) {
   if (!task) return;
   {
     std::lock_guard<std::mutex> lock(m_taskMutex);
-    m_tasks.push_back({task, TAccountScope::OfThread()});
+    m_tasks.push_back({task, TAccountScope::OfThread(), std::move(pass)});
   }
   m_taskArrived.notify_all();
 }
@@ -165,29 +140,30 @@ void TSyncWorker::Run() {
     Task next{};
     if (!TakeTask(&next)) continue;
     std::unique_ptr<TAPIPacket> task(next.packet);
+    const std::shared_ptr<TSyncPass> pass = std::move(next.pass);
     // Each task works for the login it was queued for; the tasks of a login that is
     // over (a logout, a kick-out, another database) are dropped.
     TAccountScope scope(next.stamp);
     if (TAccountScope::IsLoginOver()) continue;
     task->state = kTaskState;
     try {
-      RunTask(task.get());
+      RunTask(task.get(), pass.get());
     } catch (const std::exception&) {
       // A task that fails ends quietly, like any failed exchange.
     }
   }
 }
 
-void TSyncWorker::RunTask(TAPIPacket* task) {
+void TSyncWorker::RunTask(TAPIPacket* task, TSyncPass* pass) {
   switch (task->code) {
     case kSyncTaskFriends:
       SyncFriends(m_service, nullptr);
       break;
     case kSyncTaskHistory:
-      RunHistoryTask(task);
+      RunHistoryTask(task, pass);
       break;
     case kSyncTaskHistoryEnd:
-      FinishHistoryPass(*task);
+      FinishHistoryPass(pass);
       break;
     case kSyncTaskGroups: {
       SyncGroups();
@@ -204,18 +180,22 @@ void TSyncWorker::RunTask(TAPIPacket* task) {
       m_service.RaiseEvent(_EVENT_REPORT_GROUPUPDATE, 0, 0, "");
       break;
     }
-    case kSyncTaskGroupMsgIds:
-      SyncGroupMsgIds();
-      QueueHistoryTasks(task->id);
+    case kSyncTaskGroupMsgIds: {
+      const std::shared_ptr<TSyncPass> next = BeginPass();
+      SyncGroupMsgIds(next.get());
+      QueueHistoryTasks(task->id, next);
       break;
+    }
     default:
       break;
   }
 }
 
-void TSyncWorker::RunHistoryTask(TAPIPacket* task) {
-  THistorySync history(m_service);
-  const bool first = FirstDownload();
+void TSyncWorker::RunHistoryTask(TAPIPacket* task, TSyncPass* pass) {
+  const bool first = pass && pass->first;
+  // A first pass stores what was written before its login read, as it stores its
+  // newest pages, also where it goes on from a last id.
+  THistorySync history(m_service, first ? pass->loginTime : std::string());
   // A first pass run again after one was cut short: a conversation that pass reached
   // goes on from its last id, as in a later pass; a newest page alone would skip
   // what came in between.
@@ -226,18 +206,16 @@ void TSyncWorker::RunHistoryTask(TAPIPacket* task) {
   } else {
     history.SyncGroupHistory(task);
   }
-  // A group left short in a first pass gets no baseline at the pass's end; one-to-one
-  // history left short keeps the pass a first one, so its newest page comes again.
   if (first && history.Incomplete()) {
     if (task->s1.empty())
-      m_personIncomplete = true;
+      pass->personIncomplete = true;
     else
-      m_incompleteGroups.insert(task->s1);
+      pass->incompleteGroups.insert(task->s1);
   }
 }
 
-void TSyncWorker::FinishHistoryPass(const TAPIPacket& task) {
-  {
+void TSyncWorker::FinishHistoryPass(const TSyncPass* pass) {
+  if (pass) {
     // The marks say the pass is done: written only while its login is current, so
     // a pass cut short by a logout, a kick-out, another database or a release runs
     // again in full at the account's next login. Under the database lock, so that
@@ -245,17 +223,14 @@ void TSyncWorker::FinishHistoryPass(const TAPIPacket& task) {
     TAutoLock lock(DatabaseMutex());
     TDBManager* db = TAccountScope::IsLoginOver() ? nullptr : ServiceDatabase();
     if (db) {
-      for (const auto& [groupid, id] : DecodeBaselines(task.s1)) {
-        if (!m_incompleteGroups.count(groupid)) THistorySync::SetLastHistoryId(groupid, id);
+      for (const auto& [groupid, id] : pass->startIds) {
+        if (!pass->incompleteGroups.count(groupid)) THistorySync::SetLastHistoryId(groupid, id);
       }
-      if (db->GetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey).empty())
-        db->SetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey, "1");
-      if (!m_personIncomplete && db->GetSaveInfo(kSaveInfoHistory, kFirstDownloadKey).empty())
+      if (pass->firstGroupIds) db->SetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey, "1");
+      if (pass->first && !pass->personIncomplete)
         db->SetSaveInfo(kSaveInfoHistory, kFirstDownloadKey, "1");
     }
   }
-  m_incompleteGroups.clear();
-  m_personIncomplete = false;
   m_service.RaiseEvent(_EVENT_COME_FINISHIMHISTORY, 0, 0, "");
   if (TServiceContext* core = TServiceContext::Instance()) core->PrefetchServerAddresses();
 }
@@ -280,18 +255,23 @@ void TSyncWorker::SyncFriends(THttpRequestService& service, TAPIPacket* packet) 
   service.RaiseEvent(_EVENT_REPORT_FRIENDNOTIFY, 0, 0, p->s4);
 }
 
-void TSyncWorker::SyncGroupMsgIds() {
-  SyncState& state = State();
-  {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.newMessageGroups.clear();
-  }
-  m_firstBaselines.clear();
+std::shared_ptr<TSyncPass> TSyncWorker::BeginPass() {
+  auto pass = std::make_shared<TSyncPass>();
+  TDBManager* db = ServiceDatabase();
+  if (!db) return pass;
+  // Until a first pass has ended, every pass is a first one.
+  pass->firstGroupIds = db->GetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey).empty();
+  pass->first = db->GetSaveInfo(kSaveInfoHistory, kFirstDownloadKey).empty();
+  // A first pass run again after one was cut short keeps the time of the first.
+  if (pass->first && db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey).empty())
+    db->SetSaveInfo(kSaveInfoTime, kLoginTimeKey, GetLocalTimeString());
+  pass->loginTime = db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey);
+  return pass;
+}
+
+void TSyncWorker::SyncGroupMsgIds(TSyncPass* pass) {
   TDBManager* db = ServiceDatabase();
   if (!db) return;
-  // Until a first pass has ended, every pass is a first one.
-  const bool firstRun = db->GetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey).empty();
-
   std::map<std::string, long long> stored;
   std::map<std::string, std::string> groupOfKey;
   std::string keys;
@@ -307,10 +287,8 @@ void TSyncWorker::SyncGroupMsgIds() {
       keys += (keys.empty() ? "" : ",") + key;
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.newMessageGroups = stored;
-  }
+  // Without a usable reply every group counts as having newer messages.
+  for (const auto& entry : stored) pass->newerGroups.insert(entry.first);
   if (keys.empty()) return;
 
   TAPIPacket packet;
@@ -330,64 +308,46 @@ void TSyncWorker::SyncGroupMsgIds() {
 
   std::vector<std::string> items;
   SplitString(list, ',', items);
-  std::map<std::string, long long> kept;
+  std::set<std::string> newer;
   for (const std::string& item : items) {
     const size_t bar = item.find('|');
     if (bar == std::string::npos) continue;
     const std::string key = Trim(item.substr(0, bar));
     const long long serverId = SqlLeadingNumber(item.substr(bar + 1));
-    if (firstRun) {
+    if (pass->firstGroupIds) {
       // A new account starts from the present: no older group history is fetched
       // once its first pass has ended.
       auto group = groupOfKey.find(key);
-      if (group != groupOfKey.end()) m_firstBaselines[group->second] = serverId;
+      if (group != groupOfKey.end()) pass->startIds[group->second] = serverId;
     } else {
       auto known = stored.find(key);
-      if (known != stored.end() && known->second < serverId) kept[key] = known->second;
+      if (known != stored.end() && known->second < serverId) newer.insert(key);
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.newMessageGroups = kept;
-  }
-  m_service.RaiseEvent(_EVENT_REPORT_GROUPMSGID, static_cast<int>(kept.size()), 0, "");
+  pass->newerGroups = newer;
+  m_service.RaiseEvent(_EVENT_REPORT_GROUPMSGID, static_cast<int>(newer.size()), 0, "");
 }
 
-void TSyncWorker::QueueHistoryTasks(int argument) {
+void TSyncWorker::QueueHistoryTasks(int argument, const std::shared_ptr<TSyncPass>& pass) {
   TDBManager* db = ServiceDatabase();
-  SyncState& state = State();
-  // What a pass whose end task never ran (its login ended) left behind.
-  m_incompleteGroups.clear();
-  m_personIncomplete = false;
-  if (db) {
-    const bool first = db->GetSaveInfo(kSaveInfoHistory, kFirstDownloadKey).empty();
-    // A first pass run again after one was cut short keeps the time of the first.
-    if (first && db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey).empty())
-      db->SetSaveInfo(kSaveInfoTime, kLoginTimeKey, GetLocalTimeString());
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.firstDownload = first ? 1 : 0;
-  }
-  const std::string loginTime = db ? db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey) : "";
-  PostTask(NewTask(kSyncTaskHistory, argument, "", loginTime));
+  QueueTask(NewTask(kSyncTaskHistory, argument, "", pass->loginTime), pass);
 
   TRecordSet rows;
   if (db && db->Exec("select groupid,entrytime from nq_group  where groupstate=0 order by groupid "
                      "desc LIMIT " +
                          std::to_string(kMaxHistoryGroups),
                      &rows)) {
-    const int first = FirstDownload();
-    const std::map<std::string, long long> newer = NewMessageGroups();
     for (int i = 0; i < rows.GetRecordCount(); ++i) {
       const std::string groupid = rows.GetString(i, 0);
       const std::string key = GroupKey(groupid);
-      if (key.empty() || (!first && !newer.count(key))) continue;
-      PostTask(
-          NewTask(kSyncTaskHistory, argument, groupid, LaterTime(loginTime, rows.GetString(i, 1))));
+      if (key.empty() || (!pass->first && !pass->newerGroups.count(key))) continue;
+      QueueTask(NewTask(kSyncTaskHistory, argument, groupid,
+                        LaterTime(pass->loginTime, rows.GetString(i, 1))),
+                pass);
     }
   }
-  // The end task marks the pass done, with the first pass's group baselines.
-  PostTask(NewTask(kSyncTaskHistoryEnd, argument, EncodeBaselines(m_firstBaselines)));
-  m_firstBaselines.clear();
+  // The end task marks the pass done.
+  QueueTask(NewTask(kSyncTaskHistoryEnd, argument), pass);
 }
 
 std::string TSyncWorker::LaterTime(const std::string& first, const std::string& second) {
@@ -407,22 +367,8 @@ int TSyncWorker::FirstGroupUpdateDone() {
   return state.firstGroupUpdateDone;
 }
 
-int TSyncWorker::FirstDownload() {
-  SyncState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  return state.firstDownload;
-}
-
-std::map<std::string, long long> TSyncWorker::NewMessageGroups() {
-  SyncState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  return state.newMessageGroups;
-}
-
 void TSyncWorker::ResetAccountState() {
   SyncState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.firstGroupUpdateDone = 0;
-  state.firstDownload = 0;
-  state.newMessageGroups.clear();
 }

@@ -29,6 +29,26 @@ enum TSyncTask {
   kSyncTaskGroupMsgIds = 4,  // then queues the history pass
 };
 
+// One history pass of a login, carried by each of its tasks: made by the group
+// message id task from the stored marks, completed by its history tasks, and written
+// back to the marks by its end task while its login is current.
+struct TSyncPass {
+  // The account's first download has not ended ("FIRSTDOWNIM" absent): what was
+  // written before loginTime is stored read, whichever way a conversation is fetched.
+  bool first = false;
+  // "FIRSTDOWNGROUPMSGID" absent: the groups start from startIds once the pass ends.
+  bool firstGroupIds = false;
+  std::string loginTime;
+  // Group id -> the server's newest message id, the start of a first pass's groups.
+  std::map<std::string, long long> startIds;
+  // A later pass's groups (by key) that have newer messages on the server.
+  std::set<std::string> newerGroups;
+  // Left short by a first pass: such a group gets no start id, and one-to-one
+  // history left short keeps the first download open, so its newest page comes again.
+  std::set<std::string> incompleteGroups;
+  bool personIncomplete = false;
+};
+
 class TSyncWorker : public TBackgroundWorker {
  public:
   // The task state set when the worker takes a task: its requests use client slot 4.
@@ -58,23 +78,21 @@ class TSyncWorker : public TBackgroundWorker {
   // The groups and the own membership from the group server; 1 when the reply was
   // stored (event 100009 raised), else 0.
   int SyncGroups();
-  // The groups with newer messages on the server than here; event 100017. On an
-  // account's first pass it only notes the server's newest ids: the pass's end
-  // stores them.
-  void SyncGroupMsgIds();
-  // Queues the history tasks of one pass and its end.
-  void QueueHistoryTasks(int argument);
+  // Notes in pass the groups with newer messages on the server than here; event
+  // 100017. On an account's first pass it only notes the server's newest ids: the
+  // pass's end stores them.
+  void SyncGroupMsgIds(TSyncPass* pass);
+  // Queues the history tasks of pass and its end, each carrying it.
+  void QueueHistoryTasks(int argument, const std::shared_ptr<TSyncPass>& pass);
 
   // The later of two "YYYY-MM-DD hh:mm:ss" local times; an empty one gives the other.
   static std::string LaterTime(const std::string& first, const std::string& second);
   // The text before a group id's first "@"; "" when there is none.
   static std::string GroupKey(const std::string& groupid);
 
-  // Process-wide state of the synchronisation, kept across logins of one run.
+  // Whether the run's first group update came; kept across logins of one run.
   static int FirstGroupUpdateDone();
-  static int FirstDownload();
-  static std::map<std::string, long long> NewMessageGroups();
-  // Forgets it all: another account's database was opened.
+  // Forgets it: another account's database was opened.
   static void ResetAccountState();
 
  private:
@@ -83,12 +101,17 @@ class TSyncWorker : public TBackgroundWorker {
   struct Task {
     TAPIPacket* packet;
     TAccountScope::Stamp stamp;
+    std::shared_ptr<TSyncPass> pass;  // of a history pass's tasks
   };
 
+  // The pass about to be queued, from the stored marks; stores its login time when
+  // the account's first download starts.
+  static std::shared_ptr<TSyncPass> BeginPass();
+  void QueueTask(TAPIPacket* task, std::shared_ptr<TSyncPass> pass);
   bool TakeTask(Task* next);
-  void RunTask(TAPIPacket* task);
-  void RunHistoryTask(TAPIPacket* task);
-  void FinishHistoryPass(const TAPIPacket& task);
+  void RunTask(TAPIPacket* task, TSyncPass* pass);
+  void RunHistoryTask(TAPIPacket* task, TSyncPass* pass);
+  void FinishHistoryPass(const TSyncPass* pass);
 
   THttpRequestService& m_service;
   std::atomic<int> m_running{0};
@@ -96,13 +119,6 @@ class TSyncWorker : public TBackgroundWorker {
   std::condition_variable m_taskArrived;
   std::deque<Task> m_tasks;
   std::unique_ptr<TBaseThread> m_thread;
-  // The server's newest id of each group, noted by a first pass's SyncGroupMsgIds
-  // for its end task; used on the worker's thread only.
-  std::map<std::string, long long> m_firstBaselines;
-  // The groups whose first download failed in part, until a pass's end: they get no
-  // baseline, so the next pass fetches them as groups with newer messages.
-  std::set<std::string> m_incompleteGroups;
-  bool m_personIncomplete = false;
 };
 
 #endif

@@ -31,6 +31,9 @@ constexpr size_t kGroupsBeforeCut = 3;
 // The first download takes the newest page of one-to-one messages.
 constexpr char kFirstPersonPage[] = "30";
 constexpr char kCutPassTime[] = "2024-05-01 08:00:00";
+// A group with more history than a first download's newest page.
+constexpr int kLongGroup = 50;
+constexpr int kNewestPage = 30;
 
 enum class Cut {
   kNone,
@@ -45,6 +48,18 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Message m of group g, written at time.
+FakeSyncWorld::Message GroupMessage(int g, int m, const std::string& time) {
+  FakeSyncWorld::Message message;
+  message.id = 100000 + g * 100 + m;
+  message.fromuser = Member(g % 5);
+  message.fromgroup = GroupId(g);
+  message.touser = GroupId(g);
+  message.content = "group " + std::to_string(g) + " says " + std::to_string(m);
+  message.curtime = time;
+  return message;
+}
 
 class FirstPassEnv : public AccountIsolationEnv {
  protected:
@@ -238,6 +253,84 @@ TEST_P(FirstPassCutTest, WhatCameAfterTheCutToAReachedConversationIsStored) {
                 std::to_string(1000 + kPeerMessages)),
             std::to_string(kLater));
   EXPECT_EQ(SaveInfo(2, reached), std::to_string(200000 + kLater - 1));
+  EXPECT_EQ(SaveInfo(2, "FIRSTDOWNIM"), "1");
+}
+
+// A first pass run again stores what was written before its login read, as a pass
+// that was never cut stores it, whichever way it fetches a conversation: a group the
+// cut pass reached goes on from its last id and brings the rest of its history. Only
+// what came after the login counts unread.
+TEST_P(FirstPassCutTest, WhatCameBeforeTheLoginIsStoredReadAndWhatCameAfterUnread) {
+  const Case& c = GetParam();
+  // The groups are fetched highest id first: the last group is reached, the first not.
+  const std::string reached = GroupId(kGroups);
+  const std::string notReached = GroupId(1);
+  const std::string before = "2024-06-01 12:00:00";
+  for (int m = kGroupMessages; m < kLongGroup; ++m)
+    worldA.AddMessage(GroupMessage(kGroups, m, before));
+  ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
+  worldA.HoldAfter(FakeSyncWorld::kGroupMidPath, kGroupsBeforeCut);
+  ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
+  ASSERT_NO_FATAL_FAILURE(CutFirstPass(c.cut));
+  ASSERT_EQ(GroupRows()[reached], kNewestPage);
+  ASSERT_EQ(GroupRows().count(notReached), 0u);
+  // The cut pass logged in after everything above was written.
+  const std::string login = "2024-06-01 13:00:00";
+  api.GetDatabaseManager()->SetSaveInfo(3, "logintime", login);
+
+  constexpr int kLater = 5;
+  const std::string after = "2024-06-02 09:00:00";
+  for (int m = 0; m < kLater; ++m) {
+    worldA.AddMessage(GroupMessage(kGroups, 90 + m, after));
+    worldA.AddMessage(GroupMessage(1, 90 + m, after));
+    FakeSyncWorld::Message line;
+    line.id = 1100 + m;
+    line.fromuser = kPeer;
+    line.touser = kA;
+    line.content = "later " + std::to_string(m);
+    line.curtime = after;
+    worldA.AddMessage(line);
+  }
+  const size_t reports = CallbackRecorder::Get().Reports().size();
+  ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
+  ASSERT_TRUE(WaitForPassEnd(reports));
+
+  EXPECT_EQ(GroupRows()[reached], kLongGroup + kLater);
+  EXPECT_EQ(GroupRows()[notReached], kGroupMessages + kLater);
+  EXPECT_EQ(One("select count(*) from nq_message where seeflag=0 and sendtime<='" + login + "'"),
+            "0");
+  const storetest::Rows unread = storetest::Select(
+      api,
+      "select case totype when 1 then touser else fromuser end,count(*) from nq_message where "
+      "seeflag=0 group by 1 order by 1");
+  EXPECT_EQ(unread, (storetest::Rows{{GroupId(1), std::to_string(kLater)},
+                                     {GroupId(kGroups), std::to_string(kLater)},
+                                     {kPeer, std::to_string(kLater)}}));
+}
+
+// A group whose newest page the program loaded (request 200206) before the first pass
+// reached it is fetched from its last id; what was written before the login is still
+// stored read.
+TEST_F(FirstPassEnv, AGroupThePagingLoadedBeforeThePassReachedItGetsNoUnreadHistory) {
+  const std::string loaded = GroupId(1);  // fetched last
+  for (int m = kGroupMessages; m < kLongGroup; ++m)
+    worldA.AddMessage(GroupMessage(1, m, "2024-06-01 12:00:00"));
+  ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
+  // The pass waits at its one-to-one page, before any group.
+  worldA.HoldAfter(FakeSyncWorld::kUserMidPath, 0);
+  ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
+  ASSERT_TRUE(worldA.WaitHeld(1, 60000));
+  constexpr int kPage = 20;
+  const int dialog = api.GetHistoryMsg(loaded.c_str(), 0, kPage);
+  const auto answer = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GETHISTORYMSG, dialog, kWait);
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_EQ(answer->a, 0);
+  ASSERT_EQ(GroupRows()[loaded], kPage);
+  worldA.ReleaseHeld();
+  ASSERT_TRUE(WaitForPassEnd(0));
+
+  EXPECT_EQ(GroupRows()[loaded], kLongGroup);
+  EXPECT_EQ(One("select count(*) from nq_message where seeflag=0"), "0");
   EXPECT_EQ(SaveInfo(2, "FIRSTDOWNIM"), "1");
 }
 

@@ -146,8 +146,8 @@ TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOr
                  {"4004@a.test", kGroup, 3},
                  {"4005@a.test", "78@group.a.test", 2}};
   // The group list names an owner the member table has no row for yet.
-  ASSERT_TRUE(Db()->Exec("insert or ignore into nq_group(groupid) values('" + std::string(kGroup) +
-                         "')"));
+  ASSERT_TRUE(
+      Db()->Exec("insert or ignore into nq_group(groupid) values('" + std::string(kGroup) + "')"));
   ASSERT_TRUE(Db()->Exec("update nq_group set craccount='4007@a.test' where groupid='" +
                          std::string(kGroup) + "'"));
   for (const auto& m : members) {
@@ -352,6 +352,55 @@ TEST_F(HistorySyncTest, ReplyWithoutMessagesStillRaisesTheLastIdAndNeverLowersIt
   }
   EXPECT_EQ(results, (std::vector<int>{1, 1, 0}));
   EXPECT_EQ(THistorySync::GetLastHistoryId(kPeer), 700);
+}
+
+// In an account's first pass a message is stored read when it was written at or before
+// the pass's login, unread after it, whatever the download's own mark; recalls too.
+TEST(HistoryReadMarkTest, AFirstPassMarksByTheLoginTime) {
+  constexpr char kLogin[] = "2024-06-01 13:00:00";
+  const struct {
+    const char* curtime;
+    const char* msgtype;
+    const char* readBefore;
+    int seeflag;  // the download's own mark
+    int stored;
+  } rows[] = {
+      {"2024-06-01 12:59:59", "msg", kLogin, 0, 1},
+      {"2024-06-01 13:00:00", "msg", kLogin, 0, 1},
+      {"2024-06-01 13:00:01", "msg", kLogin, 1, 0},
+      {"2025-01-01 00:00:00", "revoke", kLogin, 1, 0},
+      {"2023-01-01 00:00:00", "revoke", kLogin, 0, 1},
+      {"not a time", "msg", kLogin, 0, 1},
+      {"", "msg", kLogin, 0, 1},
+      {"2024-06-01 13:00:01", "msg", "garbled", 0, 1},
+      // No first pass: the download's own mark.
+      {"2099-01-01 00:00:00", "msg", "", 1, 1},
+      {"2000-01-01 00:00:00", "msg", "", 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.curtime) + " / " + row.msgtype + " / " + row.readBefore);
+    Json::Value item;
+    item["id"] = 10;
+    item["fromuser"] = kPeer;
+    item["touser"] = kOwn;
+    item["msgtype"] = row.msgtype;
+    item["content"] = "9";
+    item["curtime"] = row.curtime;
+    Json::Value reply;
+    reply["code"] = 1;
+    reply["result"]["maxid"] = 10;
+    reply["result"]["count"] = 1;
+    reply["result"]["finish"] = 1;
+    reply["result"]["array"].append(item);
+    THistoryPage page;
+    ASSERT_EQ(THistorySync::ReadHistory(Json::FastWriter().write(reply), row.seeflag, &page,
+                                        row.readBefore),
+              1);
+    const std::vector<THistoryRecord>& read =
+        std::string(row.msgtype) == "revoke" ? page.revokes : page.records;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].seeflag, row.stored);
+  }
 }
 
 TEST_F(HistorySyncTest, LoginTimeLoopStopsOnFinishOnAnErrorAndOnANonGrowingMaxid) {

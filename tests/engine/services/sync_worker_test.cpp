@@ -431,11 +431,8 @@ TEST_F(SyncWorkerTest, AccountWithoutGroupsSendsAnEmptyListAndNoMessageIdRequest
 TEST_F(SyncWorkerTest, StateIsForgottenWhenAnotherAccountsDatabaseOpens) {
   Pass();
   EXPECT_EQ(TSyncWorker::FirstGroupUpdateDone(), 1);
-  EXPECT_EQ(TSyncWorker::FirstDownload(), 1);
   ASSERT_EQ(api.SetDatabase(dir.File("other.db").c_str()), 2);
   EXPECT_EQ(TSyncWorker::FirstGroupUpdateDone(), 0);
-  EXPECT_EQ(TSyncWorker::FirstDownload(), 0);
-  EXPECT_TRUE(TSyncWorker::NewMessageGroups().empty());
 }
 
 TEST(SyncWorkerUnitTest, LaterTimeTable) {
