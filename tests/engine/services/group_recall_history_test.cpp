@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "db/TSaveInfoType.h"
 #include "engine/net/ServiceTestSupport.h"
 #include "engine/services/account_test_env.h"
 #include "fakes/FakeGroupServer.h"
@@ -54,6 +55,9 @@ class GroupRecallHistoryTest : public AccountIsolationEnv {
     worldA.AddMessage(recall);
   }
   std::string Count(const std::string& sql) { return One("select count(*) from " + sql); }
+  std::string Waiting() {
+    return Count("nq_saveinfo where Type=" + std::to_string(kSaveInfoWaitingRecall));
+  }
 
   const std::string group = GroupId(1);
   const std::string writer = Member(2);
@@ -93,7 +97,7 @@ TEST_F(GroupRecallHistoryTest, ANewAccountsFirstPassStoresAManagersRecallAsAppli
   };
   EXPECT_TRUE(WaitUntil([&] { return reported() > 0; }, kWait));
   EXPECT_EQ(reported(), 1u);
-  EXPECT_EQ(One("select count(*) from nq_saveinfo where Type=5"), "0");
+  EXPECT_EQ(Waiting(), "0");
 }
 
 // The group server answers only after the login that asked is over and another
@@ -129,19 +133,21 @@ TEST_F(GroupRecallHistoryTest, AnAnswerForAnEndedLoginIsStoredNowhere) {
   ASSERT_NO_FATAL_FAILURE(LogIn(profileB));
   ASSERT_TRUE(WaitForPassEnd(reports));
   EXPECT_EQ(Count("nq_groupuser"), "0");
-  EXPECT_EQ(Count("nq_saveinfo where Type in (5,6)"), "0");
+  EXPECT_EQ(Count("nq_saveinfo where Type in (" + std::to_string(kSaveInfoWaitingRecall) + "," +
+                  std::to_string(kSaveInfoRefusedRecall) + ")"),
+            "0");
   EXPECT_EQ(Count("nq_message"), "0");
 
   // A's file: the recall still waits, and no role came with the late answer.
   ASSERT_EQ(api.MakeUnRegister(), 1);
   ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
-  EXPECT_EQ(Count("nq_saveinfo where Type=5"), "1");
+  EXPECT_EQ(Waiting(), "1");
   EXPECT_EQ(Count("nq_groupuser where account='" + manager + "'"), "0");
   EXPECT_EQ(One("select revokeflag" + recalled), "0");
   ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
   ASSERT_TRUE(WaitUntil([&] { return One("select revokeflag" + recalled) == "1"; }, kWait));
   EXPECT_EQ(Count("nq_message where msgtype=9 and msgid=100151"), "1");
-  EXPECT_EQ(Count("nq_saveinfo where Type=5"), "0");
+  EXPECT_EQ(Waiting(), "0");
 }
 
 }  // namespace

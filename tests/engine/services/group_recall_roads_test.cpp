@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/TEngineCore.h"
+#include "db/TSaveInfoType.h"
 #include "engine/net/ServiceTestSupport.h"
 #include "engine/services/group_test_env.h"
 #include "net/TIMPacket.h"
@@ -74,7 +75,8 @@ class GroupRecallRoadsTest : public grouptest::GroupEnv {
     TGroupProcessor(TEngineCore::Instance()->GetRequestService()).OnGroupNotify(packet, &text);
   }
   std::string Flag() {
-    return SelectOne("select revokeflag from nq_message where msgid=" + std::to_string(kSaid));
+    return SelectOne("select revokeflag from nq_message where msgid=" + std::to_string(kSaid) +
+                     " and touser='" + m_group + "'");
   }
   int Kept(int type) {
     return std::stoi(
@@ -99,12 +101,9 @@ TEST_F(GroupRecallRoadsTest, AWaitingRecallIsJudgedWhenTheRolesComeAnotherWay) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     m_group = row.group;
-    ASSERT_TRUE(
-        Exec("delete from nq_message; delete from nq_saveinfo where Type in (5,6); "
-             "delete from nq_groupuser; delete from nq_group"));
     CallbackRecorder::Get().Clear();
     ASSERT_NO_FATAL_FAILURE(RecallWhileTheServerIsDown());
-    ASSERT_EQ(Kept(5), 1);
+    ASSERT_EQ(Kept(kSaveInfoWaitingRecall), 1);
     switch (row.road) {
       case Road::kProgramGetInfo:
         groups.SetDown(false);
@@ -117,11 +116,12 @@ TEST_F(GroupRecallRoadsTest, AWaitingRecallIsJudgedWhenTheRolesComeAnotherWay) {
         RoleNotice("changemember");
         break;
     }
-    ASSERT_TRUE(WaitUntil([&] { return Kept(5) == 0; }));
-    EXPECT_EQ(Kept(6), row.applied ? 0 : 1);
+    ASSERT_TRUE(WaitUntil([&] { return Kept(kSaveInfoWaitingRecall) == 0; }));
+    EXPECT_EQ(Kept(kSaveInfoRefusedRecall), row.applied ? 0 : 1);
     EXPECT_EQ(Flag(), row.applied ? "1" : "0");
     const std::string notice =
-        SelectOne("select id from nq_message where msgtype=9 and msgid=" + std::to_string(kRecall));
+        SelectOne("select id from nq_message where msgtype=9 and msgid=" + std::to_string(kRecall) +
+                  " and touser='" + m_group + "'");
     EXPECT_EQ(notice.empty(), !row.applied);
     auto reported = [&] {
       size_t n = 0;

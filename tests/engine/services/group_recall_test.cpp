@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/TSaveInfoType.h"
 #include "engine/net/PushTestEnv.h"
 #include "engine/net/ServiceTestSupport.h"
 #include "fakes/FakeGroupServer.h"
@@ -139,7 +140,7 @@ TEST_F(GroupRecallTest, AnOwnersOrManagersRecallBeforeTheMemberListIsLoadedIsApp
     EXPECT_EQ(SelectOne(std::string("select role from nq_groupuser where account='") +
                         row.recaller + "'"),
               row.recaller == kOwner ? "1" : "2");
-    EXPECT_EQ(Kept(5), 0);
+    EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
     Sync();
     EXPECT_EQ(NoticeEvents(recall), 1u);
   }
@@ -156,12 +157,12 @@ TEST_F(GroupRecallTest, ARecallWaitsWhileTheGroupServerIsDownAndIsAppliedOnceItA
   ASSERT_TRUE(WaitUntil([&] { return Asked() >= 2; }, kWait));
   EXPECT_EQ(Flag(201), "0");
   EXPECT_TRUE(Notices(202).empty());
-  EXPECT_EQ(Kept(5), 1);
+  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 1);
   groups.SetDown(false);
   ASSERT_TRUE(WaitUntil([&] { return NoticeEvents(202) == 1; }, kWait));
   EXPECT_EQ(Flag(201), "1");
   EXPECT_EQ(Notices(202), std::vector<std::string>{NoticeOf(kManager, 201, 0)});
-  EXPECT_EQ(Kept(5), 0);
+  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
 }
 
 // A recall still waiting when the program quits is judged after the engine starts
@@ -173,7 +174,7 @@ TEST_F(GroupRecallTest, ARecallWaitingAtQuitIsJudgedAfterTheNextStart) {
   Sync();
   ASSERT_TRUE(WaitUntil([&] { return Asked() >= 1; }, kWait));
   api.Release();
-  ASSERT_EQ(Kept(5), 1);
+  ASSERT_EQ(Kept(kSaveInfoWaitingRecall), 1);
   groups.SetDown(false);
   CallbackRecorder::Get().Clear();
   ASSERT_NO_FATAL_FAILURE(StartEngine(true));
@@ -182,7 +183,7 @@ TEST_F(GroupRecallTest, ARecallWaitingAtQuitIsJudgedAfterTheNextStart) {
   ASSERT_TRUE(WaitUntil([&] { return NoticeEvents(302) == 1; }, kWait));
   EXPECT_EQ(Flag(301), "1");
   EXPECT_EQ(Notices(302), std::vector<std::string>{NoticeOf(kManager, 301, 0)});
-  EXPECT_EQ(Kept(5), 0);
+  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
 }
 
 // After a hand-over the group row no longer names the former owner, and the member
@@ -230,8 +231,8 @@ TEST_F(GroupRecallTest, APlainMembersRecallIsRefusedAfterAskingAndStaysRefused) 
   Say(501);
   Recall(kMember, 502, 501);
   Sync();
-  ASSERT_TRUE(WaitUntil([&] { return Asked() >= 1 && Kept(5) == 0; }, kWait));
-  EXPECT_EQ(Kept(6), 1);
+  ASSERT_TRUE(WaitUntil([&] { return Asked() >= 1 && Kept(kSaveInfoWaitingRecall) == 0; }, kWait));
+  EXPECT_EQ(Kept(kSaveInfoRefusedRecall), 1);
   EXPECT_EQ(Flag(501), "0");
   EXPECT_TRUE(Notices(502).empty());
   EXPECT_EQ(NoticeEvents(502), 0u);
