@@ -18,7 +18,9 @@
 #include "platform/path.h"
 #include "platform/socket.h"
 #include "services/TContactCache.h"
+#include "services/TGroupRecalls.h"
 #include "services/TQRLoginThread.h"
+#include "services/TRecallSchedule.h"
 #include "services/TSenderDetails.h"
 #include "util/TSocketUtil.h"
 #include "util/TTextUtil.h"
@@ -59,6 +61,8 @@ TEngineCore::~TEngineCore() {
   // The fetches of senders' details queued or under way ended with the workers,
   // unfinished: forget them, or the next run would wait for them for good.
   TSenderDetails::Clear();
+  // So are the runs over waiting group recalls; the recalls stay in the database.
+  TRecallSchedule::Clear();
   m_httpLog.Close();
   Detach(this);
   TEngineCore* self = this;
@@ -138,6 +142,9 @@ void TEngineCore::OnServicePacket(TAPIPacket* packet) {
     delete packet;
     return;
   }
+  // A group list synchronisation is over: recalls that wait for roles are judged
+  // with the owners it stored.
+  if (packet->code == _EVENT_REPORT_GROUPUPDATE) TGroupRecalls::Wake();
   facade->DeliverPacket(packet);
 }
 
@@ -161,10 +168,12 @@ void TEngineCore::FilterLoginState(TAPIPacket* packet) {
       m_loginState = 1;
       if (GetDatabase()) SetSaveInfoValue("ISLOGIN", "1");
       m_requestService->SetLoggedIn(0);
+      TRecallSchedule::LoggedIn();
       break;
     case _EVENT_RELOGIN_SUCCESS:
       m_loginState = 1;
       m_requestService->SetLoggedIn(1);
+      TRecallSchedule::LoggedIn();
       break;
     case _EVENT_RECV_KICKOUT:
       // A kick-out ends the session like a logout: its queued work is dropped.

@@ -12,5 +12,11 @@ constexpr int kSaveInfoTime = 3;
 // The pushes whose "lost the group" notice is stored (kept without the server's id),
 // by group and push id, so a repeated push is not stored again.
 constexpr int kSaveInfoLostGroupNotice = 4;
+// Group recalls whose verdict waits for the group's roles, by group and the recall's
+// server id; the value is the recall as it arrived (a JSON object).
+constexpr int kSaveInfoWaitingRecall = 5;
+// Group recalls refused, by group and the recall's server id: the same recall coming
+// again (a repeated push, a history page loaded again) stays refused.
+constexpr int kSaveInfoRefusedRecall = 6;
 
 #endif

@@ -162,6 +162,7 @@ void TIMSession::WorkerLoop() {
         }
         case kPhaseRegistered:
           m_connState.Step();
+          if (TickHandler tick = m_tickHandler.load()) tick(*this);
           break;
         default:
           break;

@@ -273,6 +273,16 @@ int TGroupStore::MarkGroupLeft(const std::string& groupid) {
              : -1;
 }
 
+int TGroupStore::SetOwner(const std::string& groupid, const std::string& account) {
+  if (groupid.empty() || account.empty()) return 0;
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  return db && db->Exec("update nq_group set craccount=" + SqlQuoted(account) +
+                        " where groupid=" + SqlQuoted(groupid))
+             ? 0
+             : -1;
+}
+
 int TGroupStore::GetMemberRole(const std::string& groupid, const std::string& account) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = ServiceDatabase();

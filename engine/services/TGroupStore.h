@@ -50,6 +50,9 @@ class TGroupStore {
   static std::string BuildPruneSql(const TMemberWindow& window);
   // groupstate 1; the row stays. 0 ok, -1 failed.
   static int MarkGroupLeft(const std::string& groupid);
+  // craccount of a stored group (a group not stored gets no row). 0 ok (also for an
+  // empty groupid or account, nothing done), -1 failed.
+  static int SetOwner(const std::string& groupid, const std::string& account);
   // The member's role; 0 when there is no such row; -1 when the query failed.
   static int GetMemberRole(const std::string& groupid, const std::string& account);
   // The role a join writes for account: a member of a group that is not left keeps

@@ -9,6 +9,7 @@
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
+#include "services/TGroupRecalls.h"
 #include "services/TMessageType.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -152,34 +153,12 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   TRecordSet rows;
   int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
   if (local > 0 && group &&
-      !MayRecallInGroup(*db, rows.GetString(0, 1), rows.GetString(0, 2), touser, revoker)) {
+      TGroupRecalls::JudgeStored(*db, rows.GetString(0, 1), rows.GetString(0, 2), touser,
+                                 revoker) != TGroupRecalls::kAllowed) {
     return 0;
   }
   if (local > 0) db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
   return local;
-}
-
-bool TMessageStore::MayRecallInGroup(TDBManager& db, const std::string& writer,
-                                     const std::string& fromgroup, const std::string& group,
-                                     const std::string& revoker) {
-  if (revoker.empty()) return false;
-  if (writer == revoker) return true;
-  // Anyone else only as the owner or a manager of the group the message is in (or,
-  // for a child group's message shown here, of the group it was written in). The
-  // group list names every group's owner; managers are known from the member table.
-  std::string groups = SqlQuoted(group);
-  if (!fromgroup.empty() && fromgroup != group) groups += "," + SqlQuoted(fromgroup);
-  TRecordSet roles;
-  if (db.Exec("select 1 from nq_groupuser where groupid in (" + groups +
-                  ") and account=" + SqlQuoted(revoker) + " and role in (1,2)",
-              &roles) &&
-      roles.GetRecordCount() > 0)
-    return true;
-  TRecordSet owner;
-  return db.Exec("select 1 from nq_group where groupid in (" + groups +
-                     ") and craccount=" + SqlQuoted(revoker),
-                 &owner) &&
-         owner.GetRecordCount() > 0;
 }
 
 int TMessageStore::DeleteMessage(int localId) {

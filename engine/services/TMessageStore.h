@@ -34,8 +34,9 @@ class TMessageStore {
   // Sets revokeflag on the message with the server id, recalled by revoker into
   // touser; its local id, 0 when none or when the revoker may not recall it. A
   // one-to-one message is recalled only by its sender (the own account included,
-  // from another device); a group message by its writer, by the owner nq_group names
-  // or by an owner or manager of the group as nq_groupuser knows them.
+  // from another device); a group message only when the stored roles allow it
+  // (TGroupRecalls::JudgeStored). Recalls that arrive go through TGroupRecalls, which
+  // also keeps those the stored roles cannot judge yet.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
                                 const std::string& revoker);
   // Marks the message deleted and, when it was its conversation's latest, points the
@@ -50,12 +51,13 @@ class TMessageStore {
   // pushId (the server id of the push it came with), or, without a pushId, with the
   // same target, text and time. Returns the new local id; 0 for a duplicate, without
   // a database or when a statement failed. An empty sendtime is stored as the local
-  // time now.
+  // time now. The row is stored unseen unless seeflag is 1.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
                                    const std::string& content, const std::string& remark,
-                                   const std::string& sendtime, int atflag, long long pushId = 0);
+                                   const std::string& sendtime, int atflag, long long pushId = 0,
+                                   int seeflag = 0);
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
@@ -67,9 +69,6 @@ class TMessageStore {
 
  private:
   static TDBManager* Database();
-  static bool MayRecallInGroup(TDBManager& db, const std::string& writer,
-                               const std::string& fromgroup, const std::string& group,
-                               const std::string& revoker);
 };
 
 #endif

@@ -25,7 +25,7 @@ constexpr long long kLocalNoticeId = -1;
 const char kInsertSql[] =
     "insert into nq_message(msgid,accountid,msgtype,fromuser,fromgroup,fromver,device,touser,"
     "totype,content,remark,localpath,fileurl,sendflag,sendstate,localsend,seeflag,atflag,"
-    "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,'','',?,?,?,0,?,?)";
+    "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,'','',?,?,?,?,?,?)";
 
 }  // namespace
 
@@ -33,8 +33,8 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
                                          const std::string& fromgroup, int device, int fromver,
                                          const std::string& touser, int msgtype,
                                          const std::string& content, const std::string& remark,
-                                         const std::string& sendtime, int atflag,
-                                         long long pushId) {
+                                         const std::string& sendtime, int atflag, long long pushId,
+                                         int seeflag) {
   TAutoLock insertLock(MessageInsertLock());
   TServiceContext* core = TServiceContext::Instance();
   const std::string own = core ? core->GetAccount() : std::string();
@@ -92,6 +92,7 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     insert->BindInt(++i, fromOwn ? 1 : 0);
     insert->BindInt(++i, kSendStateSent);
     insert->BindInt(++i, fromOwn && device == ownDevice ? 1 : 0);
+    insert->BindInt(++i, seeflag == 1 ? 1 : 0);
     insert->BindInt(++i, atflag);
     insert->BindText(++i, time);
     const TSqlStatement::StepResult inserted = insert->Step();

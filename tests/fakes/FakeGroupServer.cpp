@@ -139,6 +139,11 @@ void FakeGroupServer::ScriptNext(const std::string& body) {
   m_scripts.push_back(body);
 }
 
+void FakeGroupServer::SetDown(bool down) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_down = down;
+}
+
 void FakeGroupServer::SetPageSize(int size) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_pageSize = std::max(1, size);
@@ -296,6 +301,7 @@ FakeReply FakeGroupServer::Serve(const FakeRequest& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const Json::Value body = ParseBody(request.body);
     m_bodies.push_back(body);
+    if (m_down) return FakeReply::Text(503, "down");
     if (!m_scripts.empty()) {
       std::string scripted = m_scripts.front();
       m_scripts.pop_front();

@@ -120,6 +120,9 @@ class FakeGroupServer {
   // The group server's answer to the next request instead of the model's.
   void ScriptNext(const std::string& body);
   void SetPageSize(int size);
+  // While down, every request of the group path is recorded and answered 503 (a
+  // server that is away behind its proxy).
+  void SetDown(bool down);
   void SetRoleRules(bool on);
   // Seconds since 1970 for join codes (default: the system clock).
   void SetClock(std::function<int64_t()> nowSeconds);
@@ -171,6 +174,7 @@ class FakeGroupServer {
   std::deque<std::string> m_scripts;
   int m_pageSize = 50;
   bool m_roleRules = false;
+  bool m_down = false;
   std::function<int64_t()> m_clock;
   int m_nextMemberId = 1;
   int m_nextGroup = 9001;

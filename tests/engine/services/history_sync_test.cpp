@@ -133,7 +133,9 @@ TEST_F(HistorySyncTest, RevokesMarkStoredMessagesAndUnknownOnesAreDropped) {
 }
 
 // A group recall downloaded with the history counts as a pushed one does: only from
-// the writer or an owner or manager the member table knows; a refused one is dropped.
+// the writer, an owner or manager the member table knows, or the owner the group list
+// names; a refused one is dropped, and one by someone the tables do not know waits for
+// the group server (no usable answer comes here).
 TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
   const char* kWriter = "4001@a.test";
   const struct {
@@ -162,7 +164,8 @@ TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOr
   } rows[] = {
       {"a plain member recalls another's message", "4004@a.test", false},
       {"a manager of another group", "4005@a.test", false},
-      {"someone the member table does not know", "4006@a.test", false},
+      {"someone the tables do not know, with no usable answer from the group server", "4006@a.test",
+       false},
       {"the writer", kWriter, true},
       {"the owner", "4002@a.test", true},
       {"a manager", "4003@a.test", true},

@@ -318,8 +318,10 @@ TEST_F(ReceiveTest, AOneToOneRecallMarksOnlyTheRevokersOwnMessage) {
 }
 
 // A group recall counts only from the message's writer or from an owner or manager of
-// the group as the member table knows them; any other recall leaves the row, stores no
-// notice and tells nobody.
+// the group: as the member table knows them, or the owner the group list names when
+// the member table has no row. A plain member's recall leaves the row, stores no notice
+// and tells nobody; so does, for now, one by someone the tables do not know, which
+// waits for the group server (no usable answer comes here).
 TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
   const char* kWriter = "41@d.test";
   for (const char* user : {"41", "42", "43", "44", "45", "47"}) users.AddUser(pushtest::User(user));
@@ -333,11 +335,13 @@ TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
                  {"44@d.test", kGroup, 3},
                  {"45@d.test", "9@group.d.test", 2}};
   // The group list names an owner the member table has no row for yet.
-  ASSERT_GE(api.DBExecSql(("insert or ignore into nq_group(groupid) values('" +
-                           std::string(kGroup) + "')").c_str()),
+  ASSERT_GE(api.DBExecSql(
+                ("insert or ignore into nq_group(groupid) values('" + std::string(kGroup) + "')")
+                    .c_str()),
             0);
   ASSERT_GT(api.DBExecSql(("update nq_group set craccount='47@d.test' where groupid='" +
-                           std::string(kGroup) + "'").c_str()),
+                           std::string(kGroup) + "'")
+                              .c_str()),
             0);
   for (const auto& m : members) {
     ASSERT_GT(api.DBExecSql(("insert into nq_groupuser(groupid,account,role) values('" +
@@ -353,7 +357,8 @@ TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
   } rows[] = {
       {"a plain member recalls another's message", "44@d.test", false},
       {"a manager of another group", "45@d.test", false},
-      {"someone the member table does not know", "46@d.test", false},
+      {"someone the tables do not know, with no usable answer from the group server", "46@d.test",
+       false},
       {"the writer", kWriter, true},
       {"the owner", "42@d.test", true},
       {"a manager", "43@d.test", true},
