@@ -81,20 +81,9 @@ void ImGroupManager::onNotify(const UIMessage* pMsg) {
       onCommandReply(pMsg);
       break;
     case _REQUEST_HTTP_SENDGET:
-    case _REQUEST_HTTP_SENDPOST: {
-      const auto found = d->m_changes.constFind(pMsg->m_DialogID);
-      if (pMsg->m_DialogID == 0 || found == d->m_changes.constEnd() ||
-          found->kind != ImGroupChange::Mute)
-        break;
-      d->m_changes.erase(found);
-      const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(pMsg->m_Arg1);
-      // A request that failed without a JSON answer is a refusal too: the switch
-      // waiting for it goes back.
-      const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
-      emit changeAnswered(pMsg->m_DialogID, code);
-      emit muteResult(code);
+    case _REQUEST_HTTP_SENDPOST:
+      onMuteReply(pMsg->m_DialogID, pMsg->m_Arg1);
       break;
-    }
     default:
       break;
   }
@@ -238,22 +227,29 @@ bool ImGroupManager::onChangeReply(int did, int status, const QJsonObject& reply
   const ImGroupChange change = *found;
   d->m_changes.erase(found);
   const bool accepted = status == 0 && !Refused(status, reply);
-  const int outcome = Outcome(status, reply);
-  emit changeAnswered(did, outcome);
-  if (change.kind == ImGroupChange::Ban) {
-    emit banuserResult(outcome);
-    return true;
-  }
-  emit setGroupInfoResult(outcome);
-  if (accepted) {
+  if (change.kind == ImGroupChange::Set && accepted) {
     emit groupIconChanged();
     emit groupnameChanged();
     emit infoChanged();
   }
   // A refused change must not show as made.
-  if (!Refused(status, reply))
+  if (change.kind == ImGroupChange::Set && !Refused(status, reply))
     applySetReply(change, accepted, reply.value(QLatin1String("result")).toObject());
+  emit changeAnswered(did, change.groupid, change.what, change.on, accepted);
   return true;
+}
+
+// The answer to a mute: a post to the black list, whose "code" 1 is success. A
+// request that failed without a JSON answer is a refusal too.
+void ImGroupManager::onMuteReply(int did, const QString& text) {
+  const auto found = d->m_changes.constFind(did);
+  if (did == 0 || found == d->m_changes.constEnd() || found->kind != ImGroupChange::Mute) return;
+  const ImGroupChange change = *found;
+  d->m_changes.erase(found);
+  const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(text);
+  const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
+  emit changeAnswered(did, change.groupid, change.what, change.on, code == kServerSuccess);
+  emit muteResult(code);
 }
 
 // What a "set" changed goes to the group it was sent for; the current-group

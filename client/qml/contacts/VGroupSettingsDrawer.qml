@@ -21,9 +21,6 @@ FocusScope {
     property real _shown: 0
     property bool _opening: false
     property bool _leaving: false
-    // The changes sent and not yet answered, by dialog id: {kind, groupid, value,
-    // toggle}. Several can be out at once; each answer goes to its own change.
-    property var _sent: ({})
 
     readonly property int adminRows: groupAdminManager.itemCount
     readonly property int memberRows: groupMemberManager.itemCount
@@ -120,11 +117,17 @@ FocusScope {
         screenshotSwitch.flush()
     }
 
+    // The switch of a change, null for a change that has none.
+    function toggleFor(what) {
+        return { "type": banJoinSwitch, "chat": banChatSwitch, "screenshot": screenshotSwitch,
+                 "mute": muteSwitch }[what] || null
+    }
+
     // A change the server refused: the switch shows the old state again, when it
     // still shows that group and nobody flipped it since, and the user is told.
-    function refused(toggle, sent) {
-        if (sent.groupid === groupid && !toggle.pending)
-            toggle.checked = !sent.value
+    function refused(toggle, changedGroupid, on) {
+        if (changedGroupid === groupid && !toggle.pending)
+            toggle.checked = !on
         waring(VTr.settingFailed)
     }
 
@@ -152,14 +155,8 @@ FocusScope {
         return row - before
     }
 
-    function track(did, change) {
-        if (did > 0)
-            _sent[did] = change
-    }
-
-    function sendSet(kind, value, name, logo, info, type) {
-        track(groupManager.setGroupInfo(groupid, name, logo, info, type),
-              { "kind": kind, "groupid": groupid, "value": value })
+    function sendSet(name, logo, info, type) {
+        groupManager.setGroupInfo(groupid, name, logo, info, type)
     }
 
     // Roles changed in the shown group: the own role, the lists and the controls
@@ -184,7 +181,7 @@ FocusScope {
         if (name === "" || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
-        sendSet("name", name, name, "", "", -1)
+        sendSet(name, "", "", -1)
     }
 
     function endIntroEdit() {
@@ -194,7 +191,7 @@ FocusScope {
         intro.editing = false
         if (text === groupManager.info)
             return
-        sendSet("info", text, "", "", text, -1)
+        sendSet("", "", text, -1)
         shownInfo = text
     }
 
@@ -314,16 +311,12 @@ FocusScope {
         }
         // The title and the conversation row follow an accepted name in the group
         // list itself; a refused switch goes back here.
-        function onChangeAnswered(did, result) {
-            var sent = drawer._sent[did]
-            if (sent === undefined)
-                return
-            delete drawer._sent[did]
-            var accepted = sent.kind === "mute" ? result === 1 : result === 0
-            if (!accepted && sent.toggle)
-                drawer.refused(sent.toggle, sent)
-            if (sent.kind === "mute")
-                drawer.updateCurrentGroupMuteValue(sent.groupid)
+        function onChangeAnswered(did, changedGroupid, what, on, accepted) {
+            var toggle = drawer.toggleFor(what)
+            if (!accepted && toggle !== null)
+                drawer.refused(toggle, changedGroupid, on)
+            if (what === "mute")
+                drawer.updateCurrentGroupMuteValue(changedGroupid)
         }
         function onRolesChanged(changedGroupid) {
             drawer.reloadRoles(changedGroupid)
@@ -403,7 +396,7 @@ FocusScope {
             title: VTr.chooseAImage
             folder: shortcuts.pictures
             nameFilters: [vGlobal.supportImageFormat]
-            onAccepted: drawer.sendSet("logo", String(fileUrl), "", String(fileUrl), "", -1)
+            onAccepted: drawer.sendSet("", String(fileUrl), "", -1)
         }
         onLoaded: FileChooser.openIn(item, vGlobal.picturesFolder())
     }
@@ -644,9 +637,7 @@ FocusScope {
                     width: parent.width
                     text: VTr.donotDisturb
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.muteNotifications(triggeredFor, checked),
-                                                   { "kind": "mute", "toggle": muteSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.muteNotifications(triggeredFor, checked)
                 }
 
                 VDelayTriggeredSwitch {
@@ -658,9 +649,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.bannedSingleChat
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.banChat(triggeredFor, checked ? "1" : "0"),
-                                                   { "kind": "ban", "toggle": banChatSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.banChat(triggeredFor, checked ? "1" : "0")
                 }
 
                 VDelayTriggeredSwitch {
@@ -672,9 +661,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.bannedJoin
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.setGroupInfo(triggeredFor, "", "", "", checked ? 1 : 0),
-                                                   { "kind": "type", "toggle": banJoinSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.setGroupInfo(triggeredFor, "", "", "", checked ? 1 : 0)
                 }
 
                 VDelayTriggeredSwitch {
@@ -686,9 +673,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.phoneScreenShotTip
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.banScreenshot(triggeredFor, checked ? "1" : "0"),
-                                                   { "kind": "ban", "toggle": screenshotSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.banScreenshot(triggeredFor, checked ? "1" : "0")
                 }
 
                 // Own nickname in the group.

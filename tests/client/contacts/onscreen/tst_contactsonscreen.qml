@@ -71,12 +71,12 @@ Item {
     SignalSpy { id: createdSpy; target: vGlobal; signalName: "createGroupChatSuccessed" }
     SignalSpy { id: addedSpy; target: vGlobal; signalName: "addGroupMembersSuccessed" }
     SignalSpy { id: managersSpy; target: vGlobal; signalName: "addGroupManagersSuccessed" }
-    SignalSpy { id: banSpy; target: groupManager; signalName: "banuserResult" }
     SignalSpy { id: codeSpy; target: groupManager; signalName: "setGroupPasswordResult" }
     SignalSpy { id: transferSpy; target: vGlobal; signalName: "transferGroupSuccessed" }
     SignalSpy { id: leftSpy; target: vGlobal; signalName: "leaveGroupSuccessed" }
     SignalSpy { id: openChatSpy; target: vGlobal; signalName: "openChat" }
-    SignalSpy { id: setSpy; target: groupManager; signalName: "setGroupInfoResult" }
+    // The answers to the drawer's changes: [did, groupid, what, on, accepted].
+    SignalSpy { id: answerSpy; target: groupManager; signalName: "changeAnswered" }
     SignalSpy { id: removedSpy; target: vGlobal; signalName: "deleteGroupMembersSuccessed" }
     SignalSpy { id: joinCodeSpy; target: groupManager; signalName: "getGroupByPasswordResult" }
 
@@ -158,22 +158,24 @@ Item {
         // An introduction stays through a rename and the join switch, on the server
         // and in the local database.
         function test_3a_introductionSurvivesOtherChanges() {
-            setSpy.clear()
+            answerSpy.clear()
             mouseClick(findChild(drawer, "introPencil"))
             var intro = findChild(drawer, "introInput")
             tryVerify(function() { return intro.activeFocus })
             intro.text = "Night owls only"
             drawer.takeFocus()
-            tryCompare(setSpy, "count", 1, 30000)
-            compare(setSpy.signalArguments[0][0], 0)
+            tryCompare(answerSpy, "count", 1, 30000)
+            compare(answerSpy.signalArguments[0][2], "info")
+            verify(answerSpy.signalArguments[0][4])
 
             mouseClick(findChild(drawer, "renamePencil"))
             var title = findChild(drawer, "titleInput")
             tryVerify(function() { return title.activeFocus })
             title.text = "Night Shift Crew"
             drawer.takeFocus()
-            tryCompare(setSpy, "count", 2, 30000)
-            compare(setSpy.signalArguments[1][0], 0)
+            tryCompare(answerSpy, "count", 2, 30000)
+            compare(answerSpy.signalArguments[1][2], "name")
+            verify(answerSpy.signalArguments[1][4])
             tryCompare(drawer, "titleText", "Night Shift Crew(2)")
 
             var banJoin = findChild(drawer, "banJoinSwitch")
@@ -181,8 +183,9 @@ Item {
             flick.contentY = Math.max(0, banJoin.mapToItem(flick.contentItem, 0, 0).y - 100)
             wait(100)
             mouseClick(banJoin)
-            tryCompare(setSpy, "count", 3, 30000)
-            compare(setSpy.signalArguments[2][0], 0)
+            tryCompare(answerSpy, "count", 3, 30000)
+            compare(answerSpy.signalArguments[2][2], "type")
+            verify(answerSpy.signalArguments[2][4])
             flick.contentY = 0
 
             tryVerify(function() { var g = serverGroup(); return g !== null && g.type === 1 }, 30000)
@@ -202,7 +205,7 @@ Item {
             flick.contentY = Math.max(0, banJoin.mapToItem(flick.contentItem, 0, 0).y - 100)
             wait(100)
             mouseClick(banJoin)
-            tryCompare(setSpy, "count", 4, 30000)
+            tryCompare(answerSpy, "count", 4, 30000)
             flick.contentY = 0
             wait(300)
             verify(e2e.shot("05a-introduction-kept"))
@@ -284,12 +287,14 @@ Item {
         }
 
         function test_6_banSingleChats() {
+            answerSpy.clear()
             var banChat = findChild(drawer, "banChatSwitch")
             verify(banChat.visible)
             var before = banChat.checked
             mouseClick(banChat)
-            tryCompare(banSpy, "count", 1, 30000)
-            compare(banSpy.signalArguments[0][0], 0)
+            tryCompare(answerSpy, "count", 1, 30000)
+            compare(answerSpy.signalArguments[0][2], "chat")
+            verify(answerSpy.signalArguments[0][4])
             verify(banChat.checked !== before)
             tryVerify(function() { return e2e.serverGroups().indexOf(root.groupid) >= 0 }, 30000)
             verify(e2e.shot("09-ban-single-chats"))

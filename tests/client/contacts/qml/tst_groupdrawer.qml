@@ -478,7 +478,7 @@ Item {
             reveal(banJoin)
             mouseClick(banJoin)
             tryVerify(function() { return fixture.groupCommands("set").length === 2 }, 3000)
-            drawer.sendSet("logo", "file:///tmp/l.png", "", "file:///tmp/l.png", "", -1)
+            drawer.sendSet("", "file:///tmp/l.png", "", -1)
             verify(fixture.settle())
             var sent = fixture.groupCommands("set")
             compare(sent.length, 3)
