@@ -164,6 +164,8 @@ class ImGroupManager : public ImBaseListModel {
   void changeAnswered(int did, QString groupid, QString what, bool on, bool accepted);
   // Someone's role in the group changed (owner, manager or member).
   void rolesChanged(QString groupid);
+  // The group's name, picture, introduction or join type changed.
+  void groupChanged(QString groupid);
 
  public slots:
   void onNotify(const UIMessage* pMsg);
@@ -187,6 +189,8 @@ class ImGroupManager : public ImBaseListModel {
   void onGroupNotify(const UIMessage* pMsg);
   void onCommandReply(const UIMessage* pMsg);
   void applyGroupInfo(const QJsonObject& result);
+  // What another member's "set" changed: name, picture, introduction, join type.
+  void applySetNotice(const QString& groupid, const QJsonObject& notice);
   void applySearch(ImSearchUserManager* list, bool accepted, int outcome, const QJsonObject& result,
                    bool picker);
   // Renames and re-icons the group's conversation row, the current group (when

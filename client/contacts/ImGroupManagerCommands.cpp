@@ -196,6 +196,7 @@ int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupnam
                 : !logopath.isEmpty()  ? Key("logo")
                                        : Key("info");
   change.on = type > 0;
+  change.type = type;
   change.name = groupname;
   change.info = changesIntroduction ? (info.isNull() ? QLatin1String("") : info) : QString();
   if (changesIntroduction) keys.insert(Key("info"), change.info);

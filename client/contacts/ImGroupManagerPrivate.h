@@ -21,6 +21,8 @@ struct ImGroupChange {
   // stores (null when it leaves the introduction alone).
   QString name;
   QString info;
+  // The join type it sets, -1 when none.
+  int type = -1;
 };
 
 // The data of ImGroupManager: every loaded group, the dialog id of the latest

@@ -113,6 +113,8 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   } else if (kind == QLatin1String("groupchange")) {
     wipeData();
     initData();
+  } else if (kind == QLatin1String("set")) {
+    if (!groupid.isEmpty()) applySetNotice(groupid, notice);
   } else if (kind == QLatin1String("groupban")) {
     if (!group) return;
     if (Has(notice, "banall")) {
@@ -144,6 +146,20 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
   }
+}
+
+void ImGroupManager::applySetNotice(const QString& groupid, const QJsonObject& notice) {
+  const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  ImGroupEntity* group = getGroupEntity(groupid);
+  if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
+  if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
+  if (Has(notice, "info")) {
+    if (current) setInfo(Text(notice, "info"));
+    if (group) group->setGroupinfo(Text(notice, "info"));
+  }
+  // The type may come as a number or as its text.
+  if (Has(notice, "type") && group) group->setType(Text(notice, "type").toInt());
+  emit groupChanged(groupid);
 }
 
 void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
@@ -259,15 +275,22 @@ void ImGroupManager::applySetReply(const ImGroupChange& change, bool accepted,
                                    const QJsonObject& result) {
   const QString groupid = change.groupid.isEmpty() ? Text(result, "groupid") : change.groupid;
   const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  ImGroupEntity* group = getGroupEntity(groupid);
   // The introduction this change stored, kept for the next comparison.
-  if (accepted && current && !change.info.isNull()) setInfo(change.info);
+  if (accepted && !change.info.isNull()) {
+    if (current) setInfo(change.info);
+    if (group) group->setGroupinfo(change.info);
+  }
   if (Has(result, "groupname"))
     applyName(groupid, Text(result, "groupname"), current);
   else if (accepted && !change.name.isEmpty())
     applyName(groupid, change.name, current);
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), current);
-  ImGroupEntity* group = getGroupEntity(groupid);
-  if (Has(result, "type") && group) group->setType(Text(result, "type").toInt());
+  if (group) {
+    if (accepted && change.type >= 0) group->setType(change.type);
+    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
+  }
+  emit groupChanged(groupid);
 }
 
 void ImGroupManager::applySearch(ImSearchUserManager* list, bool accepted, int outcome,
@@ -306,6 +329,12 @@ void ImGroupManager::applyGroupInfo(const QJsonObject& result) {
   if (Has(result, "groupname")) applyName(groupid, Text(result, "groupname"), true);
   if (Has(result, "membercount")) setMemberCount(Number(result, "membercount"));
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), true);
+  // The loaded group holds what the server says now, for whoever reads it next
+  // (the drawer's join switch among them).
+  if (ImGroupEntity* group = getGroupEntity(groupid)) {
+    if (Has(result, "info")) group->setGroupinfo(Text(result, "info"));
+    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
+  }
   // The engine leaves out what this group does not have (a nickname, a join code, a
   // main group): what the previous group had must not stay.
   setInfo(Text(result, "info"));

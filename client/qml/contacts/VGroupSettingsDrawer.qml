@@ -166,6 +166,17 @@ FocusScope {
             updateGroupInfo()
     }
 
+    // Someone changed the shown group's introduction or join type: the drawer shows
+    // it, unless the user is just changing it here.
+    function followGroup(changedGroupid) {
+        if (changedGroupid !== groupid)
+            return
+        if (!intro.editing)
+            shownInfo = groupManager.info
+        if (!banJoinSwitch.pending)
+            banJoinSwitch.checked = groupManager.joinGroupType(groupid) > 0
+    }
+
     function clickPerson(account, name, logo) {
         if (isManager || !banChatSwitch.checked)
             vGlobal.openChatWithNameAndIcon(account, false, name, logo)
@@ -320,6 +331,9 @@ FocusScope {
         }
         function onRolesChanged(changedGroupid) {
             drawer.reloadRoles(changedGroupid)
+        }
+        function onGroupChanged(changedGroupid) {
+            drawer.followGroup(changedGroupid)
         }
         function onLeaveGroupResult(result) {
             if (!drawer._leaving)

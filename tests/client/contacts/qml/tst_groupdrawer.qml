@@ -698,6 +698,65 @@ Item {
             vConfig.setValue("MY_ACCOUNT", "me")
         }
 
+        // Another member renames the group, gives it a picture and an introduction and
+        // bans joining: the open drawer shows all of it, and a plain member is no
+        // longer offered to add members.
+        function test_anotherMembersChangeShows_data() {
+            return [
+                { tag: "plain member", me: "m0", canAddAfter: false },
+                { tag: "manager", me: "a0", canAddAfter: true }
+            ]
+        }
+
+        function test_anotherMembersChangeShows(data) {
+            vConfig.setValue("MY_ACCOUNT", data.me)
+            openWith(info("o0", people("a", 1), people("m", 2), { "info": "Old intro" }))
+            compare(drawer.titleText, "Team(4)")
+            compare(findChild(drawer, "introLine").text, "Intro: Old intro")
+            verify(visibleOf("addMembers"))
+            verify(!findChild(drawer, "banJoinSwitch").checked)
+            fixture.clearCalls()
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "userid": "o0", "nick": "Owner",
+                "groupname": "Night Crew", "logo": "http://127.0.0.1:1/n.png",
+                "info": "Night owls only", "type": 1 }))
+            verify(fixture.settle())
+            tryCompare(drawer, "titleText", "Night Crew(4)")
+            compare(groupManager.groupIcon, "http://127.0.0.1:1/n.png")
+            compare(findChild(drawer, "introLine").text, "Intro: Night owls only")
+            compare(findChild(drawer, "banJoinSwitch").checked, true)
+            compare(visibleOf("addMembers"), data.canAddAfter)
+            // The group list's row shows the new name too; nothing was sent.
+            compare(groupManager.getGroupEntity("g1@group").groupname, "Night Crew")
+            compare(fixture.groupCommands().length, 0)
+            // Joining open again.
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "type": 0 }))
+            verify(fixture.settle())
+            tryVerify(function() { return visibleOf("addMembers") })
+            verify(!findChild(drawer, "banJoinSwitch").checked)
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // A switch the user has just flipped is the user's: another member's change
+        // does not turn it back before it is sent.
+        function test_aPendingSwitchStays() {
+            openWith(info("me", [], people("m", 1)))
+            var banJoin = findChild(drawer, "banJoinSwitch")
+            reveal(banJoin)
+            mouseClick(banJoin)
+            verify(banJoin.pending && banJoin.checked)
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "type": 0 }))
+            verify(fixture.settle())
+            verify(banJoin.checked)
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            drawer.flushSwitches()
+            verify(fixture.settle())
+            verify(banJoin.checked)
+            compare(groupManager.joinGroupType("g1@group"), 1)
+        }
+
         // A failed "getinfo" shows the retry sign and no tools.
         function test_failedOpening() {
             var failed = 0
