@@ -162,8 +162,9 @@ class ImGroupManager : public ImBaseListModel {
   // "type", "chat", "screenshot", "all", "url", "pic", "members", "mute"), the state
   // a switch asked for, and whether the server took it.
   void changeAnswered(int did, QString groupid, QString what, bool on, bool accepted);
-  // Someone's role in the group changed (owner, manager or member).
-  void rolesChanged(QString groupid);
+  // Who is in the group changed (someone joined, left or was removed) or someone's
+  // role in it did.
+  void membersChanged(QString groupid);
   // The group's name, picture, introduction or join type changed.
   void groupChanged(QString groupid);
 

@@ -128,7 +128,7 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
     if (Has(notice, "banscreenshot")) group->setBanscreenshot(Number(notice, "banscreenshot"));
   } else if (kind == QLatin1String("changeowner") || kind == QLatin1String("changeadmin") ||
              kind == QLatin1String("changemember")) {
-    if (!groupid.isEmpty()) emit rolesChanged(groupid);
+    if (!groupid.isEmpty()) emit membersChanged(groupid);
   } else if (kind == QLatin1String("ban") || kind == QLatin1String("allow")) {
     const int banned = kind == QLatin1String("ban") ? 1 : 0;
     if (group) group->setBanuser(banned);
@@ -136,15 +136,20 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   } else if (kind == QLatin1String("addeduser") || kind == QLatin1String("join") ||
              kind == QLatin1String("removeuser") || kind == QLatin1String("create") ||
              kind == QLatin1String("leave") || kind == QLatin1String("invite") ||
-             kind == QLatin1String("remove")) {
+             kind == QLatin1String("remove") || kind == QLatin1String("destroy")) {
     if (!Has(notice, "groupid")) return;
     const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+    // The own account is out of the group (removed, or the group is gone), as the
+    // engine has stored it.
+    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
+    if (out && group) group->setGroupstate(1);
     if (current && Has(notice, "membercount")) {
       setMemberCount(Number(notice, "membercount"));
       if (group) group->setUsercount(Number(notice, "membercount"));
     }
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
+    emit membersChanged(groupid);
   }
 }
 

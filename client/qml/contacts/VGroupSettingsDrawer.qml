@@ -21,6 +21,9 @@ FocusScope {
     property real _shown: 0
     property bool _opening: false
     property bool _leaving: false
+    // The own account is still in the shown group (not removed from it, the group
+    // not gone).
+    property bool inGroup: true
 
     readonly property int adminRows: groupAdminManager.itemCount
     readonly property int memberRows: groupMemberManager.itemCount
@@ -31,7 +34,7 @@ FocusScope {
     readonly property bool canEdit: isOwner || isManager
     readonly property bool canAddManagers: isOwner && adminRows < 5 && memberRows >= 1
     readonly property bool canRemoveManagers: isOwner && adminRows > 1
-    readonly property bool canAddMembers: canEdit || !banJoinSwitch.checked
+    readonly property bool canAddMembers: inGroup && (canEdit || !banJoinSwitch.checked)
     readonly property bool canRemoveMembers: canEdit && memberRows > 0
     readonly property alias membersLink: membersLink
     readonly property alias childLink: childLink
@@ -85,6 +88,7 @@ FocusScope {
     function reset() {
         isOwner = false
         isManager = false
+        inGroup = true
         for (var i = 0; i < 2; ++i) {
             var link = i === 0 ? membersLink : childLink
             link.currentMaxShowCount = link.normalShowCount
@@ -159,9 +163,9 @@ FocusScope {
         groupManager.setGroupInfo(groupid, name, logo, info, type)
     }
 
-    // Roles changed in the shown group: the own role, the lists and the controls
-    // are asked for again.
-    function reloadRoles(changedGroupid) {
+    // Members came or went, or roles changed, in the shown group: the own role, the
+    // lists and the controls are asked for again.
+    function reloadMembers(changedGroupid) {
         if (_opening && changedGroupid === groupid)
             updateGroupInfo()
     }
@@ -290,6 +294,8 @@ FocusScope {
             }
             coverTimer.restart()
             var me = vConfig.currentAccount
+            var group = groupManager.getGroupEntity(drawer.groupid)
+            drawer.inGroup = group === null || group.groupstate === 0
             drawer.isManager = groupAdminManager.isAdmin(me)
             drawer.isOwner = groupAdminManager.isOwner(me)
             drawer.shownInfo = groupManager.info
@@ -329,8 +335,8 @@ FocusScope {
             if (what === "mute")
                 drawer.updateCurrentGroupMuteValue(changedGroupid)
         }
-        function onRolesChanged(changedGroupid) {
-            drawer.reloadRoles(changedGroupid)
+        function onMembersChanged(changedGroupid) {
+            drawer.reloadMembers(changedGroupid)
         }
         function onGroupChanged(changedGroupid) {
             drawer.followGroup(changedGroupid)

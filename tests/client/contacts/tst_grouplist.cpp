@@ -269,7 +269,7 @@ class TestGroupList : public QObject {
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("open");
     for (const char* kind :
-         {"addeduser", "join", "removeuser", "create", "leave", "invite", "remove"})
+         {"addeduser", "join", "removeuser", "create", "leave", "invite", "remove", "destroy"})
       for (bool loaded : {true, false})
         for (bool open : {true, false})
           QTest::newRow(qPrintable(
@@ -288,9 +288,13 @@ class TestGroupList : public QObject {
     groups()->setGroupIcon(QString());
     if (open)
       ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("m1@group"));
+    QSignalSpy members(groups(), &ImGroupManager::membersChanged);
     notify(QStringLiteral(R"({"notify":"%1","groupid":"m1@group","membercount":12,)"
                           R"("groupname":"New","logo":"n.png"})")
                .arg(kind));
+    // Whoever shows the group's members loads them again.
+    QCOMPARE(members.count(), 1);
+    QCOMPARE(members.first().first().toString(), QStringLiteral("m1@group"));
     QCOMPARE(groups()->memberCount(), open ? 12 : 0);
     QCOMPARE(groups()->groupname(), open ? QStringLiteral("New") : QString());
     QCOMPARE(groups()->groupIcon(), open ? QStringLiteral("n.png") : QString());
@@ -300,6 +304,10 @@ class TestGroupList : public QObject {
     QCOMPARE(group->usercount(), open ? 12 : 7);
     QCOMPARE(group->groupname(), QStringLiteral("New"));
     QCOMPARE(group->grouplogo(), QStringLiteral("n.png"));
+    // Removed from the group, or the group gone: the own account is out, as the
+    // engine stored it.
+    QCOMPARE(group->groupstate(),
+             kind == QLatin1String("remove") || kind == QLatin1String("destroy") ? 1 : 0);
   }
 
   // Another member's "set": the loaded group, its conversation row and, while it is

@@ -757,6 +757,45 @@ Item {
             compare(groupManager.joinGroupType("g1@group"), 1)
         }
 
+        // Members added or removed by someone else, or leaving: an open drawer loads
+        // its members and controls again; one removed from the group is offered
+        // nothing to add. A notice of another group changes nothing.
+        function test_membershipNoticesReloadTheDrawer_data() {
+            return [
+                { tag: "someone joined", notice: { "notify": "join", "userid": "m2", "membercount": 5 },
+                  groupid: "g1@group", members: 3, reload: true, canAdd: true },
+                { tag: "someone removed", notice: { "notify": "removeuser", "members": [{ "id": "m1" }], "membercount": 3 },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: true },
+                { tag: "someone left", notice: { "notify": "leave", "userid": "m1", "membercount": 3 },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: true },
+                { tag: "I was removed", notice: { "notify": "remove", "userid": "o0" },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: false },
+                { tag: "another group", notice: { "notify": "join", "userid": "x", "membercount": 9 },
+                  groupid: "g2@group", members: 2, reload: false, canAdd: true }
+            ]
+        }
+
+        function test_membershipNoticesReloadTheDrawer(data) {
+            vConfig.setValue("MY_ACCOUNT", "m0")
+            openWith(info("o0", [], people("m", 2)))
+            compare(groupMemberManager.itemCount, 2)
+            verify(visibleOf("addMembers"))
+            fixture.clearCalls()
+            var after = data.tag === "I was removed" ? info("o0", [], [{ "account": "m1" }])
+                                                     : info("o0", [], people("m", data.members))
+            fixture.setReply(fixture.groupCommand, 0, after)
+            var notice = data.notice
+            notice.groupid = data.groupid
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading }, 2000)
+            wait(50)
+            compare(fixture.groupCommands("getinfo").length, data.reload ? 1 : 0)
+            tryCompare(groupMemberManager, "itemCount", data.members)
+            compare(visibleOf("addMembers"), data.canAdd)
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
         // A failed "getinfo" shows the retry sign and no tools.
         function test_failedOpening() {
             var failed = 0
