@@ -52,6 +52,7 @@ void VStartup::setProcessAttributes() {
   QCoreApplication::setOrganizationName(QStringLiteral("Tesmo"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("tesmochat.com"));
   QCoreApplication::setApplicationName(QStringLiteral("Tesmo Chat"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TESMO_PROGRAM_VERSION));
 }
 
 void VStartup::setupApplication(QFont& font) {

@@ -12,6 +12,7 @@
 #include "contacts/ImSearchUserManager.h"
 #include "contacts/ImUserEntity.h"
 #include "shell/ImNotifyManager.h"
+#include "shell/ImSqlText.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
 #include "shell/VExitCleanup.h"
@@ -252,13 +253,26 @@ QString ImContactsManager::getLogo(const QString& account) {
 }
 
 int ImContactsManager::getUserid(const QString& account) {
-  const ImUserEntity* user = getUserEntity(account);
-  return user ? user->userid() : 0;
+  if (const ImUserEntity* user = getUserEntity(account)) return user->userid();
+  return storedContact(account, "userid").toInt();
 }
 
 QString ImContactsManager::getSummary(const QString& account) {
-  const ImUserEntity* user = getUserEntity(account);
-  return user ? user->summary() : QString();
+  if (const ImUserEntity* user = getUserEntity(account)) return user->summary();
+  return storedContact(account, "summary").toString();
+}
+
+QVariant ImContactsManager::storedContact(const QString& account, const char* column) {
+  if (account.isEmpty()) return QVariant();
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql = QStringLiteral("SELECT %1 FROM nq_contact WHERE account = %2 LIMIT 1;")
+                          .arg(QLatin1String(column), ImSqlText::quoted(account));
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  QVariant value;
+  if (set && engine->DBGetRecordCount(set) > 0)
+    value = QString::fromUtf8(engine->DBGetStrValue(set, 0, 0));
+  engine->DBRelease(set);
+  return value;
 }
 
 int ImContactsManager::getChampflag(const QString& account) {

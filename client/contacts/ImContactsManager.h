@@ -45,6 +45,8 @@ class ImContactsManager : public ImBaseListModel {
   Q_INVOKABLE void resetAllAddState(bool state);
   Q_INVOKABLE QString getName(const QString& account);
   Q_INVOKABLE QString getLogo(const QString& account);
+  // The id and introduction of a friend, or of another user the contact table
+  // holds (one found by a search, a group member): 0 and "" for one it lacks.
   Q_INVOKABLE int getUserid(const QString& account);
   Q_INVOKABLE QString getSummary(const QString& account);
   Q_INVOKABLE int getChampflag(const QString& account);
@@ -94,6 +96,9 @@ class ImContactsManager : public ImBaseListModel {
   static void refresh(ImUserEntity* user, const QVariantMap& map);
   void onHttpReply(const UIMessage* pMsg);
   void onUserInfoReply(const UIMessage* pMsg);
+  // A column of the account's row in the contact table, friend or not; null
+  // when there is no such row.
+  static QVariant storedContact(const QString& account, const char* column);
 
   QList<QObject*>* m_items;
   ImContactsManagerPrivate* d;

@@ -76,8 +76,8 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE void leaveGroup(const QString& groupid);
   Q_INVOKABLE void deleteGroupMember(const QString& groupid, const QStringList& userList);
   Q_INVOKABLE void addGroupMembers(const QString& groupid, const QStringList& userList);
-  // The changes of a group's settings return their dialog id (0 when not sent),
-  // which changeAnswered names again with the answer.
+  // The changes of a group's settings return their dialog id (0 when not sent);
+  // changeAnswered tells each one's answer, also that of one not sent.
   Q_INVOKABLE int banuser(const QString& groupid, const QString& isAll, const QString& url,
                           const QString& pic, const QStringList& ban = QStringList(),
                           const QStringList& allow = QStringList());
@@ -134,7 +134,6 @@ class ImGroupManager : public ImBaseListModel {
   void leaveGroupResult(int result);
   void delGroupMemResult(int result);
   void addGroupMemResult(int result);
-  void banuserResult(int result);
   void getGroupInfoResult(int result);
   void getGroupVersionResult(int result);
   void loadMoreMembersResult(int result, int fromid);
@@ -146,7 +145,6 @@ class ImGroupManager : public ImBaseListModel {
   void groupIconChanged();
   void banallChanged(int result, QString groupId, QString changerId, QString changerNick);
   void banChanged(int result, QString groupId, QString changerId, QString changerNick);
-  void setGroupInfoResult(int result);
   void setGrantInfoResult(int result);
   void joinGroupResult(int result);
   void nickChanged();
@@ -159,11 +157,16 @@ class ImGroupManager : public ImBaseListModel {
   void childSizeChanged();
   void muteResult(int result);
   void searchPickerMembersResult(int result, int fromid);
-  // The answer to one change of a group's settings (a "set", a ban switch, a mute),
-  // with the value its kind's result signal carries, emitted just before that one.
-  void changeAnswered(int did, int result);
-  // Someone's role in the group changed (owner, manager or member).
-  void rolesChanged(QString groupid);
+  // The answer to one change of a group's settings (a "set", a ban switch, a mute):
+  // its dialog id (0: not sent), group, what it changes ("name", "logo", "info",
+  // "type", "chat", "screenshot", "all", "url", "pic", "members", "mute"), the state
+  // a switch asked for, and whether the server took it.
+  void changeAnswered(int did, QString groupid, QString what, bool on, bool accepted);
+  // Who is in the group changed (someone joined, left or was removed) or someone's
+  // role in it did.
+  void membersChanged(QString groupid);
+  // The group's name, picture, introduction or join type changed.
+  void groupChanged(QString groupid);
 
  public slots:
   void onNotify(const UIMessage* pMsg);
@@ -177,13 +180,18 @@ class ImGroupManager : public ImBaseListModel {
   // envelope keys and `keys` (without "language" when `withLanguage` is false).
   void sendCommand(int& did, const QString& cmd, const QVariantMap& keys, bool withLanguage = true);
   // A "banuser" for the group, kept among the outstanding changes.
-  int sendBan(const QString& groupid, const QVariantMap& keys);
+  int sendBan(const QString& groupid, const QString& what, bool on, const QVariantMap& keys);
+  // A change that could not be sent: answered at once as refused; 0.
+  int notSent(const QString& groupid, const QString& what, bool on);
   // Handles the answer to an outstanding change; false when `did` names none.
   bool onChangeReply(int did, int status, const QJsonObject& reply);
+  void onMuteReply(int did, const QString& text);
   void applySetReply(const ImGroupChange& change, bool accepted, const QJsonObject& result);
   void onGroupNotify(const UIMessage* pMsg);
   void onCommandReply(const UIMessage* pMsg);
   void applyGroupInfo(const QJsonObject& result);
+  // What another member's "set" changed: name, picture, introduction, join type.
+  void applySetNotice(const QString& groupid, const QJsonObject& notice);
   void applySearch(ImSearchUserManager* list, bool accepted, int outcome, const QJsonObject& result,
                    bool picker);
   // Renames and re-icons the group's conversation row, the current group (when

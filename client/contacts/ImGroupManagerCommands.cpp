@@ -81,55 +81,54 @@ void ImGroupManager::addGroupMembers(const QString& groupid, const QStringList& 
               {{Key("groupid"), groupid}, {Key("user"), users}});
 }
 
-int ImGroupManager::sendBan(const QString& groupid, const QVariantMap& keys) {
+int ImGroupManager::sendBan(const QString& groupid, const QString& what, bool on,
+                            const QVariantMap& keys) {
   sendCommand(d->m_nBanuserDid, Key("banuser"), keys);
   ImGroupChange change;
   change.kind = ImGroupChange::Ban;
   change.groupid = groupid;
+  change.what = what;
+  change.on = on;
   d->m_changes.insert(d->m_nBanuserDid, change);
   return d->m_nBanuserDid;
+}
+
+int ImGroupManager::notSent(const QString& groupid, const QString& what, bool on) {
+  emit changeAnswered(0, groupid, what, on, false);
+  return 0;
 }
 
 int ImGroupManager::banuser(const QString& groupid, const QString& isAll, const QString& url,
                             const QString& pic, const QStringList& ban, const QStringList& allow) {
   qDebug() << Q_FUNC_INFO << groupid << isAll << url << pic << ban << allow;
-  if (groupid.isEmpty()) {
-    emit banuserResult(kNotSent);
-    return 0;
-  }
+  // One switch per command: the first one given.
+  const QString& flag = !isAll.isEmpty() ? isAll : !url.isEmpty() ? url : pic;
+  const QString what = !isAll.isEmpty() ? Key("all")
+                       : !url.isEmpty() ? Key("url")
+                       : !pic.isEmpty() ? Key("pic")
+                                        : Key("members");
+  if (groupid.isEmpty()) return notSent(groupid, what, flag.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid},
                    {Key("ban"), ImGroupCommand::accounts(ban)},
                    {Key("allow"), ImGroupCommand::accounts(allow)}};
-  // One switch per command: the first one given.
-  if (!isAll.isEmpty())
-    keys.insert(Key("all"), isAll.toInt());
-  else if (!url.isEmpty())
-    keys.insert(Key("url"), url.toInt());
-  else if (!pic.isEmpty())
-    keys.insert(Key("pic"), pic.toInt());
-  return sendBan(groupid, keys);
+  if (what != QLatin1String("members")) keys.insert(what, flag.toInt());
+  return sendBan(groupid, what, flag.toInt() > 0, keys);
 }
 
 int ImGroupManager::banChat(const QString& groupid, const QString& chat) {
   qDebug() << Q_FUNC_INFO << groupid << chat;
-  if (groupid.isEmpty()) {
-    emit banuserResult(kNotSent);
-    return 0;
-  }
+  if (groupid.isEmpty()) return notSent(groupid, Key("chat"), chat.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
   if (!chat.isEmpty()) keys.insert(Key("chat"), chat.toInt());
-  return sendBan(groupid, keys);
+  return sendBan(groupid, Key("chat"), chat.toInt() > 0, keys);
 }
 
 int ImGroupManager::banScreenshot(const QString& groupid, const QString& screenshot) {
   qDebug() << Q_FUNC_INFO << groupid << screenshot;
-  if (groupid.isEmpty()) {
-    emit banuserResult(kNotSent);
-    return 0;
-  }
+  if (groupid.isEmpty()) return notSent(groupid, Key("screenshot"), screenshot.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
   if (!screenshot.isEmpty()) keys.insert(Key("screenshot"), screenshot.toInt());
-  return sendBan(groupid, keys);
+  return sendBan(groupid, Key("screenshot"), screenshot.toInt() > 0, keys);
 }
 
 void ImGroupManager::getGroupInfo(const QString& groupid) {
@@ -191,6 +190,13 @@ int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupnam
   ImGroupChange change;
   change.kind = ImGroupChange::Set;
   change.groupid = groupid;
+  // The drawer sends one thing at a time; the join type is its only switch here.
+  change.what = type >= 0              ? Key("type")
+                : !groupname.isEmpty() ? Key("name")
+                : !logopath.isEmpty()  ? Key("logo")
+                                       : Key("info");
+  change.on = type > 0;
+  change.type = type;
   change.name = groupname;
   change.info = changesIntroduction ? (info.isNull() ? QLatin1String("") : info) : QString();
   if (changesIntroduction) keys.insert(Key("info"), change.info);
@@ -247,6 +253,8 @@ int ImGroupManager::muteNotifications(const QString& groupid, bool isMute) {
   ImGroupChange change;
   change.kind = ImGroupChange::Mute;
   change.groupid = groupid;
+  change.what = Key("mute");
+  change.on = isMute;
   d->m_changes.insert(d->m_nMuteNotificationsDid, change);
   return d->m_nMuteNotificationsDid;
 }

@@ -13,10 +13,16 @@ struct ImGroupChange {
   enum Kind { Set, Ban, Mute };
   Kind kind = Set;
   QString groupid;
+  // What it changes ("name", "logo", "info", "type", "chat", "screenshot", "all",
+  // "url", "pic", "members" or "mute") and, for a switch, the state it asks for.
+  QString what;
+  bool on = false;
   // For a "set": the name it gives (empty when none) and the introduction it
   // stores (null when it leaves the introduction alone).
   QString name;
   QString info;
+  // The join type it sets, -1 when none.
+  int type = -1;
 };
 
 // The data of ImGroupManager: every loaded group, the dialog id of the latest
@@ -43,7 +49,8 @@ class ImGroupManagerPrivate {
   int m_nDestroyGroupDid = 0;
   int m_nMuteNotificationsDid = 0;
   int m_nSearchPickerMembersDid = 0;
-  // The outstanding "set", "banuser" and mute requests by dialog id.
+  // The outstanding "set", "banuser" and mute requests by dialog id: the one
+  // table of changes in flight.
   QHash<int, ImGroupChange> m_changes;
   QString m_groupname;
   QString m_info;

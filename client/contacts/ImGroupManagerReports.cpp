@@ -81,20 +81,9 @@ void ImGroupManager::onNotify(const UIMessage* pMsg) {
       onCommandReply(pMsg);
       break;
     case _REQUEST_HTTP_SENDGET:
-    case _REQUEST_HTTP_SENDPOST: {
-      const auto found = d->m_changes.constFind(pMsg->m_DialogID);
-      if (pMsg->m_DialogID == 0 || found == d->m_changes.constEnd() ||
-          found->kind != ImGroupChange::Mute)
-        break;
-      d->m_changes.erase(found);
-      const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(pMsg->m_Arg1);
-      // A request that failed without a JSON answer is a refusal too: the switch
-      // waiting for it goes back.
-      const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
-      emit changeAnswered(pMsg->m_DialogID, code);
-      emit muteResult(code);
+    case _REQUEST_HTTP_SENDPOST:
+      onMuteReply(pMsg->m_DialogID, pMsg->m_Arg1);
       break;
-    }
     default:
       break;
   }
@@ -124,6 +113,8 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   } else if (kind == QLatin1String("groupchange")) {
     wipeData();
     initData();
+  } else if (kind == QLatin1String("set")) {
+    if (!groupid.isEmpty()) applySetNotice(groupid, notice);
   } else if (kind == QLatin1String("groupban")) {
     if (!group) return;
     if (Has(notice, "banall")) {
@@ -137,7 +128,7 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
     if (Has(notice, "banscreenshot")) group->setBanscreenshot(Number(notice, "banscreenshot"));
   } else if (kind == QLatin1String("changeowner") || kind == QLatin1String("changeadmin") ||
              kind == QLatin1String("changemember")) {
-    if (!groupid.isEmpty()) emit rolesChanged(groupid);
+    if (!groupid.isEmpty()) emit membersChanged(groupid);
   } else if (kind == QLatin1String("ban") || kind == QLatin1String("allow")) {
     const int banned = kind == QLatin1String("ban") ? 1 : 0;
     if (group) group->setBanuser(banned);
@@ -145,16 +136,35 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   } else if (kind == QLatin1String("addeduser") || kind == QLatin1String("join") ||
              kind == QLatin1String("removeuser") || kind == QLatin1String("create") ||
              kind == QLatin1String("leave") || kind == QLatin1String("invite") ||
-             kind == QLatin1String("remove")) {
+             kind == QLatin1String("remove") || kind == QLatin1String("destroy")) {
     if (!Has(notice, "groupid")) return;
     const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+    // The own account is out of the group (removed, or the group is gone), as the
+    // engine has stored it.
+    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
+    if (out && group) group->setGroupstate(1);
     if (current && Has(notice, "membercount")) {
       setMemberCount(Number(notice, "membercount"));
       if (group) group->setUsercount(Number(notice, "membercount"));
     }
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
+    emit membersChanged(groupid);
   }
+}
+
+void ImGroupManager::applySetNotice(const QString& groupid, const QJsonObject& notice) {
+  const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  ImGroupEntity* group = getGroupEntity(groupid);
+  if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
+  if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
+  if (Has(notice, "info")) {
+    if (current) setInfo(Text(notice, "info"));
+    if (group) group->setGroupinfo(Text(notice, "info"));
+  }
+  // The type may come as a number or as its text.
+  if (Has(notice, "type") && group) group->setType(Text(notice, "type").toInt());
+  emit groupChanged(groupid);
 }
 
 void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
@@ -238,22 +248,29 @@ bool ImGroupManager::onChangeReply(int did, int status, const QJsonObject& reply
   const ImGroupChange change = *found;
   d->m_changes.erase(found);
   const bool accepted = status == 0 && !Refused(status, reply);
-  const int outcome = Outcome(status, reply);
-  emit changeAnswered(did, outcome);
-  if (change.kind == ImGroupChange::Ban) {
-    emit banuserResult(outcome);
-    return true;
-  }
-  emit setGroupInfoResult(outcome);
-  if (accepted) {
+  if (change.kind == ImGroupChange::Set && accepted) {
     emit groupIconChanged();
     emit groupnameChanged();
     emit infoChanged();
   }
   // A refused change must not show as made.
-  if (!Refused(status, reply))
+  if (change.kind == ImGroupChange::Set && !Refused(status, reply))
     applySetReply(change, accepted, reply.value(QLatin1String("result")).toObject());
+  emit changeAnswered(did, change.groupid, change.what, change.on, accepted);
   return true;
+}
+
+// The answer to a mute: a post to the black list, whose "code" 1 is success. A
+// request that failed without a JSON answer is a refusal too.
+void ImGroupManager::onMuteReply(int did, const QString& text) {
+  const auto found = d->m_changes.constFind(did);
+  if (did == 0 || found == d->m_changes.constEnd() || found->kind != ImGroupChange::Mute) return;
+  const ImGroupChange change = *found;
+  d->m_changes.erase(found);
+  const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(text);
+  const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
+  emit changeAnswered(did, change.groupid, change.what, change.on, code == kServerSuccess);
+  emit muteResult(code);
 }
 
 // What a "set" changed goes to the group it was sent for; the current-group
@@ -263,15 +280,22 @@ void ImGroupManager::applySetReply(const ImGroupChange& change, bool accepted,
                                    const QJsonObject& result) {
   const QString groupid = change.groupid.isEmpty() ? Text(result, "groupid") : change.groupid;
   const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  ImGroupEntity* group = getGroupEntity(groupid);
   // The introduction this change stored, kept for the next comparison.
-  if (accepted && current && !change.info.isNull()) setInfo(change.info);
+  if (accepted && !change.info.isNull()) {
+    if (current) setInfo(change.info);
+    if (group) group->setGroupinfo(change.info);
+  }
   if (Has(result, "groupname"))
     applyName(groupid, Text(result, "groupname"), current);
   else if (accepted && !change.name.isEmpty())
     applyName(groupid, change.name, current);
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), current);
-  ImGroupEntity* group = getGroupEntity(groupid);
-  if (Has(result, "type") && group) group->setType(Text(result, "type").toInt());
+  if (group) {
+    if (accepted && change.type >= 0) group->setType(change.type);
+    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
+  }
+  emit groupChanged(groupid);
 }
 
 void ImGroupManager::applySearch(ImSearchUserManager* list, bool accepted, int outcome,
@@ -310,6 +334,12 @@ void ImGroupManager::applyGroupInfo(const QJsonObject& result) {
   if (Has(result, "groupname")) applyName(groupid, Text(result, "groupname"), true);
   if (Has(result, "membercount")) setMemberCount(Number(result, "membercount"));
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), true);
+  // The loaded group holds what the server says now, for whoever reads it next
+  // (the drawer's join switch among them).
+  if (ImGroupEntity* group = getGroupEntity(groupid)) {
+    if (Has(result, "info")) group->setGroupinfo(Text(result, "info"));
+    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
+  }
   // The engine leaves out what this group does not have (a nickname, a join code, a
   // main group): what the previous group had must not stay.
   setInfo(Text(result, "info"));

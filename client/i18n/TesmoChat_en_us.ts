@@ -762,6 +762,10 @@ QR code download</translation>
         <translation>Video</translation>
     </message>
     <message>
+        <source>No web site is set for this server</source>
+        <translation>No web site is set for this server</translation>
+    </message>
+    <message>
         <source>Without the permission</source>
         <translation>Without the permission</translation>
     </message>

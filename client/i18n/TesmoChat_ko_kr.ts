@@ -762,6 +762,10 @@ QR code download</source>
         <translation>视频</translation>
     </message>
     <message>
+        <source>No web site is set for this server</source>
+        <translation>이 서버에는 웹사이트가 설정되어 있지 않습니다</translation>
+    </message>
+    <message>
         <source>Without the permission</source>
         <translation>没有权限</translation>
     </message>

@@ -762,6 +762,10 @@ QR code download</source>
         <translation>视频</translation>
     </message>
     <message>
+        <source>No web site is set for this server</source>
+        <translation>此服务器未设置官网</translation>
+    </message>
+    <message>
         <source>Without the permission</source>
         <translation>没有权限</translation>
     </message>

@@ -762,6 +762,10 @@ QR code download</source>
         <translation>视频</translation>
     </message>
     <message>
+        <source>No web site is set for this server</source>
+        <translation>此伺服器未設定官網</translation>
+    </message>
+    <message>
         <source>Without the permission</source>
         <translation>没有权限</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "shell/VConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
@@ -197,7 +198,9 @@ void VConfig::setAutoMoveToTop(bool on) {
 }
 
 QString VConfig::version() {
-  const QString text = Read(QString(), QStringLiteral("Version"), QString()).toString();
+  // The "Version" an installation stored, else the running program's own.
+  QString text = Read(QString(), QStringLiteral("Version"), QString()).toString();
+  if (text.isEmpty()) text = QCoreApplication::applicationVersion();
   qDebug() << Q_FUNC_INFO << text;
   return text;
 }

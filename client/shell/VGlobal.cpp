@@ -305,9 +305,10 @@ QString VGlobal::probeHost() {
 }
 
 QString VGlobal::makerWebSite() const {
-  return QStringLiteral("https://") +
-         ImUiInterface::instance()->deploymentHost(QString::fromLatin1(kMakerWebHost)) +
-         QLatin1Char('/');
+  // A deployment on a server of its own has no maker's site: its entry server is
+  // not one.
+  if (ImUiInterface::instance()->serverOverridden()) return QString();
+  return QStringLiteral("https://") + QString::fromLatin1(kMakerWebHost) + QLatin1Char('/');
 }
 
 bool VGlobal::ping(const QString& host) {

@@ -2,8 +2,8 @@ import QtQuick 2.12
 import "../commons"
 import "../translator"
 
-// The manager picker: make members managers (at most five with the owner), or
-// take the role away from managers. The owner is never offered.
+// The manager picker: make plain members managers (at most five with the owner),
+// or take the role away from managers. The owner is never offered.
 VDialog {
     id: picker
 
@@ -20,6 +20,14 @@ VDialog {
     readonly property alias chosen: chosenList
     readonly property alias search: memberSearch
     readonly property alias busy: chosenColumn.busy
+
+    // Whether a person is offered: adding, only plain members (the member pages and
+    // the search list the owner and the managers too); removing, every manager.
+    function offered(account) {
+        if (account === "")
+            return false
+        return mode === "add" ? !groupAdminManager.isAdmin(account) : !groupAdminManager.isOwner(account)
+    }
 
     function addManagers(managersCount) {
         windowTitle = VTr.addGroupManagers
@@ -45,7 +53,7 @@ VDialog {
     }
 
     function choose(item) {
-        if (!item || !roomFor(item.account))
+        if (!item || !offered(item.account) || !roomFor(item.account))
             return
         clickedAccount = item.account
         var selected = !item.selected
@@ -58,7 +66,7 @@ VDialog {
     }
 
     function chooseFound(item) {
-        if (!item)
+        if (!item || !offered(item.account))
             return
         if (!chosenList.contains(item.account) && roomFor(item.account)) {
             groupMemberManager.updateSelected(item.account, true)
@@ -201,8 +209,9 @@ VDialog {
                 }
                 delegate: VPickerRow {
                     readonly property var person: model.modelData
-                    readonly property bool shown: person !== null
-                                                  && !(picker.mode === "delete" && groupAdminManager.isOwner(person.account))
+                    // Asked again as the owner-and-managers list loads.
+                    readonly property bool shown: person !== null && groupAdminManager.itemCount >= 0
+                                                  && picker.offered(person.account)
 
                     width: candidates.width
                     height: shown ? 55 : 0
@@ -228,8 +237,13 @@ VDialog {
                 onAtYEndChanged: if (atYEnd && count > 0) memberSearch.loadMore()
                 delegate: VPickerRow {
                     readonly property var person: model.modelData
+                    // Asked again as the owner-and-managers list loads.
+                    readonly property bool shown: person !== null && groupAdminManager.itemCount >= 0
+                                                  && picker.offered(person.account)
 
                     width: found.width
+                    height: shown ? 55 : 0
+                    visible: shown
                     account: person ? person.account : ""
                     name: person ? person.name : ""
                     logo: person ? person.logo : ""

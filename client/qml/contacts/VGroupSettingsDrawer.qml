@@ -21,9 +21,9 @@ FocusScope {
     property real _shown: 0
     property bool _opening: false
     property bool _leaving: false
-    // The changes sent and not yet answered, by dialog id: {kind, groupid, value,
-    // toggle}. Several can be out at once; each answer goes to its own change.
-    property var _sent: ({})
+    // The own account is still in the shown group (not removed from it, the group
+    // not gone).
+    property bool inGroup: true
 
     readonly property int adminRows: groupAdminManager.itemCount
     readonly property int memberRows: groupMemberManager.itemCount
@@ -34,7 +34,7 @@ FocusScope {
     readonly property bool canEdit: isOwner || isManager
     readonly property bool canAddManagers: isOwner && adminRows < 5 && memberRows >= 1
     readonly property bool canRemoveManagers: isOwner && adminRows > 1
-    readonly property bool canAddMembers: canEdit || !banJoinSwitch.checked
+    readonly property bool canAddMembers: inGroup && (canEdit || !banJoinSwitch.checked)
     readonly property bool canRemoveMembers: canEdit && memberRows > 0
     readonly property alias membersLink: membersLink
     readonly property alias childLink: childLink
@@ -88,6 +88,7 @@ FocusScope {
     function reset() {
         isOwner = false
         isManager = false
+        inGroup = true
         for (var i = 0; i < 2; ++i) {
             var link = i === 0 ? membersLink : childLink
             link.currentMaxShowCount = link.normalShowCount
@@ -120,11 +121,17 @@ FocusScope {
         screenshotSwitch.flush()
     }
 
+    // The switch of a change, null for a change that has none.
+    function toggleFor(what) {
+        return { "type": banJoinSwitch, "chat": banChatSwitch, "screenshot": screenshotSwitch,
+                 "mute": muteSwitch }[what] || null
+    }
+
     // A change the server refused: the switch shows the old state again, when it
     // still shows that group and nobody flipped it since, and the user is told.
-    function refused(toggle, sent) {
-        if (sent.groupid === groupid && !toggle.pending)
-            toggle.checked = !sent.value
+    function refused(toggle, changedGroupid, on) {
+        if (changedGroupid === groupid && !toggle.pending)
+            toggle.checked = !on
         waring(VTr.settingFailed)
     }
 
@@ -152,21 +159,26 @@ FocusScope {
         return row - before
     }
 
-    function track(did, change) {
-        if (did > 0)
-            _sent[did] = change
+    function sendSet(name, logo, info, type) {
+        groupManager.setGroupInfo(groupid, name, logo, info, type)
     }
 
-    function sendSet(kind, value, name, logo, info, type) {
-        track(groupManager.setGroupInfo(groupid, name, logo, info, type),
-              { "kind": kind, "groupid": groupid, "value": value })
-    }
-
-    // Roles changed in the shown group: the own role, the lists and the controls
-    // are asked for again.
-    function reloadRoles(changedGroupid) {
+    // Members came or went, or roles changed, in the shown group: the own role, the
+    // lists and the controls are asked for again.
+    function reloadMembers(changedGroupid) {
         if (_opening && changedGroupid === groupid)
             updateGroupInfo()
+    }
+
+    // Someone changed the shown group's introduction or join type: the drawer shows
+    // it, unless the user is just changing it here.
+    function followGroup(changedGroupid) {
+        if (changedGroupid !== groupid)
+            return
+        if (!intro.editing)
+            shownInfo = groupManager.info
+        if (!banJoinSwitch.pending)
+            banJoinSwitch.checked = groupManager.joinGroupType(groupid) > 0
     }
 
     function clickPerson(account, name, logo) {
@@ -184,7 +196,7 @@ FocusScope {
         if (name === "" || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
-        sendSet("name", name, name, "", "", -1)
+        sendSet(name, "", "", -1)
     }
 
     function endIntroEdit() {
@@ -194,7 +206,7 @@ FocusScope {
         intro.editing = false
         if (text === groupManager.info)
             return
-        sendSet("info", text, "", "", text, -1)
+        sendSet("", "", text, -1)
         shownInfo = text
     }
 
@@ -282,6 +294,8 @@ FocusScope {
             }
             coverTimer.restart()
             var me = vConfig.currentAccount
+            var group = groupManager.getGroupEntity(drawer.groupid)
+            drawer.inGroup = group === null || group.groupstate === 0
             drawer.isManager = groupAdminManager.isAdmin(me)
             drawer.isOwner = groupAdminManager.isOwner(me)
             drawer.shownInfo = groupManager.info
@@ -314,19 +328,18 @@ FocusScope {
         }
         // The title and the conversation row follow an accepted name in the group
         // list itself; a refused switch goes back here.
-        function onChangeAnswered(did, result) {
-            var sent = drawer._sent[did]
-            if (sent === undefined)
-                return
-            delete drawer._sent[did]
-            var accepted = sent.kind === "mute" ? result === 1 : result === 0
-            if (!accepted && sent.toggle)
-                drawer.refused(sent.toggle, sent)
-            if (sent.kind === "mute")
-                drawer.updateCurrentGroupMuteValue(sent.groupid)
+        function onChangeAnswered(did, changedGroupid, what, on, accepted) {
+            var toggle = drawer.toggleFor(what)
+            if (!accepted && toggle !== null)
+                drawer.refused(toggle, changedGroupid, on)
+            if (what === "mute")
+                drawer.updateCurrentGroupMuteValue(changedGroupid)
         }
-        function onRolesChanged(changedGroupid) {
-            drawer.reloadRoles(changedGroupid)
+        function onMembersChanged(changedGroupid) {
+            drawer.reloadMembers(changedGroupid)
+        }
+        function onGroupChanged(changedGroupid) {
+            drawer.followGroup(changedGroupid)
         }
         function onLeaveGroupResult(result) {
             if (!drawer._leaving)
@@ -403,7 +416,7 @@ FocusScope {
             title: VTr.chooseAImage
             folder: shortcuts.pictures
             nameFilters: [vGlobal.supportImageFormat]
-            onAccepted: drawer.sendSet("logo", String(fileUrl), "", String(fileUrl), "", -1)
+            onAccepted: drawer.sendSet("", String(fileUrl), "", -1)
         }
         onLoaded: FileChooser.openIn(item, vGlobal.picturesFolder())
     }
@@ -644,9 +657,7 @@ FocusScope {
                     width: parent.width
                     text: VTr.donotDisturb
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.muteNotifications(triggeredFor, checked),
-                                                   { "kind": "mute", "toggle": muteSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.muteNotifications(triggeredFor, checked)
                 }
 
                 VDelayTriggeredSwitch {
@@ -658,9 +669,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.bannedSingleChat
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.banChat(triggeredFor, checked ? "1" : "0"),
-                                                   { "kind": "ban", "toggle": banChatSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.banChat(triggeredFor, checked ? "1" : "0")
                 }
 
                 VDelayTriggeredSwitch {
@@ -672,9 +681,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.bannedJoin
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.setGroupInfo(triggeredFor, "", "", "", checked ? 1 : 0),
-                                                   { "kind": "type", "toggle": banJoinSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.setGroupInfo(triggeredFor, "", "", "", checked ? 1 : 0)
                 }
 
                 VDelayTriggeredSwitch {
@@ -686,9 +693,7 @@ FocusScope {
                     height: visible ? 48 : 0
                     text: VTr.phoneScreenShotTip
                     subject: drawer.groupid
-                    onDelayTriggered: drawer.track(groupManager.banScreenshot(triggeredFor, checked ? "1" : "0"),
-                                                   { "kind": "ban", "toggle": screenshotSwitch,
-                                                     "groupid": triggeredFor, "value": checked })
+                    onDelayTriggered: groupManager.banScreenshot(triggeredFor, checked ? "1" : "0")
                 }
 
                 // Own nickname in the group.

@@ -121,9 +121,19 @@ VPopupWindow {
             Entry {
                 objectName: "versionEntry"
                 text: VTr.version
-                onClicked: Qt.openUrlExternally(vGlobal.makerWebSite())
+                onClicked: {
+                    var site = vGlobal.makerWebSite()
+                    if (site !== "") {
+                        Qt.openUrlExternally(site)
+                        return
+                    }
+                    // No other address stands in for the maker's.
+                    siteTip.text = ""
+                    siteTip.text = VTr.webSiteNotSet
+                }
 
                 Text {
+                    objectName: "versionText"
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
@@ -139,6 +149,12 @@ VPopupWindow {
                 text: VTr.quit
                 onClicked: Qt.quit()
             }
+        }
+
+        VWarningTip {
+            id: siteTip
+
+            objectName: "siteTip"
         }
     }
 

@@ -194,6 +194,7 @@ QtObject {
     readonly property string updateSuccessedTip: qsTr("user information update successed", "用户资料更新成功") + vTranslator.i18n
     readonly property string version: qsTr("Version", "版本") + vTranslator.i18n
     readonly property string video: qsTr("Video", "视频") + vTranslator.i18n
+    readonly property string webSiteNotSet: qsTr("No web site is set for this server", "此服务器未设置官网") + vTranslator.i18n
     readonly property string withoutPermission: qsTr("Without the permission", "没有权限") + vTranslator.i18n
     readonly property string withoutPermissionTip: qsTr("You have not opened this permission", "你尚未开通此权限") + vTranslator.i18n
     readonly property string yesterday: qsTr("Yesterday", "昨天") + vTranslator.i18n

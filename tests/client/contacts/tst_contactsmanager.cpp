@@ -131,7 +131,8 @@ class TestContactsManager : public QObject {
     QCOMPARE(contacts()->getLogo("f1"), QStringLiteral("logo-f1"));
     QCOMPARE(contacts()->getUserid("f1"), 999);
     QCOMPARE(contacts()->getName("stranger"), QString());
-    QCOMPARE(contacts()->getUserid("stranger"), 0);
+    // Not a friend, but the contact table holds the id.
+    QCOMPARE(contacts()->getUserid("stranger"), 5000);
     QCOMPARE(QQmlEngine::objectOwnership(f0), QQmlEngine::CppOwnership);
     // The sync marks keep only listed accounts.
     QVERIFY(contacts()->getUserEntity("f1")->isSync());
@@ -152,6 +153,36 @@ class TestContactsManager : public QObject {
     QVERIFY(kept.isNull());
     QCOMPARE(contacts()->rowCount(), 0);
     QCOMPARE(contacts()->checkAccounts(), QStringList());
+  }
+
+  // The id and introduction of anyone the contact table holds (a friend, a user a
+  // search found, a group member), for the one-to-one drawer's card; nothing for
+  // one it lacks.
+  void idAndIntroductionOfStoredUsers_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("userid");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("friend") << "f0" << 1000 << "about f0";
+    QTest::newRow("found by a search") << "stranger" << 5000 << "about stranger";
+    QTest::newRow("quote in the account") << "o'brien" << 6000 << "about o'brien";
+    QTest::newRow("unknown") << "nobody" << 0 << "";
+    QTest::newRow("empty") << "" << 0 << "";
+    QTest::newRow("quote that would end the literal") << "x' OR '1'='1" << 0 << "";
+  }
+
+  void idAndIntroductionOfStoredUsers() {
+    QFETCH(QString, account);
+    QFETCH(int, userid);
+    QFETCH(QString, summary);
+    loadFriends(1);
+    QVERIFY(ImUiInterface::instance()->dbExecSql(
+        "INSERT INTO nq_contact (userid, account, name, isfriend) VALUES (6000, 'o''brien', "
+        "'O', 0)"));
+    QVERIFY(ImUiInterface::instance()->dbExecSql(
+        "UPDATE nq_contact SET summary = 'about ' || account"));
+    contacts()->initData();
+    QCOMPARE(contacts()->getUserid(account), userid);
+    QCOMPARE(contacts()->getSummary(account), summary);
   }
 
   void itemsFetchedByQmlStayAlive() {

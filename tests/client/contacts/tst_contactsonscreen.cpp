@@ -2,8 +2,9 @@
 // against the local server, driven as a person would: log in, create a group with a
 // friend, give it an introduction that renaming and the join switch keep, add and
 // remove a member, make an administrator, ban single chats, try a wrong join code,
-// hand the group over, leave it and join it again by its code. Under a virtual X server the
-// screen is kept after each step (artefacts/contacts).
+// hand the group over, leave it and join it again by its code, and see another
+// member's renaming in the group's chat. Under a virtual X server the screen is kept
+// after each step (artefacts/contacts).
 #include <QFile>
 #include <QQuickWindow>
 #include <QtQuickTest>
@@ -33,6 +34,11 @@ class OnScreenFixture : public QObject {
   // The whole screen, kept when a virtual X server shows the windows.
   Q_INVOKABLE bool shot(const QString& name) {
     return ClientTest::KeepScreen(QStringLiteral(TESMO_ARTEFACT_DIR "/contacts"), name);
+  }
+
+  // One control command of the local server (what another member does); its answer.
+  Q_INVOKABLE QString command(const QString& line) const {
+    return QString::fromStdString(m_server->Command(line.toStdString()));
   }
 
   // A text column of the first row of a query on the engine's database.

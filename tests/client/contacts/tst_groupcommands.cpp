@@ -132,12 +132,13 @@ class TestGroupCommands : public QObject {
     row("banuser all wins", with("banuser", R"("groupid":"g1","all":1,"ban":[],"allow":[])"));
     row("banuser pic", with("banuser", R"("groupid":"g1","pic":0,"ban":[{"id":"u1"}],)"
                                        R"("allow":[{"id":"u2"}])"));
-    row("banuser no group", "", "banuserResult");
+    // A change not sent is answered at once, as not taken.
+    row("banuser no group", "", "changeAnswered");
     row("banchat", with("banuser", R"("groupid":"g1","chat":1)"));
     row("banchat empty", with("banuser", R"("groupid":"g1")"));
-    row("banchat no group", "", "banuserResult");
+    row("banchat no group", "", "changeAnswered");
     row("banscreenshot", with("banuser", R"("groupid":"g1","screenshot":0)"));
-    row("banscreenshot no group", "", "banuserResult");
+    row("banscreenshot no group", "", "changeAnswered");
     row("getinfo", with("getinfo", R"("groupid":"g1")"));
     row("getversion", with("getversion", R"("groupid":"g1")"));
     row("getuser", with("getuser", R"("groupid":"g1","fromid":40)"));
@@ -183,7 +184,8 @@ class TestGroupCommands : public QObject {
     QStringList names;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
       const QMetaMethod method = meta->method(i);
-      if (method.methodType() == QMetaMethod::Signal && method.name().endsWith("Result"))
+      if (method.methodType() == QMetaMethod::Signal &&
+          (method.name().endsWith("Result") || method.name() == "changeAnswered"))
         spies << new QSignalSpy(groups(), ("2" + method.methodSignature()).constData()),
             names << QString::fromLatin1(method.name());
     }
@@ -202,6 +204,11 @@ class TestGroupCommands : public QObject {
       QCOMPARE(sent.size(), 0);
       QCOMPARE(GroupTest::CallsOf("CreateDialogID").size(), 0);
       QCOMPARE(emitted, QStringList{refusal});
+      if (refusal == QLatin1String("changeAnswered")) {
+        QCOMPARE(arguments.first().toInt(), 0);  // no dialog id
+        QCOMPARE(arguments.last().toBool(), false);
+        return;
+      }
       QCOMPARE(arguments.first().toInt(), ImGroupManager::kNotSent);
       if (refusal == QLatin1String("getGroupByPasswordResult"))
         QCOMPARE(arguments.at(1).toString(), QString());

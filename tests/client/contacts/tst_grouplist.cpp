@@ -75,6 +75,9 @@ class TestGroupList : public QObject {
     QVERIFY(engine()->SetDatabase(path.toUtf8().constData()) > 0);
     groups()->wipeData();
     ImSessionManager::instance()->setProperty("currentSessionId", QString());
+    groups()->setGroupname(QString());
+    groups()->setGroupIcon(QString());
+    groups()->setInfo(QString());
   }
 
   void loadOrderAndLeftGroups() {
@@ -266,7 +269,7 @@ class TestGroupList : public QObject {
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("open");
     for (const char* kind :
-         {"addeduser", "join", "removeuser", "create", "leave", "invite", "remove"})
+         {"addeduser", "join", "removeuser", "create", "leave", "invite", "remove", "destroy"})
       for (bool loaded : {true, false})
         for (bool open : {true, false})
           QTest::newRow(qPrintable(
@@ -285,9 +288,13 @@ class TestGroupList : public QObject {
     groups()->setGroupIcon(QString());
     if (open)
       ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("m1@group"));
+    QSignalSpy members(groups(), &ImGroupManager::membersChanged);
     notify(QStringLiteral(R"({"notify":"%1","groupid":"m1@group","membercount":12,)"
                           R"("groupname":"New","logo":"n.png"})")
                .arg(kind));
+    // Whoever shows the group's members loads them again.
+    QCOMPARE(members.count(), 1);
+    QCOMPARE(members.first().first().toString(), QStringLiteral("m1@group"));
     QCOMPARE(groups()->memberCount(), open ? 12 : 0);
     QCOMPARE(groups()->groupname(), open ? QStringLiteral("New") : QString());
     QCOMPARE(groups()->groupIcon(), open ? QStringLiteral("n.png") : QString());
@@ -297,6 +304,125 @@ class TestGroupList : public QObject {
     QCOMPARE(group->usercount(), open ? 12 : 7);
     QCOMPARE(group->groupname(), QStringLiteral("New"));
     QCOMPARE(group->grouplogo(), QStringLiteral("n.png"));
+    // Removed from the group, or the group gone: the own account is out, as the
+    // engine stored it.
+    QCOMPARE(group->groupstate(),
+             kind == QLatin1String("remove") || kind == QLatin1String("destroy") ? 1 : 0);
+  }
+
+  // Another member's "set": the loaded group, its conversation row and, while it is
+  // the open conversation, the current group take what the notice carries; what it
+  // leaves out stays.
+  void setNoticeShowsEverywhere_data() {
+    QTest::addColumn<QString>("fields");  // the notice's fields besides "notify" and "groupid"
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<int>("type");
+    const QString all = R"("groupname":"Night Crew","logo":"n.png","info":"Be kind","type":1)";
+    for (bool open : {true, false}) {
+      const char* where = open ? ", open" : "";
+      QTest::newRow(qPrintable(QString("everything") + where)) << all << open << "Night Crew"
+                                                               << "n.png"
+                                                               << "Be kind" << 1;
+      QTest::newRow(qPrintable(QString("name only") + where))
+          << R"("groupname":"Night Crew","userid":"u2","nick":"Two")" << open << "Night Crew"
+          << "logo-s1@group"
+          << "Old intro" << 2;
+      QTest::newRow(qPrintable(QString("join type as text") + where))
+          << R"("type":"0")" << open << "Old"
+          << "logo-s1@group"
+          << "Old intro" << 0;
+      QTest::newRow(qPrintable(QString("introduction emptied") + where))
+          << R"("info":"")" << open << "Old"
+          << "logo-s1@group" << QString() << 2;
+    }
+  }
+
+  void setNoticeShowsEverywhere() {
+    QFETCH(QString, fields);
+    QFETCH(bool, open);
+    QFETCH(QString, name);
+    QFETCH(QString, logo);
+    QFETCH(QString, info);
+    QFETCH(int, type);
+    insert("s1@group", "Old");
+    exec("UPDATE nq_group SET groupinfo = 'Old intro' WHERE groupid = 's1@group'");
+    groups()->initData();
+    MessageRows::Message message;
+    message.from = "u1";
+    message.to = "s1@group";
+    message.totype = 1;
+    QVERIFY(MessageRows::StoreNewest("s1@group", message));
+    ImSessionListManager::instance()->initData();
+    ImMsgEntity* row = ImSessionListManager::instance()->getSession("s1@group");
+    QVERIFY(row);
+    row->setName("Old");
+    row->setIcon("logo-s1@group");
+    groups()->setGroupname("Shown");
+    groups()->setGroupIcon("shown.png");
+    groups()->setInfo("Shown intro");
+    if (open) {
+      // As opening the conversation does.
+      ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("s1@group"));
+      groups()->setGroupname("Old");
+      groups()->setGroupIcon("logo-s1@group");
+      groups()->setInfo("Old intro");
+    }
+    QSignalSpy changed(groups(), &ImGroupManager::groupChanged);
+    notify(QStringLiteral(R"({"notify":"set","groupid":"s1@group",%1})").arg(fields));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toString(), QStringLiteral("s1@group"));
+    ImGroupEntity* group = groups()->getGroupEntity("s1@group");
+    QCOMPARE(group->groupname(), name);
+    QCOMPARE(group->grouplogo(), logo);
+    QCOMPARE(group->groupinfo(), info);
+    QCOMPARE(group->type(), type);
+    QCOMPARE(groups()->joinGroupType("s1@group"), type);
+    QCOMPARE(row->name(), name);
+    QCOMPARE(row->icon(), logo);
+    // The open chat's title and the drawer read the current group.
+    QCOMPARE(groups()->groupname(), open ? name : QStringLiteral("Shown"));
+    QCOMPARE(groups()->groupIcon(), open ? logo : QStringLiteral("shown.png"));
+    QCOMPARE(groups()->info(), open ? info : QStringLiteral("Shown intro"));
+  }
+
+  // A "set" without a group, or for a group that is not loaded, touches no loaded
+  // group; the conversation row of an unloaded group still follows.
+  void setNoticeOfAnotherGroup() {
+    insert("s1@group", "Old");
+    groups()->initData();
+    MessageRows::Message message;
+    message.from = "u1";
+    message.to = "x@group";
+    message.totype = 1;
+    QVERIFY(MessageRows::StoreNewest("x@group", message));
+    ImSessionListManager::instance()->initData();
+    notify(R"({"notify":"set","groupname":"Nobody"})");
+    notify(R"({"notify":"set","groupid":"x@group","groupname":"Elsewhere","type":1})");
+    QCOMPARE(groups()->getGroupEntity("s1@group")->groupname(), QStringLiteral("Old"));
+    QCOMPARE(groups()->getGroupEntity("s1@group")->type(), 2);
+    QVERIFY(!groups()->getGroupEntity("x@group"));
+    QCOMPARE(ImSessionListManager::instance()->getSession("x@group")->name(),
+             QStringLiteral("Elsewhere"));
+  }
+
+  // The group information the server gives on opening is what the loaded group
+  // holds from then on: its introduction and join type too.
+  void informationRefreshesTheLoadedGroup() {
+    insert("i1@group", "Old");
+    groups()->initData();
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
+                           R"({"code":1,"result":{"groupid":"i1@group","groupname":"Now",)"
+                           R"("info":"Fresh","type":1,"membercount":4}})");
+    groups()->getGroupInfo("i1@group");
+    GroupTest::Settle();
+    ImGroupEntity* group = groups()->getGroupEntity("i1@group");
+    QCOMPARE(group->groupname(), QStringLiteral("Now"));
+    QCOMPARE(group->groupinfo(), QStringLiteral("Fresh"));
+    QCOMPARE(group->type(), 1);
+    QCOMPARE(groups()->joinGroupType("i1@group"), 1);
   }
 
   // A group's conversation row takes the new name and logo of a notification,

@@ -125,26 +125,34 @@ class TestGroupReports : public QObject {
       QTest::newRow(qPrintable(op + " " + name))
           << op << status << text << QString(signal) << values;
     };
-    for (const char* op : {"setcode", "leave", "remove", "adduser", "banuser", "getversion",
-                           "grantuser", "join", "getinfo"}) {
-      const char* signal =
-          QMap<QString, const char*>{
-              {"setcode", "setGroupPasswordResult"}, {"leave", "leaveGroupResult"},
-              {"remove", "delGroupMemResult"},       {"adduser", "addGroupMemResult"},
-              {"banuser", "banuserResult"},          {"getversion", "getGroupVersionResult"},
-              {"grantuser", "setGrantInfoResult"},   {"join", "joinGroupResult"},
-              {"getinfo", "getGroupInfoResult"}}
-              .value(op);
+    for (const char* op :
+         {"setcode", "leave", "remove", "adduser", "getversion", "grantuser", "join", "getinfo"}) {
+      const char* signal = QMap<QString, const char*>{{"setcode", "setGroupPasswordResult"},
+                                                      {"leave", "leaveGroupResult"},
+                                                      {"remove", "delGroupMemResult"},
+                                                      {"adduser", "addGroupMemResult"},
+                                                      {"getversion", "getGroupVersionResult"},
+                                                      {"grantuser", "setGrantInfoResult"},
+                                                      {"join", "joinGroupResult"},
+                                                      {"getinfo", "getGroupInfoResult"}}
+                               .value(op);
       row(kOk, op, 0, R"({"code":1,"result":{}})", signal, {0});
       row("status", op, 5, R"({"code":1})", signal, {5});
       row("not JSON", op, 0, garbage, signal, {0});
       row("refused", op, 0, no, signal, {refused});
       row("error word", op, 0, word, signal, {refused});
     }
-    row("set ok", "set", 0, R"({"code":1,"result":{"groupid":"g1@group"}})", "setGroupInfoResult",
-        {0});
-    row("set status", "set", 7, "", "setGroupInfoResult", {7});
-    row("set refused", "set", 0, no, "setGroupInfoResult", {refused});
+    // A change's answer: its group, what it changes, the state asked for, taken or not.
+    for (const char* op : {"banuser", "set"}) {
+      const QVariantList change = QString(op) == "set" ? QVariantList{"g1@group", "name", false}
+                                                       : QVariantList{"g1@group", "chat", true};
+      row(kOk, op, 0, R"({"code":1,"result":{"groupid":"g1@group"}})", "changeAnswered",
+          change + QVariantList{true});
+      row("status", op, 7, "", "changeAnswered", change + QVariantList{false});
+      row("not JSON", op, 0, garbage, "changeAnswered", change + QVariantList{true});
+      row("refused", op, 0, no, "changeAnswered", change + QVariantList{false});
+      row("error word", op, 0, word, "changeAnswered", change + QVariantList{false});
+    }
     row(kOk, "create", 0,
         R"({"code":1,"result":{"groupid":"n1@group","groupname":"N","parentid":"p"}})",
         "createGroupResult", {0, "n1@group", "N", "p"});
@@ -207,8 +215,12 @@ class TestGroupReports : public QObject {
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, status, text.toStdString());
     Operations().value(operation)(groups());
     GroupTest::Settle();
-    const QList<QVariantList> seen = results.of(signal);
+    QList<QVariantList> seen = results.of(signal);
     QCOMPARE(seen.size(), 1);
+    // A change's answer starts with the dialog id its request returned.
+    if (signal == QLatin1String("changeAnswered")) {
+      QVERIFY(seen.first().takeFirst().toInt() > 0);
+    }
     QCOMPARE(seen.first().size(), values.size());
     for (int i = 0; i < values.size(); ++i)
       QCOMPARE(seen.first().at(i).toString(), values.at(i).toString());
@@ -226,10 +238,10 @@ class TestGroupReports : public QObject {
       int answered = 0;
       for (const char* signal :
            {"createGroupResult", "setGroupPasswordResult", "getGroupByPasswordResult",
-            "leaveGroupResult", "delGroupMemResult", "addGroupMemResult", "banuserResult",
+            "leaveGroupResult", "delGroupMemResult", "addGroupMemResult", "changeAnswered",
             "getGroupInfoResult", "getGroupVersionResult", "loadMoreMembersResult",
-            "searchMembersResult", "searchPickerMembersResult", "setGroupInfoResult",
-            "setGrantInfoResult", "joinGroupResult", "releaseResult", "destroyResult"})
+            "searchMembersResult", "searchPickerMembersResult", "setGrantInfoResult",
+            "joinGroupResult", "releaseResult", "destroyResult"})
         answered += results.of(signal).size();
       // Group information starts a child-group request of its own, answered once.
       const bool change =
@@ -246,7 +258,7 @@ class TestGroupReports : public QObject {
     deliver(_REQUEST_HTTP_GROUPCOMMAND, 0, 999999, R"({"code":1})");
     deliver(_REQUEST_HTTP_SENDPOST, 0, 0, R"({"code":1})");
     QCOMPARE(results.of("leaveGroupResult").size() + results.of("createGroupResult").size() +
-                 results.of("muteResult").size(),
+                 results.of("muteResult").size() + results.of("changeAnswered").size(),
              0);
   }
 
@@ -380,54 +392,63 @@ class TestGroupReports : public QObject {
   }
 
   // Two changes of one kind out at once: each answer goes to its own request,
-  // whichever comes first, and what an accepted one changed is applied.
+  // whichever comes first, and what an accepted one changed is applied. Every kind
+  // answers on the one signal, taken or not: a mute's "code" 1 is taken as a group
+  // command's.
   void everyChangeGetsItsOwnAnswer_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("firstReply");
-    QTest::addColumn<int>("firstResult");
+    QTest::addColumn<bool>("firstTaken");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("secondReply");
-    QTest::addColumn<int>("secondResult");
-    QTest::addColumn<QString>("signal");
+    QTest::addColumn<bool>("secondTaken");
     QTest::addColumn<QString>("name");
-    const int refused = ImGroupManager::kRefused;
     const QString no = R"({"code":-3})";
     const QString ok = R"({"code":1,"result":{}})";
     const QString renamed = R"({"code":1,"result":{"groupid":"g1@group","groupname":"Renamed"}})";
     QTest::newRow("two switches refused")
-        << "chat" << no << refused << "screenshot" << no << refused << "banuserResult"
-        << "Team";
+        << "chat" << no << false << "screenshot" << no << false << "Team";
     QTest::newRow("one switch refused, one taken")
-        << "chat" << no << refused << "screenshot" << ok << 0 << "banuserResult"
-        << "Team";
+        << "chat" << no << false << "screenshot" << ok << true << "Team";
     QTest::newRow("rename taken, join switch after it")
-        << "rename" << renamed << 0 << "join type" << ok << 0 << "setGroupInfoResult"
-        << "Renamed";
+        << "rename" << renamed << true << "join type" << ok << true << "Renamed";
     QTest::newRow("rename refused, join switch taken")
-        << "rename" << no << refused << "join type" << ok << 0 << "setGroupInfoResult"
-        << "Team";
+        << "rename" << no << false << "join type" << ok << true << "Team";
     QTest::newRow("two mutes") << "mute on"
-                               << R"({"code":-2})" << -2 << "mute off"
-                               << R"({"code":1})" << 1 << "muteResult"
-                               << "Team";
+                               << R"({"code":-2})" << false << "mute off"
+                               << R"({"code":1})" << true << "Team";
+    QTest::newRow("mute without an answer") << "mute on"
+                                            << "" << false << "chat" << ok << true << "Team";
   }
 
   void everyChangeGetsItsOwnAnswer() {
     QFETCH(QString, first);
     QFETCH(QString, firstReply);
-    QFETCH(int, firstResult);
+    QFETCH(bool, firstTaken);
     QFETCH(QString, second);
     QFETCH(QString, secondReply);
-    QFETCH(int, secondResult);
-    QFETCH(QString, signal);
+    QFETCH(bool, secondTaken);
     QFETCH(QString, name);
-    const QMap<QString, std::function<int(ImGroupManager*)>> changes{
-        {"chat", [](ImGroupManager* m) { return m->banChat("g1@group", "1"); }},
-        {"screenshot", [](ImGroupManager* m) { return m->banScreenshot("g1@group", "1"); }},
-        {"rename", [](ImGroupManager* m) { return m->setGroupInfo("g1@group", "Renamed"); }},
-        {"join type", [](ImGroupManager* m) { return m->setGroupInfo("g1@group", "", "", "", 1); }},
-        {"mute on", [](ImGroupManager* m) { return m->muteNotifications("g1@group", true); }},
-        {"mute off", [](ImGroupManager* m) { return m->muteNotifications("g1@group", false); }}};
+    struct Change {
+      std::function<int(ImGroupManager*)> send;
+      QString what;
+      bool on;
+    };
+    const QMap<QString, Change> changes{
+        {"chat", {[](ImGroupManager* m) { return m->banChat("g1@group", "1"); }, "chat", true}},
+        {"screenshot",
+         {[](ImGroupManager* m) { return m->banScreenshot("g1@group", "0"); }, "screenshot",
+          false}},
+        {"rename",
+         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "Renamed"); }, "name", false}},
+        {"join type",
+         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "", "", "", 1); }, "type",
+          true}},
+        {"mute on",
+         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", true); }, "mute", true}},
+        {"mute off",
+         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", false); }, "mute",
+          false}}};
     ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("g1@group"));
     groups()->setGroupname("Team");
     Results results(groups());
@@ -436,22 +457,21 @@ class TestGroupReports : public QObject {
       const int code =
           change.startsWith("mute") ? _REQUEST_HTTP_SENDPOST : _REQUEST_HTTP_GROUPCOMMAND;
       EngineDouble::SetReply(code, 0, reply.toStdString());
-      return changes.value(change)(groups());
+      return changes.value(change).send(groups());
     };
     const int firstDid = send(first, firstReply);
     const int secondDid = send(second, secondReply);
     QVERIFY(firstDid > 0 && secondDid > 0 && firstDid != secondDid);
     GroupTest::Settle();
-    QMap<int, int> answered;
+    QMap<int, QVariantList> answered;
     for (const QVariantList& answer : results.of("changeAnswered"))
-      answered.insert(answer.at(0).toInt(), answer.at(1).toInt());
-    QCOMPARE(answered, (QMap<int, int>{{firstDid, firstResult}, {secondDid, secondResult}}));
-    QList<int> values;
-    for (const QVariantList& answer : results.of(signal)) values << answer.first().toInt();
-    std::sort(values.begin(), values.end());
-    QList<int> expected{firstResult, secondResult};
-    std::sort(expected.begin(), expected.end());
-    QCOMPARE(values, expected);
+      answered.insert(answer.at(0).toInt(), answer.mid(1));
+    auto expected = [&](const QString& change, bool taken) {
+      return QVariantList{"g1@group", changes.value(change).what, changes.value(change).on, taken};
+    };
+    QCOMPARE(answered.size(), 2);
+    QCOMPARE(answered.value(firstDid), expected(first, firstTaken));
+    QCOMPARE(answered.value(secondDid), expected(second, secondTaken));
     QCOMPARE(groups()->groupname(), name);
     ImSessionManager::instance()->setProperty("currentSessionId", QString());
   }

@@ -69,6 +69,11 @@ class UrlFixture : public QObject {
 
   Q_INVOKABLE QStringList opened() const { return m_opened; }
   Q_INVOKABLE void clear() { m_opened.clear(); }
+  // Whether TESMO_SERVER named the server: a deployment of its own, with no web
+  // site of the maker.
+  Q_INVOKABLE bool serverOverridden() const {
+    return ImUiInterface::instance()->serverOverridden();
+  }
 
  public slots:
   void open(const QUrl& url) { m_opened << url.toString(); }

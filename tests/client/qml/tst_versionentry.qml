@@ -1,8 +1,10 @@
 import QtQuick 2.12
 import QtTest 1.12
+import VTranslator 1.0
 
-// The settings popup's "Version" entry opens the maker's web site in the system's
-// browser.
+// The settings popup's "Version" entry shows the program's version and opens the
+// maker's web site in the system's browser; a deployment on a server of its own
+// (run again with TESMO_SERVER, see the CMake list) names no such site and says so.
 Item {
     id: root
 
@@ -22,19 +24,49 @@ Item {
         name: "VersionEntry"
         when: windowShown
 
-        function test_versionOpensTheMakersSite() {
+        property var popup: null
+
+        function init() {
+            vTranslator.setCurrentLanguage(VLanguage.EN_US)
             var component = Qt.createComponent("qrc:/qml/popups/VSettingsPopupWindow.qml")
             compare(component.status, Component.Ready, component.errorString())
-            var popup = component.createObject(null, { closeOnActiveLost: false })
+            popup = component.createObject(null, { closeOnActiveLost: false })
             popup.show()
             tryVerify(function() { return popup.contentItem.height === popup.height })
-            var entry = findChild(popup.contentItem, "versionEntry")
-            verify(entry !== null)
             urlFixture.clear()
-            mouseClick(entry)
-            compare(urlFixture.opened(), ["https://www.tesmochat.com/"])
-            compare(vGlobal.makerWebSite(), "https://www.tesmochat.com/")
+        }
+
+        function cleanup() {
             popup.destroy()
+            popup = null
+        }
+
+        function test_versionIsTheProgramsOwn() {
+            var shown = findChild(popup.contentItem, "versionText")
+            verify(shown !== null)
+            verify(Qt.application.version !== "")
+            compare(shown.text, Qt.application.version)
+        }
+
+        function test_versionOpensTheMakersSite() {
+            if (urlFixture.serverOverridden())
+                skip("a deployment on a server of its own")
+            compare(vGlobal.makerWebSite(), "https://www.tesmochat.com/")
+            mouseClick(findChild(popup.contentItem, "versionEntry"))
+            compare(urlFixture.opened(), ["https://www.tesmochat.com/"])
+            verify(!findChild(popup.contentItem, "siteTip").visible)
+        }
+
+        // The entry server is no web site of the maker: nothing opens, the popup says so.
+        function test_noSiteIsSaidSo() {
+            if (!urlFixture.serverOverridden())
+                skip("the built-in deployment")
+            compare(vGlobal.makerWebSite(), "")
+            mouseClick(findChild(popup.contentItem, "versionEntry"))
+            compare(urlFixture.opened(), [])
+            var tip = findChild(popup.contentItem, "siteTip")
+            verify(tip.visible)
+            compare(tip.text, "No web site is set for this server")
         }
     }
 }

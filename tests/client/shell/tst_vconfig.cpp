@@ -132,7 +132,9 @@ class TestVConfig : public QObject {
     QCOMPARE(config()->messagePromptToneSwitch(), true);
     QCOMPARE(config()->autoMoveToTop(), true);
     QCOMPARE(config()->desktopNotificationVisible(), true);
-    QCOMPARE(config()->version(), QString());
+    // No stored "Version": the running program's own.
+    QVERIFY(!QCoreApplication::applicationVersion().isEmpty());
+    QCOMPARE(config()->version(), QCoreApplication::applicationVersion());
     // Stored values come back through the usual conversions.
     config()->setValue("MY_CHAMPFLAG", "3");
     QCOMPARE(config()->champflag(), 3);

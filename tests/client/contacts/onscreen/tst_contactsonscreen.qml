@@ -3,6 +3,7 @@ import QtTest 1.12
 import VTranslator 1.0
 import "qrc:/qml"
 import "qrc:/qml/contacts"
+import "qrc:/qml/conversations"
 
 // A person's way through the contacts tab and a group's settings, against the local
 // server. The steps run in order and build on each other.
@@ -63,6 +64,18 @@ Item {
         }
     }
 
+    // The chats tab, made for the last step: the group's chat beside the drawer.
+    Component {
+        id: chatsComponent
+
+        VSessionListPage {
+            // Below the chat area, whose drawer slides over the chat.
+            z: -1
+            width: 900
+            height: root.height
+        }
+    }
+
     VGroupMembersManagerPopupWindow { id: memberPicker; x: 300; y: 100 }
     VGroupManagersManagerPopupWindow { id: managerPicker; x: 300; y: 100 }
     VTransferGroupPopupWindow { id: transferDialog; x: 500; y: 100 }
@@ -71,14 +84,38 @@ Item {
     SignalSpy { id: createdSpy; target: vGlobal; signalName: "createGroupChatSuccessed" }
     SignalSpy { id: addedSpy; target: vGlobal; signalName: "addGroupMembersSuccessed" }
     SignalSpy { id: managersSpy; target: vGlobal; signalName: "addGroupManagersSuccessed" }
-    SignalSpy { id: banSpy; target: groupManager; signalName: "banuserResult" }
     SignalSpy { id: codeSpy; target: groupManager; signalName: "setGroupPasswordResult" }
     SignalSpy { id: transferSpy; target: vGlobal; signalName: "transferGroupSuccessed" }
     SignalSpy { id: leftSpy; target: vGlobal; signalName: "leaveGroupSuccessed" }
     SignalSpy { id: openChatSpy; target: vGlobal; signalName: "openChat" }
-    SignalSpy { id: setSpy; target: groupManager; signalName: "setGroupInfoResult" }
+    // The answers to the drawer's changes: [did, groupid, what, on, accepted].
+    SignalSpy { id: answerSpy; target: groupManager; signalName: "changeAnswered" }
     SignalSpy { id: removedSpy; target: vGlobal; signalName: "deleteGroupMembersSuccessed" }
     SignalSpy { id: joinCodeSpy; target: groupManager; signalName: "getGroupByPasswordResult" }
+
+    // The conversation list's row of an account, -1 when it has none.
+    function sessionRow(account) {
+        for (var i = 0; i < sessionListManager.itemCount; ++i) {
+            if (sessionListManager.getSessionAccount(i) === account)
+                return i
+        }
+        return -1
+    }
+
+    // A visible text of the item's tree that reads exactly this.
+    function findText(item, text) {
+        if (!item)
+            return null
+        if (item.visible && item.text === text)
+            return item
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findText(kids[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     TestCase {
         name: "ContactsOnScreen"
@@ -158,22 +195,24 @@ Item {
         // An introduction stays through a rename and the join switch, on the server
         // and in the local database.
         function test_3a_introductionSurvivesOtherChanges() {
-            setSpy.clear()
+            answerSpy.clear()
             mouseClick(findChild(drawer, "introPencil"))
             var intro = findChild(drawer, "introInput")
             tryVerify(function() { return intro.activeFocus })
             intro.text = "Night owls only"
             drawer.takeFocus()
-            tryCompare(setSpy, "count", 1, 30000)
-            compare(setSpy.signalArguments[0][0], 0)
+            tryCompare(answerSpy, "count", 1, 30000)
+            compare(answerSpy.signalArguments[0][2], "info")
+            verify(answerSpy.signalArguments[0][4])
 
             mouseClick(findChild(drawer, "renamePencil"))
             var title = findChild(drawer, "titleInput")
             tryVerify(function() { return title.activeFocus })
             title.text = "Night Shift Crew"
             drawer.takeFocus()
-            tryCompare(setSpy, "count", 2, 30000)
-            compare(setSpy.signalArguments[1][0], 0)
+            tryCompare(answerSpy, "count", 2, 30000)
+            compare(answerSpy.signalArguments[1][2], "name")
+            verify(answerSpy.signalArguments[1][4])
             tryCompare(drawer, "titleText", "Night Shift Crew(2)")
 
             var banJoin = findChild(drawer, "banJoinSwitch")
@@ -181,8 +220,9 @@ Item {
             flick.contentY = Math.max(0, banJoin.mapToItem(flick.contentItem, 0, 0).y - 100)
             wait(100)
             mouseClick(banJoin)
-            tryCompare(setSpy, "count", 3, 30000)
-            compare(setSpy.signalArguments[2][0], 0)
+            tryCompare(answerSpy, "count", 3, 30000)
+            compare(answerSpy.signalArguments[2][2], "type")
+            verify(answerSpy.signalArguments[2][4])
             flick.contentY = 0
 
             tryVerify(function() { var g = serverGroup(); return g !== null && g.type === 1 }, 30000)
@@ -202,7 +242,7 @@ Item {
             flick.contentY = Math.max(0, banJoin.mapToItem(flick.contentItem, 0, 0).y - 100)
             wait(100)
             mouseClick(banJoin)
-            tryCompare(setSpy, "count", 4, 30000)
+            tryCompare(answerSpy, "count", 4, 30000)
             flick.contentY = 0
             wait(300)
             verify(e2e.shot("05a-introduction-kept"))
@@ -284,12 +324,14 @@ Item {
         }
 
         function test_6_banSingleChats() {
+            answerSpy.clear()
             var banChat = findChild(drawer, "banChatSwitch")
             verify(banChat.visible)
             var before = banChat.checked
             mouseClick(banChat)
-            tryCompare(banSpy, "count", 1, 30000)
-            compare(banSpy.signalArguments[0][0], 0)
+            tryCompare(answerSpy, "count", 1, 30000)
+            compare(answerSpy.signalArguments[0][2], "chat")
+            verify(answerSpy.signalArguments[0][4])
             verify(banChat.checked !== before)
             tryVerify(function() { return e2e.serverGroups().indexOf(root.groupid) >= 0 }, 30000)
             verify(e2e.shot("09-ban-single-chats"))
@@ -361,6 +403,56 @@ Item {
             verify(found || groupAdminManager.isAdmin(root.me))
             wait(300)
             verify(e2e.shot("11-back-in-by-code"))
+        }
+
+        // The group's chat is open, with its settings beside it; another member renames
+        // the group, gives it an introduction and closes joining. The conversation row,
+        // the chat's title and the drawer follow, and this plain member is no longer
+        // offered to add members.
+        function test_8_anotherMemberRenamesTheGroup() {
+            // The group list knows the group, as after a visit of the groups tab.
+            groupManager.initData()
+            verify(groupManager.getGroupEntity(root.groupid) !== null)
+            // The chats tab stands where the contacts tab was.
+            page.visible = false
+            var chats = chatsComponent.createObject(root)
+            verify(chats !== null)
+            chats.openSession(root.groupid, true)
+            compare(sessionManager.currentSessionId, root.groupid)
+            tryVerify(function() { return sessionRow(root.groupid) >= 0 }, 30000)
+            // Opening the chat took the keyboard: the settings are opened again.
+            tryVerify(function() { return !drawer.isShowing() }, 30000)
+            drawer.open(root.groupid)
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 30000)
+            verify(!drawer.isOwner && !drawer.isManager)
+            verify(findChild(drawer, "addMembers").visible)
+            var before = groupManager.groupname
+            verify(before !== "" && before !== "Renamed By Far")
+            tryVerify(function() { return findText(chats, before + "(" + groupManager.memberCount + ")") !== null }, 30000)
+            wait(300)
+            verify(e2e.shot("12-group-chat-before"))
+
+            var notice = { "notify": "set", "groupid": root.groupid, "userid": root.far,
+                           "nick": "Far Friend", "groupname": "Renamed By Far",
+                           "info": "Ask before you add", "type": 1 }
+            compare(e2e.command("groupnotify " + root.groupid + " " + JSON.stringify(notice)), "notified\n")
+            tryVerify(function() {
+                return sessionListManager.getSessionName(sessionRow(root.groupid)) === "Renamed By Far"
+            }, 30000)
+            var title = "Renamed By Far(" + groupManager.memberCount + ")"
+            tryVerify(function() { return findText(chats, title) !== null }, 30000)
+            compare(drawer.titleText, title)
+            compare(findChild(drawer, "introLine").text, "Intro: Ask before you add")
+            verify(!findChild(drawer, "addMembers").visible)
+            compare(groupManager.getGroupEntity(root.groupid).groupname, "Renamed By Far")
+            // The engine stored it too.
+            var sql = "select groupname from nq_group where groupid='" + root.groupid + "'"
+            tryVerify(function() { return e2e.dbText(sql) === "Renamed By Far" }, 30000)
+            verify(drawer.isShowing())
+            wait(500)
+            verify(e2e.shot("13-renamed-by-another-member"))
+            chats.destroy()
+            page.visible = true
         }
     }
 }

@@ -478,7 +478,7 @@ Item {
             reveal(banJoin)
             mouseClick(banJoin)
             tryVerify(function() { return fixture.groupCommands("set").length === 2 }, 3000)
-            drawer.sendSet("logo", "file:///tmp/l.png", "", "file:///tmp/l.png", "", -1)
+            drawer.sendSet("", "file:///tmp/l.png", "", -1)
             verify(fixture.settle())
             var sent = fixture.groupCommands("set")
             compare(sent.length, 3)
@@ -695,6 +695,104 @@ Item {
             compare(visibleOf("banChatSwitch"), data.isManager)
             compare(visibleOf("renamePencil"), data.isManager)
             compare(visibleOf("removeMembers"), data.isManager)
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // Another member renames the group, gives it a picture and an introduction and
+        // bans joining: the open drawer shows all of it, and a plain member is no
+        // longer offered to add members.
+        function test_anotherMembersChangeShows_data() {
+            return [
+                { tag: "plain member", me: "m0", canAddAfter: false },
+                { tag: "manager", me: "a0", canAddAfter: true }
+            ]
+        }
+
+        function test_anotherMembersChangeShows(data) {
+            vConfig.setValue("MY_ACCOUNT", data.me)
+            openWith(info("o0", people("a", 1), people("m", 2), { "info": "Old intro" }))
+            compare(drawer.titleText, "Team(4)")
+            compare(findChild(drawer, "introLine").text, "Intro: Old intro")
+            verify(visibleOf("addMembers"))
+            verify(!findChild(drawer, "banJoinSwitch").checked)
+            fixture.clearCalls()
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "userid": "o0", "nick": "Owner",
+                "groupname": "Night Crew", "logo": "http://127.0.0.1:1/n.png",
+                "info": "Night owls only", "type": 1 }))
+            verify(fixture.settle())
+            tryCompare(drawer, "titleText", "Night Crew(4)")
+            compare(groupManager.groupIcon, "http://127.0.0.1:1/n.png")
+            compare(findChild(drawer, "introLine").text, "Intro: Night owls only")
+            compare(findChild(drawer, "banJoinSwitch").checked, true)
+            compare(visibleOf("addMembers"), data.canAddAfter)
+            // The group list's row shows the new name too; nothing was sent.
+            compare(groupManager.getGroupEntity("g1@group").groupname, "Night Crew")
+            compare(fixture.groupCommands().length, 0)
+            // Joining open again.
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "type": 0 }))
+            verify(fixture.settle())
+            tryVerify(function() { return visibleOf("addMembers") })
+            verify(!findChild(drawer, "banJoinSwitch").checked)
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // A switch the user has just flipped is the user's: another member's change
+        // does not turn it back before it is sent.
+        function test_aPendingSwitchStays() {
+            openWith(info("me", [], people("m", 1)))
+            var banJoin = findChild(drawer, "banJoinSwitch")
+            reveal(banJoin)
+            mouseClick(banJoin)
+            verify(banJoin.pending && banJoin.checked)
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({
+                "notify": "set", "groupid": "g1@group", "type": 0 }))
+            verify(fixture.settle())
+            verify(banJoin.checked)
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            drawer.flushSwitches()
+            verify(fixture.settle())
+            verify(banJoin.checked)
+            compare(groupManager.joinGroupType("g1@group"), 1)
+        }
+
+        // Members added or removed by someone else, or leaving: an open drawer loads
+        // its members and controls again; one removed from the group is offered
+        // nothing to add. A notice of another group changes nothing.
+        function test_membershipNoticesReloadTheDrawer_data() {
+            return [
+                { tag: "someone joined", notice: { "notify": "join", "userid": "m2", "membercount": 5 },
+                  groupid: "g1@group", members: 3, reload: true, canAdd: true },
+                { tag: "someone removed", notice: { "notify": "removeuser", "members": [{ "id": "m1" }], "membercount": 3 },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: true },
+                { tag: "someone left", notice: { "notify": "leave", "userid": "m1", "membercount": 3 },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: true },
+                { tag: "I was removed", notice: { "notify": "remove", "userid": "o0" },
+                  groupid: "g1@group", members: 1, reload: true, canAdd: false },
+                { tag: "another group", notice: { "notify": "join", "userid": "x", "membercount": 9 },
+                  groupid: "g2@group", members: 2, reload: false, canAdd: true }
+            ]
+        }
+
+        function test_membershipNoticesReloadTheDrawer(data) {
+            vConfig.setValue("MY_ACCOUNT", "m0")
+            openWith(info("o0", [], people("m", 2)))
+            compare(groupMemberManager.itemCount, 2)
+            verify(visibleOf("addMembers"))
+            fixture.clearCalls()
+            var after = data.tag === "I was removed" ? info("o0", [], [{ "account": "m1" }])
+                                                     : info("o0", [], people("m", data.members))
+            fixture.setReply(fixture.groupCommand, 0, after)
+            var notice = data.notice
+            notice.groupid = data.groupid
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading }, 2000)
+            wait(50)
+            compare(fixture.groupCommands("getinfo").length, data.reload ? 1 : 0)
+            tryCompare(groupMemberManager, "itemCount", data.members)
+            compare(visibleOf("addMembers"), data.canAdd)
             vConfig.setValue("MY_ACCOUNT", "me")
         }
 

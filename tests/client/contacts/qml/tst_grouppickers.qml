@@ -393,6 +393,49 @@ Item {
             compare(picker.chosen.accounts().indexOf("o0"), -1)
         }
 
+        // Adding managers offers plain members only, in the list and in its search
+        // results: the member pages list the owner and the managers too.
+        function test_addManagersOffersPlainMembersOnly() {
+            var everybody = [{ "account": "o0", "name": "Owner" }].concat(people("a", 2), people("m", 2))
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify({ "code": 1, "result": {
+                "groupid": "g1@group", "owner": [{ "account": "o0", "name": "Owner" }],
+                "admin": people("a", 2), "member": everybody, "membercount": 5 } }))
+            groupManager.getGroupInfo("g1@group")
+            verify(fixture.settle())
+            compare(groupMemberManager.itemCount, 5)
+            fixture.clearCalls()
+            var picker = make(managerPicker)
+            picker.addManagers(groupAdminManager.itemCount)
+            tryVerify(function() { return picker.contentItem.height > 0 })
+            var candidates = findChild(picker.contentItem, "candidates")
+            tryCompare(candidates, "count", 5)
+            compare(shownAccounts(candidates), ["m0", "m1"])
+            for (var row = 0; row < groupMemberManager.itemCount; ++row)
+                picker.choose(groupMemberManager.get(row))
+            compare(picker.chosen.accounts(), ["m0", "m1"])
+
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify({ "code": 1, "result": {
+                "user": [{ "account": "o0", "name": "Owner" }, { "account": "a1", "name": "A1" },
+                         { "account": "m1", "name": "M1" }], "endid": 0 } }))
+            picker.search.text = "o"
+            tryVerify(function() { return picker.search.showing }, 2000)
+            verify(fixture.settle())
+            var found = findChild(picker.contentItem, "searchResults")
+            tryCompare(found, "count", 3)
+            compare(shownAccounts(found), ["m1"])
+            var owner = groupManager.pickerSearchUserManager.get(0)
+            compare(owner.account, "o0")
+            picker.chooseFound(owner)
+            compare(picker.chosen.accounts(), ["m0", "m1"])
+
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{}}')
+            picker.finish()
+            verify(fixture.settle())
+            var sent = fixture.groupCommands("grantuser")
+            compare(sent.length, 1)
+            compare(sent[0].admin, [{ "id": "m0" }, { "id": "m1" }])
+        }
+
         // Nobody chosen: "OK" refuses; a chosen member is handed the group.
         function test_transferNeedsAChoice() {
             loadGroup(1, 2)
