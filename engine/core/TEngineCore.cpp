@@ -13,6 +13,7 @@
 #include "db/TAccountScope.h"
 #include "db/TDatabaseLock.h"
 #include "net/THttpRequestService.h"
+#include "net/THttpsClient.h"
 #include "net/TIMSession.h"
 #include "platform/netif.h"
 #include "platform/path.h"
@@ -59,6 +60,10 @@ TEngineCore::~TEngineCore() {
   // The fetches of senders' details queued or under way ended with the workers,
   // unfinished: forget them, or the next run would wait for them for good.
   TSenderDetails::Clear();
+  // The TLS context holds this engine's client certificate and the trust store read
+  // when it was made: the next engine of the process builds its own from its own
+  // settings (a new TESMO_CA_FILE included).
+  THttpsClient::ReleaseContext();
   m_httpLog.Close();
   Detach(this);
   TEngineCore* self = this;
