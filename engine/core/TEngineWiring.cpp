@@ -25,13 +25,16 @@ void TEngineWiring::Install(THttpRequestService& service, TIMSession& session) {
   service.RegisterExecutor(_REQUEST_HTTP_SENDGET, refused, nullptr);
   service.RegisterExecutor(_REQUEST_HTTP_SENDPOST, refused, nullptr);
 
-  // Files (200103-200105).
+  // Files (200103-200105). A download carries the current login's token, and a
+  // crash report goes out as the current account: neither runs for a login that
+  // is over. An upload speaks the file store's own protocol, which names no token
+  // and no account, and gives back only where the file now is: it runs.
   service.RegisterExecutor(_REQUEST_HTTP_UPLOADFILE, Ended::Run(),
                            [](Service&, TAPIPacket* p) { return TFileTransfer::OnUploadFile(p); });
-  service.RegisterExecutor(_REQUEST_HTTP_DOWNFILE, Ended::Run(), [](Service&, TAPIPacket* p) {
+  service.RegisterExecutor(_REQUEST_HTTP_DOWNFILE, refused, [](Service&, TAPIPacket* p) {
     return TFileTransfer::OnDownloadFile(p);
   });
-  service.RegisterExecutor(_REQUEST_HTTP_UPLOADDUMP, Ended::Run(),
+  service.RegisterExecutor(_REQUEST_HTTP_UPLOADDUMP, refused,
                            [](Service&, TAPIPacket* p) { return TFileTransfer::OnUploadDump(p); });
 
   // Messages (200201, 200202, 200204) and the fetch of unknown senders' details. A
