@@ -4,7 +4,8 @@
 // folder (read back at the next start instead of the world's groups), messages to a
 // group go to its members as they are now, and the members online are told with a
 // "groupnotify" packet; a notice to the whole group is also kept in its history, and
-// each member is told live what that history holds for it.
+// each member is told live what that history holds for it (a member added by another
+// hears of its own joining by its "add").
 #ifndef TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 #define TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 
