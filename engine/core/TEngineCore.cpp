@@ -13,6 +13,7 @@
 #include "db/TAccountScope.h"
 #include "db/TDatabaseLock.h"
 #include "net/THttpRequestService.h"
+#include "net/THttpsClient.h"
 #include "net/TIMSession.h"
 #include "platform/netif.h"
 #include "platform/path.h"
@@ -63,6 +64,10 @@ TEngineCore::~TEngineCore() {
   TSenderDetails::Clear();
   // So are the runs over waiting group recalls; the recalls stay in the database.
   TRecallSchedule::Clear();
+  // The TLS context holds this engine's client certificate and the trust store read
+  // when it was made: the next engine of the process builds its own from its own
+  // settings (a new TESMO_CA_FILE included).
+  THttpsClient::ReleaseContext();
   m_httpLog.Close();
   Detach(this);
   TEngineCore* self = this;

@@ -16,23 +16,26 @@
 void TEngineWiring::Install(THttpRequestService& service, TIMSession& session) {
   using Service = THttpRequestService;
   using Ended = TEndedLogin;
-  // Each request code comes with what becomes of it when the login that queued it
-  // is over before it runs: what would act as the next login is answered as failed
-  // (dialog ids are unique in the process) or, for internal work, dropped.
+  // Every entry names what becomes of a request whose login is over before it runs:
+  // what would act as the next login is answered as failed (dialog ids are unique
+  // in the process) or, for internal work, dropped.
   const Ended refused = Ended::Answer(kRequestLoginOver);
 
   // The program's own GETs and POSTs (200101, 200102) run on the service's built-in
   // exchange; they carry the token of whichever login is current.
-  service.SetEndedLogin(_REQUEST_HTTP_SENDGET, refused);
-  service.SetEndedLogin(_REQUEST_HTTP_SENDPOST, refused);
+  service.RegisterExecutor(_REQUEST_HTTP_SENDGET, refused, nullptr);
+  service.RegisterExecutor(_REQUEST_HTTP_SENDPOST, refused, nullptr);
 
-  // Files (200103-200105).
+  // Files (200103-200105). A download carries the current login's token, and a
+  // crash report goes out as the current account: neither runs for a login that
+  // is over. An upload speaks the file store's own protocol, which names no token
+  // and no account, and gives back only where the file now is: it runs.
   service.RegisterExecutor(_REQUEST_HTTP_UPLOADFILE, Ended::Run(),
                            [](Service&, TAPIPacket* p) { return TFileTransfer::OnUploadFile(p); });
-  service.RegisterExecutor(_REQUEST_HTTP_DOWNFILE, Ended::Run(), [](Service&, TAPIPacket* p) {
+  service.RegisterExecutor(_REQUEST_HTTP_DOWNFILE, refused, [](Service&, TAPIPacket* p) {
     return TFileTransfer::OnDownloadFile(p);
   });
-  service.RegisterExecutor(_REQUEST_HTTP_UPLOADDUMP, Ended::Run(),
+  service.RegisterExecutor(_REQUEST_HTTP_UPLOADDUMP, refused,
                            [](Service&, TAPIPacket* p) { return TFileTransfer::OnUploadDump(p); });
 
   // Messages (200201, 200202, 200204) and the fetch of unknown senders' details. A
@@ -50,7 +53,7 @@ void TEngineWiring::Install(THttpRequestService& service, TIMSession& session) {
   });
 
   // Read marks (200205) have no executor; they are answered with a = 0.
-  service.SetEndedLogin(_REQUEST_HTTP_READMSGIM, refused);
+  service.RegisterExecutor(_REQUEST_HTTP_READMSGIM, refused, nullptr);
 
   // History of one conversation (200206): answered at once, without a download.
   service.RegisterExecutor(

@@ -50,12 +50,17 @@ int FindHeaderEnd(const char* buffer, int used) {
   return -1;
 }
 
-// What a Transfer-Encoding header leaves to read. Only chunked framing is undone
+// What the Transfer-Encoding headers leave to read. Only chunked framing is undone
 // here; any other coding (gzip, compress, ...) would hand its raw bytes on as the
 // body, so such a reply is refused. "identity" changes nothing.
 enum class TransferCoding { kNone, kChunked, kRefused };
 
-TransferCoding ReadTransferCoding(const std::string& value) {
+// Repeated header lines are one comma-separated list, in their order.
+TransferCoding ReadTransferCoding(const THttpResponse& response) {
+  std::string value;
+  for (const THttpMsg::Header& header : response.Headers()) {
+    if (strcasecmp(header.name.c_str(), "Transfer-Encoding") == 0) value += "," + header.value;
+  }
   std::vector<std::string> codings;
   SplitString(value, ',', codings);
   bool chunked = false;
@@ -299,9 +304,7 @@ bool THttpBaseClient::ReceiveHeader(int sock, int& used, Framing& framing,
     framing = Framing();
     framing.headerLength = end;
     framing.status = status;
-    const char* transferEncoding = response.GetHeader("Transfer-Encoding");
-    const TransferCoding coding =
-        transferEncoding ? ReadTransferCoding(transferEncoding) : TransferCoding::kNone;
+    const TransferCoding coding = ReadTransferCoding(response);
     bool hasLength = false;
     int64_t length = 0;
     if (!ReplyContentLength(response, hasLength, length)) return false;

@@ -55,12 +55,17 @@ THttpRequestService::~THttpRequestService() { Stop(); }
 
 int THttpRequestService::ResultOf(const TAPIPacket* packet) { return packet->a; }
 
-void THttpRequestService::StoreExecutor(int code, Executor executor) {
+bool THttpRequestService::StoreEntry(int code, const TEndedLogin* ended, Executor executor) {
   std::lock_guard<std::mutex> lock(m_tableMutex);
+  if (ended)
+    m_endedLogin[code] = *ended;
+  else if (m_endedLogin.find(code) == m_endedLogin.end())
+    return false;
   if (executor)
     m_executors[code] = std::move(executor);
   else
     m_executors.erase(code);
+  return true;
 }
 
 THttpRequestService::Executor THttpRequestService::FindExecutor(int code) const {
@@ -69,16 +74,11 @@ THttpRequestService::Executor THttpRequestService::FindExecutor(int code) const 
   return it == m_executors.end() ? Executor() : it->second;
 }
 
-void THttpRequestService::SetEndedLogin(int code, TEndedLogin ended) {
-  std::lock_guard<std::mutex> lock(m_tableMutex);
-  m_endedLogin[code] = ended;
-}
-
 TEndedLogin THttpRequestService::GetEndedLogin(int code) const {
   std::lock_guard<std::mutex> lock(m_tableMutex);
   auto it = m_endedLogin.find(code);
   if (it != m_endedLogin.end()) return it->second;
-  return code < kInternalCodeLimit ? TEndedLogin::Drop() : TEndedLogin::Run();
+  return code < kInternalCodeLimit ? TEndedLogin::Drop() : TEndedLogin::Answer(kRequestLoginOver);
 }
 
 void THttpRequestService::SetReplyHooks(Interceptor interceptor, Router router) {

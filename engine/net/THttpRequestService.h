@@ -16,6 +16,7 @@
 
 #include "base/TBaseThread.h"
 #include "db/TAccountScope.h"
+#include "net/TEndedLogin.h"
 #include "util/TGzip.h"
 
 class TAPIPacket;
@@ -52,28 +53,6 @@ constexpr int kInternalCodeLimit = 1000;
 
 // The result of an executor that ended with an exception instead of a result.
 constexpr int kExecutorFault = -1;
-// The result of a request that was not run because the login that queued it is over.
-constexpr int kRequestLoginOver = 16;
-
-// What a worker does with a request of a login that is over (a logout, a kick-out,
-// another database) when it takes it. Run now, most requests would act as whichever
-// login is current by then.
-struct TEndedLogin {
-  enum Action {
-    kRun,       // runs and is answered as usual
-    kRunQuiet,  // runs (its executor knows the login is over) and answers nobody
-    kAnswer,    // not run: answered once with `result` and an empty text
-    kDrop,      // not run, not answered (internal work)
-  };
-  Action action = kRun;
-  int result = 0;
-
-  static TEndedLogin Run() { return {kRun, 0}; }
-  static TEndedLogin RunQuiet() { return {kRunQuiet, 0}; }
-  static TEndedLogin Answer(int result) { return {kAnswer, result}; }
-  static TEndedLogin Drop() { return {kDrop, 0}; }
-};
-
 // The queue of asynchronous requests and the four workers that run them. Every
 // queued packet with a request code is answered exactly once through the owner
 // function, unless the service stops first (then it is freed without an answer)
@@ -85,8 +64,8 @@ class THttpRequestService {
   // Runs one request on a worker thread; packet->state holds the worker's client
   // slot. Returns the request's result (0 = success), which becomes packet->a; the
   // reply text goes into packet->s4. The executor never frees the packet.
-  // RegisterExecutor also takes executors that return nothing and leave their
-  // result in packet->a instead.
+  // RegisterExecutor and ReplaceExecutor also take executors that return nothing
+  // and leave their result in packet->a instead.
   using Executor = std::function<int(THttpRequestService& service, TAPIPacket* packet)>;
 
   // Asked before every asynchronous GET (body empty) and POST. To take a request
@@ -120,7 +99,7 @@ class THttpRequestService {
   void Stop();
   // Takes ownership of the packet. After Stop the packet is freed unanswered. The
   // packet runs for the login of the thread that queues it (TAccountScope): once
-  // that login is over, the code's TEndedLogin rule decides (SetEndedLogin). What
+  // that login is over, the code's TEndedLogin rule decides (RegisterExecutor). What
   // still runs stores nothing once another database is open.
   void Enqueue(TAPIPacket* packet);
   // Dropped when the calling thread works for a login that is over.
@@ -180,33 +159,29 @@ class THttpRequestService {
   // The service's tables: the executor of each request code and its rule for a
   // login that is over, the reply hooks and the background worker's factory. The
   // engine core fills them once, in one list (core/TEngineWiring.cpp); a service
-  // made elsewhere has only what its maker puts in. An empty executor removes the
-  // code's entry. Codes without an executor are answered unchanged with a = 0;
-  // 200101 and 200102 run the service's own GET and POST. Executors may be replaced
-  // while the workers run; the background worker's factory counts only before Start.
-  template <typename Function>
-  void RegisterExecutor(int code, Function executor) {
-    using Result = std::invoke_result_t<Function&, THttpRequestService&, TAPIPacket*>;
-    if constexpr (std::is_void_v<Result>) {
-      StoreExecutor(code, [f = std::move(executor)](THttpRequestService& service,
-                                                    TAPIPacket* packet) mutable {
-        f(service, packet);
-        return ResultOf(packet);
-      });
-    } else {
-      StoreExecutor(code, Executor(std::move(executor)));
-    }
-  }
-  void RegisterExecutor(int code, std::nullptr_t) { StoreExecutor(code, Executor()); }
-  // The executor and the rule for a login that is over, in one entry.
+  // made elsewhere has only what its maker puts in. Every entry names its rule, so
+  // no request code can be added without saying what becomes of it once its login
+  // is over. Codes without an executor are answered unchanged with a = 0; 200101
+  // and 200102 run the service's own GET and POST. Executors may be replaced while
+  // the workers run; the background worker's factory counts only before Start.
   template <typename Function>
   void RegisterExecutor(int code, TEndedLogin ended, Function executor) {
-    SetEndedLogin(code, ended);
-    RegisterExecutor(code, std::move(executor));
+    StoreEntry(code, &ended, MakeExecutor(std::move(executor)));
   }
-  // The rule for requests of code queued by a login that is over. Without one, an
-  // internal code is dropped and any other runs.
-  void SetEndedLogin(int code, TEndedLogin ended);
+  // An entry without an executor of its own (the service's own exchange, or none).
+  void RegisterExecutor(int code, TEndedLogin ended, std::nullptr_t) {
+    StoreEntry(code, &ended, Executor());
+  }
+  // A new executor for a code already registered, under the rule it has (an empty
+  // one leaves the code without). False, and nothing changed, for a code that was
+  // never registered.
+  template <typename Function>
+  bool ReplaceExecutor(int code, Function executor) {
+    return StoreEntry(code, nullptr, MakeExecutor(std::move(executor)));
+  }
+  // The rule for requests of code queued by a login that is over. A code that was
+  // never registered is refused (kRequestLoginOver) or, when internal, dropped:
+  // nothing runs as the next login by default.
   TEndedLogin GetEndedLogin(int code) const;
   // The executor installed for code; empty when there is none.
   Executor FindExecutor(int code) const;
@@ -231,7 +206,21 @@ class THttpRequestService {
   bool Dequeue(Queued* next);
   void Hand(TAPIPacket* packet);
   void CreateClients();
-  void StoreExecutor(int code, Executor executor);
+  // Stores the code's executor and, when ended is given, its rule; without one,
+  // only a registered code's executor changes (false otherwise).
+  bool StoreEntry(int code, const TEndedLogin* ended, Executor executor);
+  template <typename Function>
+  static Executor MakeExecutor(Function executor) {
+    using Result = std::invoke_result_t<Function&, THttpRequestService&, TAPIPacket*>;
+    if constexpr (std::is_void_v<Result>) {
+      return [f = std::move(executor)](THttpRequestService& service, TAPIPacket* packet) mutable {
+        f(service, packet);
+        return ResultOf(packet);
+      };
+    } else {
+      return Executor(std::move(executor));
+    }
+  }
   static int ResultOf(const TAPIPacket* packet);
   static int CoreExchange(THttpBaseClient* client, const TServerRecord& server,
                           const std::string& request, int* status, std::string* body);

@@ -166,9 +166,16 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     const Json::Value parents = TJsonHelper::GetValue(root, "parent");
     if (parents.isArray() && !parents.empty()) MakeTopLevel(groupid);
   } else if (notify == "set") {
+    // Only the fields the notice carries change; an introduction it carries empty was
+    // emptied on purpose.
     TGroupRecord g;
     g.groupid = groupid;
-    if (args.FindKey("groupname")) g.groupname = args.Find("groupname");
+    g.groupname = args.Find("groupname");
+    g.grouplogo = args.Find("logo");
+    if (args.FindKey("info")) {
+      g.groupinfo = args.Find("info");
+      g.hasGroupinfo = 1;
+    }
     g.type = FlagIfPresent(args, "type");
     TGroupStore::UpsertGroup(g);
   } else if (notify == "ban" || notify == "allow") {

@@ -26,8 +26,7 @@
 
 namespace {
 
-constexpr int kNoClient = 1;    // the exchange result when there is nothing to send with
-static_assert(kSendLoginOver == kRequestLoginOver, "one result for work of an ended login");
+constexpr int kNoClient = 1;  // the exchange result when there is nothing to send with
 
 TDBManager* Database() { return ServiceDatabase(); }
 

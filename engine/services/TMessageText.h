@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/TEndedLogin.h"
+
 // Send results as the caller sees them in the reply's a field. A server code other
 // than 1 is passed through as it is, except 0, which would read as success.
 enum TSendResult {
@@ -14,7 +16,9 @@ enum TSendResult {
   kSendBadReply = 13,     // not a JSON object, or accepted without msgid and time
   kSendCodeZero = 14,     // the server answered "code" 0
   kSendStoreFailed = 15,  // the server accepted, but the row could not be marked
-  kSendLoginOver = 16,    // queued by a login that ended before it went out: not sent
+  // Queued by a login that ended before it went out: not sent. The result every
+  // request of an ended login gets.
+  kSendLoginOver = kRequestLoginOver,
 };
 
 // The last component of a path: after the last "/" or "\"; the whole text when it

@@ -294,12 +294,9 @@ FakeReply FakeGroupServer::ServeCreate(const FakeRequest& request) {
 FakeReply FakeGroupServer::Serve(const FakeRequest& request) {
   bool unknown = false;
   const std::string caller = CallerFor(request, &unknown);
-  Change change;
-  ChangeHook hook;
-  Json::Value answer;
+  const Json::Value body = ParseBody(request.body);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Json::Value body = ParseBody(request.body);
     m_bodies.push_back(body);
     if (m_down) return FakeReply::Text(503, "down");
     if (!m_scripts.empty()) {
@@ -308,7 +305,17 @@ FakeReply FakeGroupServer::Serve(const FakeRequest& request) {
       return FakeReply::Json(scripted);
     }
     if (unknown) return NoSession();
-    if (!body.isObject()) return FakeReply::Json(Write(Error("GROUP_ERR_PARAM")));
+  }
+  return FakeReply::Json(Write(Command(caller, body)));
+}
+
+Json::Value FakeGroupServer::Command(const std::string& caller, const Json::Value& body) {
+  Change change;
+  ChangeHook hook;
+  Json::Value answer;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!body.isObject()) return Error("GROUP_ERR_PARAM");
     change.cmd = Text(body, "cmd");
     change.caller = caller;
     // The group a command acts on; "create" names it as "groupaccount", getbycode and
@@ -335,7 +342,27 @@ FakeReply FakeGroupServer::Serve(const FakeRequest& request) {
   }
   if (hook && static_cast<const Json::Value&>(answer)["result"]["cmd"].asString() == "OK")
     hook(change);
-  return FakeReply::Json(Write(answer));
+  return answer;
+}
+
+std::string FakeGroupServer::DetailText(const Group& g) const {
+  Json::Value detail(Json::objectValue);
+  for (const Member& m : g.members) {
+    if (m.role != 1) continue;
+    detail["owner"].append(m.account);
+    break;
+  }
+  if (!g.parentid.empty()) {
+    auto parent = m_groups.find(g.parentid);
+    if (parent != m_groups.end()) {
+      detail["parentname"] = parent->second.groupname;
+      detail["parentlogo"] = parent->second.logo;
+    }
+  }
+  if (detail.empty()) return std::string();
+  // The inside of the object: its braces off.
+  const std::string text = Write(detail);
+  return text.substr(1, text.size() - 2);
 }
 
 Json::Value FakeGroupServer::JoinFields(const Group& g, bool screenshotKey) const {
@@ -414,6 +441,7 @@ Json::Value FakeGroupServer::Answer(const std::string& cmd, const Json::Value& b
       e["userversion"] = group.userversion;
       e["path"] =
           group.parentid.empty() ? "/" + entry.first : "/" + group.parentid + "/" + entry.first;
+      e["detail"] = DetailText(group);
       r["group"].append(e);
     }
     return Ok(r);

@@ -136,6 +136,11 @@ class FakeGroupServer {
   Group GetGroup(const std::string& groupid);
   std::vector<Group> Groups();
 
+  // Runs a command as caller would send it to the group path (neither kept among
+  // the bodies nor answered by a script); the change hook hears of it as of a
+  // request. The answer as the path would give it.
+  Json::Value Command(const std::string& caller, const Json::Value& body);
+
   // Parsed bodies of the group path's requests, in arrival order.
   std::vector<Json::Value> Bodies();
   std::vector<Json::Value> CreateBodies();
@@ -154,6 +159,10 @@ class FakeGroupServer {
   void Join(Group& g, const std::string& account, const std::string& nick, int role,
             bool setRole = false);
   Json::Value JoinFields(const Group& g, bool screenshotKey) const;
+  // The group list's "detail": the inside of an object naming the owner ("owner", an
+  // array of its account) and, for a child group, the parent's "parentname" and
+  // "parentlogo".
+  std::string DetailText(const Group& g) const;
   // A refusal by the role rules for the caller's command on g; null when allowed.
   Json::Value RoleRefusal(const std::string& cmd, const Json::Value& body,
                           const std::string& caller, Group& g);

@@ -162,7 +162,7 @@ FakeReply FakeImHttpPaths::Serve(const FakeRequest& request) {
       break;
     case Answer::kCode:
       reply["code"] = script.code;
-      reply["msg"] = "refused";
+      reply["msg"] = script.msg;
       wire = FakeReply::Json(Json::writeString(Json::StreamWriterBuilder(), reply));
       break;
     case Answer::kNotJson:

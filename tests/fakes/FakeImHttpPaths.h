@@ -41,7 +41,8 @@ class FakeImHttpPaths {
   };
   struct Script {
     Answer answer = Answer::kAccept;
-    int code = 0;  // kCode: the "code"; kHttpStatus: the status
+    int code = 0;                 // kCode: the "code"; kHttpStatus: the status
+    std::string msg = "refused";  // kCode: the "msg"
   };
 
   // One request as received, its body parsed here (not by the engine's readers).

@@ -413,14 +413,19 @@ void EngineScenarioTest::ReceivePushes() {
   EXPECT_EQ((*groupMessage)["fromgroup"].asString(), kGroup);
   EXPECT_EQ(Text("select content from nq_messagenew where account='" + kGroup + "'"),
             "hello testers");
-  EXPECT_EQ(server->Command("groupnotify " + kGroup + " the room moves to floor 2"), "notified\n");
+  EXPECT_EQ(server->Command("groupnotify " + kGroup + " name Floor Two"), "notified\n");
   ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_EVENT_COME_GROUPNOTIFY, notices + 1, kWait));
-  // Announced as a message of the group too, after the notice.
+  // Announced as a message of the group too, after the notice; the group has its new
+  // name.
   auto notice = WaitForMessage([&](const Json::Value& m) {
     return m["msgtype"].asInt() == 6 && m["touser"].asString() == kGroup;
   });
   ASSERT_TRUE(notice);
-  EXPECT_EQ((*notice)["content"].asString(), "the room moves to floor 2");
+  Json::Value told;
+  ASSERT_TRUE(Json::Reader().parse((*notice)["content"].asString(), told)) << *notice;
+  EXPECT_EQ(told["notify"].asString(), "set");
+  EXPECT_EQ(told["groupname"].asString(), "Floor Two");
+  EXPECT_EQ(Text("select groupname from nq_group where groupid='" + kGroup + "'"), "Floor Two");
   EXPECT_EQ(Int("select count(*) from nq_message where touser='" + kGroup + "' and msgtype=6"), 1);
   // Every push was answered.
   std::string status;

@@ -136,7 +136,7 @@ TEST_F(LocalServerHistoryTest, AGroupNoticeGivenWhileAMemberIsAwayReachesItsHist
   Json::Value admin;
   admin["admin"][0]["id"] = kCy;
   Group("grantuser", admin);
-  EXPECT_EQ(server->Command("groupnotify " + kGroup + " the server says hello"), "notified\n");
+  EXPECT_EQ(server->Command("groupnotify " + kGroup + " name Kept Talk Two"), "notified\n");
   Json::Value removal;
   removal["user"][0]["id"] = kCy;
   Group("remove", removal);
@@ -148,27 +148,27 @@ TEST_F(LocalServerHistoryTest, AGroupNoticeGivenWhileAMemberIsAwayReachesItsHist
       QueryRows(api, "select content from nq_message where msgtype=6 and touser='" + kGroup + "'");
   const struct {
     const char* name;
-    std::string notify;  // the notice's kind, or its whole text
+    std::string notify;  // the notice's kind
+    std::string names;   // a text it holds: the member concerned, the new name
   } rows[] = {
-      {"a member made a manager", "changeadmin"},
-      {"a notice of the server", "the server says hello"},
-      {"a member removed", "removeuser"},
+      {"a member made a manager", "changeadmin", kCy},
+      {"the group renamed", "set", "Kept Talk Two"},
+      {"a member removed", "removeuser", kCy},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     int found = 0;
     for (const std::string& text : notices) {
       Json::Value notice;
-      const bool json = Json::Reader().parse(text, notice) && notice.isObject();
-      if ((json && notice["notify"].asString() == row.notify) || text == row.notify) {
-        ++found;
-        if (json) {
-          EXPECT_NE(text.find(kCy), std::string::npos) << text;
-        }
-      }
+      if (!Json::Reader().parse(text, notice) || !notice.isObject()) continue;
+      if (notice["notify"].asString() != row.notify) continue;
+      ++found;
+      EXPECT_NE(text.find(row.names), std::string::npos) << text;
     }
     EXPECT_EQ(found, 1) << ::testing::PrintToString(notices);
   }
+  EXPECT_EQ(QueryText(api, "select groupname from nq_group where groupid='" + kGroup + "'"),
+            "Kept Talk Two");
 }
 
 }  // namespace

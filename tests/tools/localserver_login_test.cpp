@@ -219,7 +219,7 @@ TEST_F(LocalServerLoginTest, ControlCommandsPushToTheLoggedInEngine) {
   EXPECT_EQ(server->Command("push 200001@test.local nobody@test.local hi"),
             "unknown account nobody@test.local\n");
   EXPECT_EQ(server->Command("push 200001@test.local 200002@test.local hi").rfind("pushed ", 0), 0u);
-  EXPECT_EQ(server->Command("groupnotify 400001@group.test.local welcome"), "notified\n");
+  EXPECT_EQ(server->Command("groupnotify 400001@group.test.local name Testers Two"), "notified\n");
   EXPECT_EQ(server->Command("kickout 200001@test.local"), "kicked out 200001@test.local\n");
   // Each push reached the engine, which answered it.
   std::string status;

@@ -115,6 +115,36 @@ LocalGroups::LocalGroups(LocalServer& server) : m_server(server) {
   m_groups->SetChangeHook([this](const FakeGroupServer::Change& c) { Changed(c); });
   m_groups->SetRoleRules(true);
   server.SetGroupMembers([this](const std::string& id) { return MembersOf(id); });
+  server.SetGroupRole([this](const std::string& id, const std::string& account) {
+    const FakeGroupServer::Group g = m_groups->GetGroup(id);
+    const FakeGroupServer::Member* m = FindMember(g, account);
+    return m ? m->role : 0;
+  });
+  server.SetGroupSetter([this](const std::string& id, const std::string& key,
+                               const std::string& value) { return Set(id, key, value); });
+}
+
+std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
+                             const std::string& value) {
+  const FakeGroupServer::Group before = m_groups->GetGroup(groupId);
+  if (before.groupid.empty()) return "unknown group " + groupId + "\n";
+  std::string owner;
+  for (const auto& m : before.members)
+    if (m.role == 1) owner = m.account;
+  if (owner.empty()) return "no owner in " + groupId + "\n";
+  Json::Value body(Json::objectValue);
+  body["cmd"] = "set";
+  body["groupid"] = groupId;
+  body["transid"] = "control";
+  body[key] = value;
+  const Json::Value answer = m_groups->Command(owner, body);
+  const Json::Value& result = answer["result"];
+  const std::string word =
+      result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
+  if (word != "OK") return "refused: " + word + "\n";
+  const FakeGroupServer::Group after = m_groups->GetGroup(groupId);
+  const bool changed = before.groupname != after.groupname || before.info != after.info;
+  return changed ? "notified\n" : "unchanged: nobody told\n";
 }
 
 void LocalGroups::Plug(LocalServer& server) { server.Keep(std::make_shared<LocalGroups>(server)); }
@@ -322,17 +352,20 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
     if (was && now && was->nick != now->nick) toMembers(notice("nick"), {});
     return out;
   }
-  // Members who came: each told it was added (unless it came by itself), the members
-  // who were there that someone joined.
-  const std::set<std::string> newcomers(added.begin(), added.end());
+  // Members who came: each told it was added (unless it came by itself), every member
+  // that it joined, as the group's history tells them. One added by another learns it
+  // from its "add" in place of its own "join". A new group's members were there from
+  // the start: nobody joined it.
   for (const std::string& account : added) {
-    if (account != c.caller) {
+    const bool byItself = account == c.caller;
+    if (!byItself) {
       Json::Value content = GroupFields(c.after, time);
       content["notify"] = "add";
       content["userid"] = c.caller;
       content["nick"] = nickOf(c.caller);
       out.emplace_back(account, content);
     }
+    if (c.cmd == "create") continue;
     Json::Value content(Json::objectValue);
     content["notify"] = "join";
     content["groupid"] = c.after.groupid;
@@ -341,7 +374,7 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
     content["nick"] = nickOf(account);
     content["time"] = time;
     content["membercount"] = count;
-    toMembers(content, newcomers);
+    toMembers(content, byItself ? std::set<std::string>() : std::set<std::string>{account});
   }
   if (removed.empty()) return out;
   if (c.cmd == "leave") {

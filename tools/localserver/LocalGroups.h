@@ -3,7 +3,9 @@
 // groups registered through LOGIN. Every change is kept in groups.json of the state
 // folder (read back at the next start instead of the world's groups), messages to a
 // group go to its members as they are now, and the members online are told with a
-// "groupnotify" packet; a notice to the whole group is also kept in its history.
+// "groupnotify" packet; a notice to the whole group is also kept in its history, and
+// each member is told live what that history holds for it (a member added by another
+// hears of its own joining by its "add").
 #ifndef TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 #define TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 
@@ -40,6 +42,8 @@ class LocalGroups {
   void Changed(const FakeGroupServer::Change& change);
   void Save();
   std::vector<std::string> MembersOf(const std::string& groupId);
+  // The owner's "set" of key to value, for the control command; its answer.
+  std::string Set(const std::string& groupId, const std::string& key, const std::string& value);
 
   LocalServer& m_server;
   std::unique_ptr<FakeGroupServer> m_groups;

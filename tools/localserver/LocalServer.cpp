@@ -636,6 +636,30 @@ std::vector<std::string> LocalServer::MembersOf(const std::string& groupId) {
   return out;
 }
 
+void LocalServer::SetGroupRole(GroupRole role) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_groupRole = std::move(role);
+}
+
+int LocalServer::RoleIn(const std::string& groupId, const std::string& account) {
+  GroupRole role;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    role = m_groupRole;
+  }
+  if (role) return role(groupId, account);
+  if (const LocalGroup* group = m_world.FindGroup(groupId)) {
+    for (const LocalGroupMember& m : group->members)
+      if (m.account == account) return m.role;
+  }
+  return 0;
+}
+
+void LocalServer::SetGroupSetter(GroupSetter setter) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_groupSetter = std::move(setter);
+}
+
 void LocalServer::ImText(const FakeIMServer::Record& text) {
   // "R" + the device type + the account: the client leaves; "r" + ...: its periodic
   // re-registration, which after a restart tells that it is still there.

@@ -94,6 +94,17 @@ class LocalServer {
   using GroupMembers = std::function<std::vector<std::string>(const std::string& groupId)>;
   void SetGroupMembers(GroupMembers members);
   std::vector<std::string> MembersOf(const std::string& groupId);
+  // An account's role in a group: 1 owner, 2 manager, 3 member, 0 none. The world's
+  // groups by default; a plug-in that makes groups answers for its own.
+  using GroupRole = std::function<int(const std::string& groupId, const std::string& account)>;
+  void SetGroupRole(GroupRole role);
+  int RoleIn(const std::string& groupId, const std::string& account);
+  // Changes a group's "groupname" or "info" (key) to value as its owner would, its
+  // members told as by the group server; the control command's answer. Set by the
+  // plug-in that keeps groups; without one, nothing changes.
+  using GroupSetter = std::function<std::string(const std::string& groupId, const std::string& key,
+                                                const std::string& value)>;
+  void SetGroupSetter(GroupSetter setter);
   void Keep(std::shared_ptr<void> object);
   // A message id for something pushed, from the run of the ids of sent messages.
   int64_t TakeMsgid();
@@ -127,6 +138,9 @@ class LocalServer {
   std::string ImLogin(const FakeIMServer::Record& login);
   void ImText(const FakeIMServer::Record& text);
   FakeImHttpPaths::Script CheckSend(const FakeImHttpPaths::Message& m, const FakeRequest& r);
+  // Whether sender may take back the message a recall names: its own, or in a group
+  // as its owner or a manager.
+  FakeImHttpPaths::Script CheckRecall(const FakeImHttpPaths::Message& m, const std::string& sender);
   void Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& r);
   // "" when FROM is a world account and TO one or a known group, else what is wrong.
   std::string CheckPushParties(const std::string& to, const std::string& from);
@@ -135,8 +149,8 @@ class LocalServer {
   std::string PushFile(const std::string& to, const std::string& from, const std::string& type,
                        const std::string& path);
   // Pushes a message to the target's online clients (a group's members but the
-  // sender, unless toSender).
-  void Relay(const LocalMessage& message, bool toSender = false);
+  // sender).
+  void Relay(const LocalMessage& message);
   void SaveUpload(const FakeFileStore::Upload& upload);
   std::string ConfirmQR(const std::string& key, const std::string& account);
   // Ids given out are kept as a mark a block ahead, so a restart never gives one
@@ -163,6 +177,8 @@ class LocalServer {
   bool m_started = false;
   size_t m_pushes = 0;
   GroupMembers m_groupMembers;
+  GroupRole m_groupRole;
+  GroupSetter m_groupSetter;
   std::vector<std::pair<std::string, std::string>> m_serverNames;  // name, server key
   LoginProfile m_loginProfile;
   std::vector<std::function<void()>> m_afterStart;

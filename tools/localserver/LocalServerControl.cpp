@@ -15,8 +15,10 @@ const char* kHelp =
     "                                KIND pic, file, audio (voice) or video, its remark\n"
     "                                naming the file (filename, filesize; width and height\n"
     "                                of a PNG, GIF or JPEG picture; seconds of a WAV voice)\n"
-    "groupnotify GROUP TEXT          a group notification to the group's members (kept in\n"
-    "                                its history for those who are not online)\n"
+    "groupnotify GROUP name NAME     the group's owner renames GROUP: its members get the\n"
+    "                                group server's \"set\" notice (kept in the group's\n"
+    "                                history for those who are not online)\n"
+    "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
     "revoke TO FROM MSGID            recalls the message MSGID that FROM sent to TO (kept\n"
     "                                and served in history with the message)\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
@@ -130,30 +132,21 @@ std::string LocalServer::Command(const std::string& line) {
     return "pushed " + kind + "\n";
   }
   if (verb == "groupnotify") {
-    std::string group;
-    in >> group;
-    const std::string text = Rest(in);
-    const std::vector<std::string> members = MembersOf(group);
-    if (members.empty() || text.empty()) return "usage: groupnotify GROUP TEXT (a known group)\n";
-    LocalMessage message;
-    message.msgid = TakeMsgid();
-    // From the owner when the world names one.
-    message.from = members.front();
-    if (const LocalGroup* g = m_world.FindGroup(group)) {
-      for (const LocalGroupMember& m : g->members) {
-        if (m.role == 1) message.from = m.account;
-      }
+    // As the group's owner changes it: the server's groups and the members' clients
+    // agree on what the notice says.
+    std::string group, what;
+    in >> group >> what;
+    const std::string value = Rest(in);
+    const char* usage = "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT]\n";
+    if (group.empty() || (what != "name" && what != "info") || (what == "name" && value.empty()))
+      return usage;
+    GroupSetter setter;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      setter = m_groupSetter;
     }
-    message.to = group;
-    message.fromGroup = group;
-    message.type = "groupnotify";
-    message.content = text;
-    message.time = Now();
-    // Kept in the group's history for members who are not online; it reaches the
-    // owner as well.
-    m_store.AddMessage(message);
-    Relay(message, true);
-    return "notified\n";
+    if (!setter) return "no group server to change " + group + "\n";
+    return setter(group, what == "name" ? "groupname" : "info", value);
   }
   if (verb == "kickout") {
     std::string account;

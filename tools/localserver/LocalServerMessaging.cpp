@@ -1,30 +1,77 @@
 // Sending through the local server: who may send what, where a message goes, and the
 // scripted peers' replies.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "LocalServer.h"
 
 namespace {
 
+// Refusals of a send ("code" in the answer).
+constexpr int kNoSession = -1;
+constexpr int kUnknownTarget = -2;
+constexpr int kNotAMember = -3;
+constexpr int kRecallRefused = -4;  // the message is not the caller's to take back
+constexpr int kRecallUnknown = -5;  // no such message in the conversation named
+
 bool IsGroup(const std::string& target) { return target.find("group.") != std::string::npos; }
 
-FakeImHttpPaths::Script Refusal(int code) { return {FakeImHttpPaths::Answer::kCode, code}; }
+FakeImHttpPaths::Script Refusal(int code, const std::string& msg = "refused") {
+  return {FakeImHttpPaths::Answer::kCode, code, msg};
+}
+
+// The server id a recall names: its content, digits only; 0 for anything else.
+int64_t RecalledMsgid(const std::string& content) {
+  if (content.empty() || content.size() > 18) return 0;
+  int64_t id = 0;
+  for (char c : content) {
+    if (c < '0' || c > '9') return 0;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
 
 }  // namespace
 
 FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
                                                const FakeRequest& r) {
   const std::string sender = AccountOf(r);
-  if (sender.empty()) return Refusal(-1);  // no session
+  if (sender.empty()) return Refusal(kNoSession);
   if (IsGroup(m.touser)) {
     const std::vector<std::string> members = MembersOf(m.touser);
-    if (members.empty()) return Refusal(-2);
-    if (std::find(members.begin(), members.end(), sender) == members.end()) return Refusal(-3);
+    if (members.empty()) return Refusal(kUnknownTarget);
+    if (std::find(members.begin(), members.end(), sender) == members.end())
+      return Refusal(kNotAMember);
   } else if (!m_world.FindAccount(m.touser)) {
-    return Refusal(-2);
+    return Refusal(kUnknownTarget);
   }
+  if (m.type == "revoke") return CheckRecall(m, sender);
   return {FakeImHttpPaths::Answer::kAccept, 0};
+}
+
+FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message& m,
+                                                 const std::string& sender) {
+  const int64_t msgid = RecalledMsgid(m.content);
+  const FakeImHttpPaths::Script unknown = Refusal(kRecallUnknown, "no such message");
+  if (msgid <= 0) return unknown;
+  for (const LocalMessage& kept : Messages()) {
+    if (kept.msgid != msgid || kept.type == "revoke") continue;
+    if (IsGroup(m.touser)) {
+      if (kept.to != m.touser) return unknown;
+      const int role = RoleIn(m.touser, sender);
+      if (kept.from == sender || role == 1 || role == 2)
+        return {FakeImHttpPaths::Answer::kAccept, 0};
+      return Refusal(kRecallRefused,
+                     "only its sender, the group's owner or a manager may recall this message");
+    }
+    // One to one: only the sender takes it back, in the conversation it went to.
+    if (kept.from == sender && kept.to == m.touser) return {FakeImHttpPaths::Answer::kAccept, 0};
+    if (kept.to == sender)
+      return Refusal(kRecallRefused, "only its sender may recall this message");
+    return unknown;
+  }
+  return unknown;
 }
 
 void LocalServer::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& r) {
@@ -81,7 +128,7 @@ std::string LocalServer::CheckPushParties(const std::string& to, const std::stri
   return "";
 }
 
-void LocalServer::Relay(const LocalMessage& message, bool toSender) {
+void LocalServer::Relay(const LocalMessage& message) {
   const LocalAccount* sender = m_world.FindAccount(message.from);
   const FakeIMServer::Params params = {
       {"id", std::to_string(message.msgid)},
@@ -98,6 +145,6 @@ void LocalServer::Relay(const LocalMessage& message, bool toSender) {
     return;
   }
   for (const std::string& account : MembersOf(message.to)) {
-    if (toSender || account != message.from) PushTo(account, text);
+    if (account != message.from) PushTo(account, text);
   }
 }

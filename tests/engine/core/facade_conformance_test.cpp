@@ -421,7 +421,7 @@ TEST_F(FacadeConformanceTest, QueuedPacketsCarryTheirCodeIdAndTexts) {
         _REQUEST_HTTP_DOWNFILE, _REQUEST_HTTP_UPLOADDUMP, _REQUEST_HTTP_SENDMSGIM,
         _REQUEST_HTTP_SENDMSGFILE, _REQUEST_HTTP_REVOKEMSG, _REQUEST_HTTP_READMSGIM,
         _REQUEST_HTTP_GETHISTORYMSG, _REQUEST_HTTP_GROUPCOMMAND, _REQUEST_HTTP_USERCOMMAND}) {
-    TEngineCore::Instance()->GetRequestService()->RegisterExecutor(
+    TEngineCore::Instance()->GetRequestService()->ReplaceExecutor(
         code, [&](THttpRequestService&, TAPIPacket* p) {
           std::lock_guard<std::mutex> lock(mutex);
           seen.push_back({p->code, p->id, p->s1, p->s2, p->s3});

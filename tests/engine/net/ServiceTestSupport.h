@@ -28,17 +28,18 @@ inline TAPIPacket* MakePacket(int code, int id, const std::string& s1 = std::str
   return packet;
 }
 
-// Installs an executor on a service for the life of a scope, then puts back the one
-// the service had before (for an engine's service, the one of the standard wiring).
-// The service must outlive the scope.
+// Installs an executor on a service for the life of a scope, under the code's rule
+// for an ended login, then puts back the one the service had before (for an
+// engine's service, the one of the standard wiring). The service must outlive the
+// scope.
 class ScopedExecutor {
  public:
   template <typename Function>
   ScopedExecutor(THttpRequestService& service, int code, Function executor)
       : m_service(service), m_code(code), m_previous(service.FindExecutor(code)) {
-    m_service.RegisterExecutor(code, std::move(executor));
+    m_service.RegisterExecutor(code, service.GetEndedLogin(code), std::move(executor));
   }
-  ~ScopedExecutor() { m_service.RegisterExecutor(m_code, m_previous); }
+  ~ScopedExecutor() { m_service.ReplaceExecutor(m_code, m_previous); }
   ScopedExecutor(const ScopedExecutor&) = delete;
   ScopedExecutor& operator=(const ScopedExecutor&) = delete;
 

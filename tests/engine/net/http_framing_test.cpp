@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/TStopFlag.h"
 #include "fakes/FakeHttpServer.h"
@@ -274,6 +277,70 @@ TEST(HttpFraming, ExchangeTable) {
     if (row.ok) {
       EXPECT_LT(Clock::now() - start, std::chrono::seconds(row.idleSeconds));
     }
+  }
+}
+
+// Transfer-Encoding lines are one list, as HTTP reads them: repeated lines and comma
+// lists alike, names in any case, blanks around them. Only a single "chunked" last in
+// the list is framing; anything else fails the exchange, in memory and to a file,
+// rather than hand on a body with a coding left on it.
+TEST(HttpFraming, TransferEncodingListsTable) {
+  const std::string text = "The quick brown fox";
+  const std::string gz = FakeReply::Gzip(text);
+  auto hex = [](size_t n) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%zx", n);
+    return std::string(line);
+  };
+  // The gzip bytes framed as one chunk.
+  const std::string chunkedGz = hex(gz.size()) + "\r\n" + gz + "\r\n0\r\n\r\n";
+  const std::string chunkedText = hex(text.size()) + "\r\n" + text + "\r\n0\r\n\r\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;  // the Transfer-Encoding values, one line each
+    std::string body;
+    bool ok;
+  };
+  const std::vector<Row> rows = {
+      {"chunked, then gzip on a second line", {"chunked", "gzip"}, chunkedGz, false},
+      {"gzip, then chunked on a second line", {"gzip", "chunked"}, chunkedGz, false},
+      {"chunked on two lines", {"chunked", "chunked"}, chunkedText, false},
+      {"chunked and gzip in one line", {"chunked, gzip"}, chunkedGz, false},
+      {"gzip and chunked in one line", {"gzip ,chunked"}, chunkedGz, false},
+      {"an unknown coding", {"x-squeeze"}, chunkedText, false},
+      {"an unknown coding on a second line", {"chunked", "x-squeeze"}, chunkedText, false},
+      {"chunked in capitals, blanks around it", {"  CHUNKED\t"}, chunkedText, true},
+      {"identity, then chunked on a second line", {"identity", "Chunked"}, chunkedText, true},
+      {"empty list members around chunked", {",chunked,", " , "}, chunkedText, true},
+  };
+  FakeHttpServer server;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    for (const std::string& line : rows[i].lines) head += "Transfer-Encoding: " + line + "\r\n";
+    server.Route("/row" + std::to_string(i), FakeReply::Raw(head + "\r\n" + rows[i].body));
+  }
+  ASSERT_TRUE(server.Start());
+  THttpClient client;
+  client.SetIdleTimeout(5);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    const std::string path = "/row" + std::to_string(i);
+    std::string body;
+    EXPECT_EQ(Get(client, server, path, body), row.ok);
+    if (row.ok) EXPECT_EQ(body, text);
+
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(file);
+    TServerRecord record{"127.0.0.1", server.Port()};
+    const int got = client.ExchangeToFile(&record, path, file.get(), nullptr);
+    EXPECT_EQ(got > 0, row.ok);
+    std::string written;
+    std::rewind(file.get());
+    char piece[256];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, file.get())) > 0;)
+      written.append(piece, n);
+    EXPECT_EQ(written, row.ok ? text : "");
   }
 }
 

@@ -62,7 +62,7 @@ TEST(ServiceDownloadTest, DownloadExchangeTable) {
   api.Init();
   api.SetCallBack(&CallbackRecorder::Callback);
   TEngineCore::Instance()->SetHttpServer("127.0.0.1:" + std::to_string(server.Port()));
-  TEngineCore::Instance()->GetRequestService()->RegisterExecutor(kDownload, download);
+  TEngineCore::Instance()->GetRequestService()->ReplaceExecutor(kDownload, download);
   api.Run();
 
   struct Row {

@@ -139,8 +139,8 @@ TEST_F(ServiceExchangeTest, ResultTableThroughTheLoopbackServer) {
       {"bad status line", FakeReply::Raw("HTTP/2 200 OK\r\nContent-Length: 2\r\n\r\nok"), 5, "",
        false},
       {"two different lengths",
-       FakeReply::Raw(HttpHead("Content-Length: 2\r\nContent-Length: 7\r\n") + "{\"a\": 1}"), 2,
-       "", false},
+       FakeReply::Raw(HttpHead("Content-Length: 2\r\nContent-Length: 7\r\n") + "{\"a\": 1}"), 2, "",
+       false},
   };
   int id = 100;
   for (const Row& row : rows) {
@@ -243,7 +243,7 @@ TEST_F(ServiceExchangeTest, PostSendsJsonAndIsRoutedDoPostIsNot) {
   m_server.Handle("/echo", [](const FakeRequest& r) { return FakeReply::Json(r.body); });
   m_server.Handle("/rewrite", [](const FakeRequest& r) { return FakeReply::Json(r.body); });
   const int kDoPost = 200302;
-  m_core->GetRequestService()->RegisterExecutor(
+  m_core->GetRequestService()->ReplaceExecutor(
       kDoPost,
       [](THttpRequestService& service, TAPIPacket* p) { return service.DoPost(p, p->s1, p->s2); });
   m_core->SetToken("tok-1");

@@ -28,7 +28,7 @@ class ServiceParallelTest : public ::testing::Test {
   // Wraps the built-in GET of the engine's service to note the slot and client each
   // request ran on.
   void RecordSlots() {
-    TEngineCore::Instance()->GetRequestService()->RegisterExecutor(
+    TEngineCore::Instance()->GetRequestService()->ReplaceExecutor(
         _REQUEST_HTTP_SENDGET, [this](THttpRequestService& service, TAPIPacket* p) {
           {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ServiceTestSupport.h"
@@ -49,7 +51,7 @@ TEST_F(ServiceQueueTest, FourRunAtOnceThenTheFifthOnTheFreedWorkersSlot) {
   std::map<int, std::thread::id> threadOfSlot;
   bool slotSharedByThreads = false;
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(kSlowCode, [&](THttpRequestService&, TAPIPacket* p) {
+  service.RegisterExecutor(kSlowCode, TEndedLogin::Run(), [&](THttpRequestService&, TAPIPacket* p) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       slotOfId[p->id] = p->state;
@@ -142,13 +144,14 @@ TEST_F(ServiceQueueTest, HistoryFetchIsRetriedExactlyOnce) {
   std::mutex mutex;
   std::map<int, int> runs;
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(_REQUEST_HTTP_GETHISTORYMSG, [&](THttpRequestService&, TAPIPacket* p) {
-    std::lock_guard<std::mutex> lock(mutex);
-    int n = runs[p->id]++;
-    for (const Row& row : rows)
-      if (row.id == p->id) return row.results[n];
-    return -99;
-  });
+  service.RegisterExecutor(_REQUEST_HTTP_GETHISTORYMSG, TEndedLogin::Run(),
+                           [&](THttpRequestService&, TAPIPacket* p) {
+                             std::lock_guard<std::mutex> lock(mutex);
+                             int n = runs[p->id]++;
+                             for (const Row& row : rows)
+                               if (row.id == p->id) return row.results[n];
+                             return -99;
+                           });
   service.Start();
   for (const Row& row : rows) service.Enqueue(MakePacket(_REQUEST_HTTP_GETHISTORYMSG, row.id));
   ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_REQUEST_HTTP_GETHISTORYMSG, rows.size()));
@@ -168,17 +171,19 @@ TEST_F(ServiceQueueTest, InternalCodesRunOnceAreNeverAnsweredAndFreedOnce) {
   std::atomic<int> friendRuns{0};
   std::atomic<int> peerRuns{0};
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(kInternalFriendSync, [&](THttpRequestService&, TAPIPacket* p) {
-    ++friendRuns;
-    p->s4 = "friends";
-    return 0;
-  });
-  service.RegisterExecutor(kInternalPeerMessage, [&](THttpRequestService&, TAPIPacket*) -> int {
-    ++peerRuns;
-    throw std::runtime_error("handler failed");
-  });
+  service.RegisterExecutor(kInternalFriendSync, TEndedLogin::Drop(),
+                           [&](THttpRequestService&, TAPIPacket* p) {
+                             ++friendRuns;
+                             p->s4 = "friends";
+                             return 0;
+                           });
+  service.RegisterExecutor(kInternalPeerMessage, TEndedLogin::Drop(),
+                           [&](THttpRequestService&, TAPIPacket*) -> int {
+                             ++peerRuns;
+                             throw std::runtime_error("handler failed");
+                           });
   std::atomic<int> marker{0};
-  service.RegisterExecutor(kSlowCode, [&](THttpRequestService&, TAPIPacket*) {
+  service.RegisterExecutor(kSlowCode, TEndedLogin::Run(), [&](THttpRequestService&, TAPIPacket*) {
     ++marker;
     return 0;
   });
@@ -209,7 +214,7 @@ TEST_F(ServiceQueueTest, WorkQueuedForALoginThatIsOverFollowsItsCodesRule) {
   auto RanResult = [](int code) { return code == _REQUEST_HTTP_GETHISTORYMSG ? 0 : 5; };
   const struct {
     int code;
-    TEndedLogin rule;  // none registered when action is kRun and result is -1
+    TEndedLogin rule;
     bool runsWhenOver;
     bool answeredWhenOver;
     int answerWhenOver;  // the a of that answer
@@ -219,9 +224,9 @@ TEST_F(ServiceQueueTest, WorkQueuedForALoginThatIsOverFollowsItsCodesRule) {
       {_REQUEST_HTTP_GETHISTORYMSG, TEndedLogin::Answer(0), false, true, 0},
       {_REQUEST_HTTP_SENDMSGIM, TEndedLogin::RunQuiet(), true, false, 0},
       {_REQUEST_HTTP_DOWNFILE, TEndedLogin::Run(), true, true, 5},
-      {_REQUEST_HTTP_UPLOADFILE, {TEndedLogin::kRun, -1}, true, true, 5},  // no rule: runs
+      {_REQUEST_HTTP_UPLOADFILE, TEndedLogin::Run(), true, true, 5},
       {kInternalPeerMessage, TEndedLogin::Drop(), false, false, 0},
-      {kInternalFriendSync, {TEndedLogin::kRun, -1}, false, false, 0},  // no rule: dropped
+      {kInternalFriendSync, TEndedLogin::Answer(kRefused), false, false, 0},  // internal: dropped
   };
   const struct {
     const char* name;
@@ -256,12 +261,9 @@ TEST_F(ServiceQueueTest, WorkQueuedForALoginThatIsOverFollowsItsCodesRule) {
         p->s4 = "ran";
         return RanResult(code);
       };
-      if (c.rule.result == -1)
-        service.RegisterExecutor(c.code, executor);
-      else
-        service.RegisterExecutor(c.code, c.rule, executor);
+      service.RegisterExecutor(c.code, c.rule, executor);
     }
-    service.RegisterExecutor(kSlowCode, [&](THttpRequestService&, TAPIPacket*) {
+    service.RegisterExecutor(kSlowCode, TEndedLogin::Run(), [&](THttpRequestService&, TAPIPacket*) {
       gate.Enter();
       return 0;
     });
@@ -304,6 +306,78 @@ TEST_F(ServiceQueueTest, WorkQueuedForALoginThatIsOverFollowsItsCodesRule) {
     EXPECT_EQ(CallbackRecorder::Get().Count(_EVENT_REPORT_FRIENDNOTIFY, id),
               row.over ? 0u : runsTotal);
   }
+}
+
+// A registration without a rule for an ended login does not compile.
+template <typename Service, typename = void>
+struct RegistersWithoutRule : std::false_type {};
+template <typename Service>
+struct RegistersWithoutRule<Service, std::void_t<decltype(std::declval<Service&>().RegisterExecutor(
+                                         1, std::declval<THttpRequestService::Executor>()))>>
+    : std::true_type {};
+template <typename Service, typename = void>
+struct RegistersNothingWithoutRule : std::false_type {};
+template <typename Service>
+struct RegistersNothingWithoutRule<
+    Service, std::void_t<decltype(std::declval<Service&>().RegisterExecutor(1, nullptr))>>
+    : std::true_type {};
+static_assert(!RegistersWithoutRule<THttpRequestService>::value,
+              "every executor comes with its rule for an ended login");
+static_assert(!RegistersNothingWithoutRule<THttpRequestService>::value,
+              "every code without an executor comes with its rule too");
+
+// A code nobody registered runs nothing as the next login: once its login is over
+// it is answered as failed (internal work dropped). Replacing an executor keeps
+// the code's rule, and replaces nothing for a code never registered.
+TEST_F(ServiceQueueTest, UnregisteredCodesAreRefusedOnceTheLoginIsOverAndReplacingKeepsTheRule) {
+  constexpr int kUnregistered = 200203;
+  constexpr int kUnregisteredInternal = 998;
+  THttpRequestService service(&RecordingOwner);
+  EXPECT_EQ(service.GetEndedLogin(kUnregistered).action, TEndedLogin::kAnswer);
+  EXPECT_EQ(service.GetEndedLogin(kUnregistered).result, kRequestLoginOver);
+  EXPECT_EQ(service.GetEndedLogin(kUnregisteredInternal).action, TEndedLogin::kDrop);
+
+  std::atomic<int> replacedRuns{0};
+  std::atomic<int> strayRuns{0};
+  EXPECT_FALSE(service.ReplaceExecutor(kUnregistered, [&](THttpRequestService&, TAPIPacket*) {
+    ++strayRuns;
+    return 5;
+  }));
+  EXPECT_FALSE(service.FindExecutor(kUnregistered));
+  service.RegisterExecutor(kSlowCode, TEndedLogin::RunQuiet(),
+                           [](THttpRequestService&, TAPIPacket*) { return 1; });
+  EXPECT_TRUE(service.ReplaceExecutor(kSlowCode, [&](THttpRequestService&, TAPIPacket*) {
+    ++replacedRuns;
+    return 2;
+  }));
+  EXPECT_EQ(service.GetEndedLogin(kSlowCode).action, TEndedLogin::kRunQuiet);
+
+  Gate gate;
+  service.RegisterExecutor(_REQUEST_HTTP_GROUPCOMMAND, TEndedLogin::Run(),
+                           [&](THttpRequestService&, TAPIPacket*) {
+                             gate.Enter();
+                             return 0;
+                           });
+  service.Start();
+  for (int i = 0; i < THttpRequestService::kWorkerCount; ++i)
+    service.Enqueue(MakePacket(_REQUEST_HTTP_GROUPCOMMAND, 100 + i));
+  ASSERT_TRUE(gate.WaitInside(THttpRequestService::kWorkerCount));
+  service.Enqueue(MakePacket(kUnregistered, 1));
+  service.Enqueue(MakePacket(kUnregisteredInternal, 2));
+  service.Enqueue(MakePacket(kSlowCode, 3));
+  TAccountScope::EndLogin();
+  gate.Open();
+  ASSERT_TRUE(CallbackRecorder::Get().WaitFor(kUnregistered, 1));
+  ASSERT_TRUE(WaitUntil([&] { return replacedRuns == 1 && service.QueuedCount() == 0; }));
+  service.Stop();
+  auto refused = CallbackRecorder::Get().WaitFor(kUnregistered, 1);
+  EXPECT_EQ(refused->a, kRequestLoginOver);
+  EXPECT_EQ(refused->text, "");
+  EXPECT_EQ(CallbackRecorder::Get().Count(kUnregistered, 1), 1u);
+  EXPECT_EQ(CallbackRecorder::Get().Count(kUnregisteredInternal, 2), 0u);
+  // The replaced executor ran under the code's own rule: quiet once the login is over.
+  EXPECT_EQ(CallbackRecorder::Get().Count(kSlowCode, 3), 0u);
+  EXPECT_EQ(strayRuns, 0);
 }
 
 // A request whose login ends while it runs was run: it keeps its one answer, with
@@ -351,7 +425,7 @@ TEST_F(ServiceQueueTest, ARequestWhoseLoginEndsWhileItRunsIsAnsweredWithItsResul
 // An executor may also leave its result in packet->a instead of returning it.
 TEST_F(ServiceQueueTest, ExecutorsThatFillTheResultInPlaceAreAnsweredWithIt) {
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(kSlowCode, [](THttpRequestService&, TAPIPacket* p) {
+  service.RegisterExecutor(kSlowCode, TEndedLogin::Run(), [](THttpRequestService&, TAPIPacket* p) {
     p->a = 7;
     p->s4 = "filled " + p->s1;
   });
@@ -366,9 +440,9 @@ TEST_F(ServiceQueueTest, ExecutorsThatFillTheResultInPlaceAreAnsweredWithIt) {
 
 TEST_F(ServiceQueueTest, AThrowingExecutorIsStillAnsweredOnce) {
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(kSlowCode, [](THttpRequestService&, TAPIPacket*) -> int {
-    throw std::runtime_error("boom");
-  });
+  service.RegisterExecutor(
+      kSlowCode, TEndedLogin::Run(),
+      [](THttpRequestService&, TAPIPacket*) -> int { throw std::runtime_error("boom"); });
   service.Start();
   service.Enqueue(MakePacket(kSlowCode, 5));
   auto r = CallbackRecorder::Get().WaitFor(kSlowCode, 5);
@@ -383,7 +457,7 @@ TEST_F(ServiceQueueTest, AThrowingExecutorIsStillAnsweredOnce) {
 TEST_F(ServiceQueueTest, StopFreesQueuedRequestsWithoutAnsweringThem) {
   Gate gate;
   THttpRequestService service(&RecordingOwner);
-  service.RegisterExecutor(kSlowCode, [&](THttpRequestService&, TAPIPacket*) {
+  service.RegisterExecutor(kSlowCode, TEndedLogin::Run(), [&](THttpRequestService&, TAPIPacket*) {
     gate.Enter();
     return 0;
   });

@@ -10,6 +10,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -18,10 +19,12 @@
 
 #include "engine/net/ServiceTestSupport.h"
 #include "engine/services/account_test_env.h"
+#include "fakes/FakeFileStore.h"
 
 namespace {
 
 using accounttest::AccountIsolationEnv;
+using accounttest::Address;
 using accounttest::GroupId;
 using accounttest::kA;
 using accounttest::kDomain;
@@ -150,9 +153,10 @@ TEST_F(AccountIsolationEnv, NothingOfTheSecondAccountReachesTheFirstAfterASwitch
 }
 
 // What the program queued as A and no worker has taken yet when A logs out and B
-// logs in: run then, each would act as B (the program's own GETs and POSTs carry
-// B's token, commands change B's settings). None runs; each is answered once, as
-// failed, with no text.
+// logs in: run then, each would act as B (the program's own GETs and POSTs and the
+// downloads carry B's token, commands change B's settings, a crash report goes out
+// as B). None runs; each is answered once, as failed, with no text. An upload names
+// no account to the file store: it runs and is answered with where the file went.
 TEST_F(AccountIsolationEnv, RequestsQueuedBeforeALogoutAreAnsweredAsFailedNotRun) {
   Gate busy;
   FakeHttpServer side;
@@ -161,11 +165,21 @@ TEST_F(AccountIsolationEnv, RequestsQueuedBeforeALogoutAreAnsweredAsFailedNotRun
     return FakeReply::Json("{\"code\": 1}");
   });
   side.Route("/late", FakeReply::Json("{\"code\": 1}"));
+  side.Route("/public/info/uploaddump.do", FakeReply::Json("{\"code\": 1}"));
   ASSERT_TRUE(side.Start());
+  FakeFileStore store;
   struct Opener {
     Gate& gate;
     ~Opener() { gate.Open(); }
   } opener{busy};
+  for (FakeLoginServer::Profile* profile : {&profileA, &profileB}) {
+    profile->upServer = store.TrackerAddress();
+    profile->servers.emplace_back("PUBSERVER", Address(side));
+  }
+  const std::string dump = File("crash.dmp");
+  const std::string picture = File("shot.png");
+  std::ofstream(dump) << "dump of A";
+  std::ofstream(picture) << "picture of A";
 
   ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
   ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
@@ -191,9 +205,14 @@ TEST_F(AccountIsolationEnv, RequestsQueuedBeforeALogoutAreAnsweredAsFailedNotRun
       {"user command", _REQUEST_HTTP_USERCOMMAND,
        [&] { return api.UserCommand(9104, "{\"command\": \"setsummary\", \"summary\": \"x\"}"); }},
       {"read mark", _REQUEST_HTTP_READMSGIM, [&] { return api.ReadMsgIM(kPeer); }},
+      {"download", _REQUEST_HTTP_DOWNFILE,
+       [&] { return api.DownloadFile(9105, late.c_str(), File("late.json").c_str(), 1); }},
+      {"crash report", _REQUEST_HTTP_UPLOADDUMP,
+       [&] { return api.UploadDumpFile(9106, dump.c_str()); }},
   };
   std::vector<int> ids;
   for (const auto& r : requests) ids.push_back(r.queue());
+  const int upload = api.UploadFile(9107, picture.c_str(), 0);
 
   ASSERT_EQ(api.MakeUnRegister(), 1);
   ASSERT_EQ(api.SetDatabase(File("b.db").c_str()), 2);
@@ -216,6 +235,17 @@ TEST_F(AccountIsolationEnv, RequestsQueuedBeforeALogoutAreAnsweredAsFailedNotRun
     EXPECT_EQ(CallbackRecorder::Get().Count(requests[i].code, ids[i]), 1u) << requests[i].what;
   EXPECT_EQ(side.Requests("/late").size(), 1u);  // the marker, sent as B
   EXPECT_EQ(side.Requests("/hold").size(), 4u);
+  EXPECT_TRUE(side.Requests("/public/info/uploaddump.do").empty());
+  EXPECT_FALSE(std::ifstream(File("late.json")).good());
+
+  auto uploaded = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_UPLOADFILE, upload, kWait);
+  ASSERT_TRUE(uploaded);
+  EXPECT_EQ(uploaded->a, 0);
+  EXPECT_FALSE(uploaded->text.empty());
+  EXPECT_EQ(CallbackRecorder::Get().Count(_REQUEST_HTTP_UPLOADFILE, upload), 1u);
+  const std::vector<FakeFileStore::Upload> uploads = store.Uploads();
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].data, "picture of A");
 }
 
 INSTANTIATE_TEST_SUITE_P(

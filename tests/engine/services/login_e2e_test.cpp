@@ -11,6 +11,7 @@
 #include "TAPIInterface.h"
 #include "fakes/FakeIMSessionServer.h"
 #include "fakes/FakeLoginServer.h"
+#include "fakes/TestCertificates.h"
 #include "fakes/TestCipherKit.h"
 #include "net/THttpsClient.h"
 #include "support/CallbackRecorder.h"
@@ -211,6 +212,42 @@ TEST(LoginOverHttps, PhoneLoginOverTlsRaisesOneSuccess) {
     EXPECT_EQ(std::string(api.GetMyName()), "Li Lei");
     api.Release();
   }
+  unsetenv("TESMO_CA_FILE");
+  THttpsClient::ReleaseContext();
+}
+
+// One engine after another in a process, as the program's tests run them: each
+// trusts what its own start names. The first starts without the test CA and its
+// login over TLS fails; the second, started once the CA is named, logs in.
+TEST(LoginOverHttps, TheNextEngineOfTheProcessTrustsTheCaNamedAtItsStart) {
+  unsetenv("TESMO_CA_FILE");
+  THttpsClient::ReleaseContext();
+  FakeIMSessionServer im;
+  FakeLoginServer servers(true);
+  servers.SetIMPort(im.Port());
+  ASSERT_TRUE(servers.Start());
+  TAPIInterface api;
+  struct Row {
+    const char* name;
+    bool trusted;
+  } rows[] = {{"without the CA", false}, {"with the CA", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.trusted) setenv("TESMO_CA_FILE", TestCertificates::Get().caFile.c_str(), 1);
+    CallbackRecorder::Get().Clear();
+    api.Init();
+    api.SetCallBack(&CallbackRecorder::Callback);
+    api.UseOpenssl("", "", "");
+    api.SetServerInfo("127.0.0.1", servers.Login().Port());
+    api.SetDeviceType(2);
+    api.Run();
+    api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1);
+    api.MakeRegister();
+    const int outcome = row.trusted ? _EVENT_LOGIN_SUCCESS : _EVENT_LOGIN_FAIL;
+    EXPECT_TRUE(CallbackRecorder::Get().WaitFor(outcome, std::nullopt, std::chrono::seconds(60)));
+    api.Release();
+  }
+  EXPECT_EQ(servers.LoginRequests().size(), 1u);
   unsetenv("TESMO_CA_FILE");
   THttpsClient::ReleaseContext();
 }

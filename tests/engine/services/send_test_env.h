@@ -44,10 +44,11 @@ class PeerChecks {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_seen.clear();
     }
-    service.RegisterExecutor(kInternalPeerMessage, [](THttpRequestService&, TAPIPacket* packet) {
-      Get().Add(packet->s1, packet->s2);
-      return 0;
-    });
+    service.RegisterExecutor(kInternalPeerMessage, TEndedLogin::Drop(),
+                             [](THttpRequestService&, TAPIPacket* packet) {
+                               Get().Add(packet->s1, packet->s2);
+                               return 0;
+                             });
   }
   void Add(const std::string& own, const std::string& peer) {
     {

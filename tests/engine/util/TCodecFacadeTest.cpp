@@ -97,7 +97,7 @@ TEST(TCodecFacadeTest, GroupCommandQueuesClosedObject) {
   CallbackRecorder::Get().Clear();
   TAPIInterface api;
   api.Init();
-  TEngineCore::Instance()->GetRequestService()->RegisterExecutor(
+  TEngineCore::Instance()->GetRequestService()->ReplaceExecutor(
       _REQUEST_HTTP_GROUPCOMMAND, [](THttpRequestService&, TAPIPacket* packet) {
         packet->s4 = packet->s1;
         return 0;
