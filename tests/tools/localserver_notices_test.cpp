@@ -170,15 +170,16 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
     std::string command;
     std::string answer;
     std::string told;    // a text the reported "set" notice holds ("" when none is told)
-    std::string stored;  // name|introduction stored afterwards
+    std::string stored;  // name|introduction|join type stored afterwards
   } rows[] = {
       {"a new name", "name Crew Two", "notified\n", "\"groupname\":\"Crew Two\"",
-       "Crew Two|crew notes"},
+       "Crew Two|crew notes|0"},
       {"the same name again", "name Crew Two", "unchanged: nobody told\n", "",
-       "Crew Two|crew notes"},
+       "Crew Two|crew notes|0"},
       {"a new introduction", "info meet at noon", "notified\n", "\"info\":\"meet at noon\"",
-       "Crew Two|meet at noon"},
-      {"the introduction emptied", "info", "notified\n", "\"info\":\"\"", "Crew Two|"},
+       "Crew Two|meet at noon|0"},
+      {"the introduction emptied", "info", "notified\n", "\"info\":\"\"", "Crew Two||0"},
+      {"nobody joins by himself", "type 1", "notified\n", "\"type\":1", "Crew Two||1"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -191,10 +192,11 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
       EXPECT_EQ(notice["nick"].asString(), "Olly Owner");
     }
     EXPECT_TRUE(Eventually([&] {
-      return QueryText(api, "select groupname||'|'||groupinfo from nq_group where groupid='" +
+      return QueryText(api, "select groupname||'|'||groupinfo||'|'||type from nq_group where "
+                            "groupid='" +
                                 kCrew + "'") == row.stored;
-    })) << QueryText(api, "select groupname||'|'||groupinfo from nq_group where groupid='" + kCrew +
-                              "'");
+    })) << QueryText(api, "select groupname||'|'||groupinfo||'|'||type from nq_group where groupid='" +
+                              kCrew + "'");
   }
   // The server agrees, and kept one notice of each change in the group's history.
   Json::Value args;
@@ -204,10 +206,11 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
   EXPECT_EQ(info["info"].asString(), "");
   EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=6 and touser='" + kCrew +
                               "' and content like '%\"set\"%'"),
-            3);
+            4);
   // What it cannot do.
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " welcome everyone").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " name").rfind("usage: ", 0), 0u);
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " type 2").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify 339999@group.notices.test name X"),
             "unknown group 339999@group.notices.test\n");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -136,14 +137,19 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
   body["cmd"] = "set";
   body["groupid"] = groupId;
   body["transid"] = "control";
-  body[key] = value;
+  // The join type goes as a number, as the program sends it.
+  if (key == "type")
+    body[key] = std::atoi(value.c_str());
+  else
+    body[key] = value;
   const Json::Value answer = m_groups->Command(owner, body);
   const Json::Value& result = answer["result"];
   const std::string word =
       result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
   if (word != "OK") return "refused: " + word + "\n";
   const FakeGroupServer::Group after = m_groups->GetGroup(groupId);
-  const bool changed = before.groupname != after.groupname || before.info != after.info;
+  const bool changed = before.groupname != after.groupname || before.info != after.info ||
+                       before.type != after.type;
   return changed ? "notified\n" : "unchanged: nobody told\n";
 }
 

@@ -19,6 +19,7 @@ const char* kHelp =
     "                                group server's \"set\" notice (kept in the group's\n"
     "                                history for those who are not online)\n"
     "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
+    "groupnotify GROUP type 0|1      the same for who may join (1: nobody joins by himself)\n"
     "revoke TO FROM MSGID            recalls the message MSGID that FROM sent to TO (kept\n"
     "                                and served in history with the message)\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
@@ -137,8 +138,11 @@ std::string LocalServer::Command(const std::string& line) {
     std::string group, what;
     in >> group >> what;
     const std::string value = Rest(in);
-    const char* usage = "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT]\n";
-    if (group.empty() || (what != "name" && what != "info") || (what == "name" && value.empty()))
+    const char* usage =
+        "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT] | "
+        "groupnotify GROUP type 0|1\n";
+    if (group.empty() || (what != "name" && what != "info" && what != "type") ||
+        (what == "name" && value.empty()) || (what == "type" && value != "0" && value != "1"))
       return usage;
     GroupSetter setter;
     {
@@ -146,7 +150,7 @@ std::string LocalServer::Command(const std::string& line) {
       setter = m_groupSetter;
     }
     if (!setter) return "no group server to change " + group + "\n";
-    return setter(group, what == "name" ? "groupname" : "info", value);
+    return setter(group, what == "name" ? "groupname" : what, value);
   }
   if (verb == "kickout") {
     std::string account;

@@ -432,10 +432,11 @@ Item {
             wait(300)
             verify(e2e.shot("12-group-chat-before"))
 
-            var notice = { "notify": "set", "groupid": root.groupid, "userid": root.far,
-                           "nick": "Far Friend", "groupname": "Renamed By Far",
-                           "info": "Ask before you add", "type": 1 }
-            compare(e2e.command("groupnotify " + root.groupid + " " + JSON.stringify(notice)), "notified\n")
+            // The group's owner renames it, writes an introduction and lets nobody join
+            // by himself: three "set" notices, as the server tells them.
+            compare(e2e.command("groupnotify " + root.groupid + " name Renamed By Far"), "notified\n")
+            compare(e2e.command("groupnotify " + root.groupid + " info Ask before you add"), "notified\n")
+            compare(e2e.command("groupnotify " + root.groupid + " type 1"), "notified\n")
             tryVerify(function() {
                 return sessionListManager.getSessionName(sessionRow(root.groupid)) === "Renamed By Far"
             }, 30000)
