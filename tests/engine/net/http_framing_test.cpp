@@ -328,7 +328,9 @@ TEST(HttpFraming, TransferEncodingListsTable) {
     const std::string path = "/row" + std::to_string(i);
     std::string body;
     EXPECT_EQ(Get(client, server, path, body), row.ok);
-    if (row.ok) EXPECT_EQ(body, text);
+    if (row.ok) {
+      EXPECT_EQ(body, text);
+    }
 
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
     ASSERT_TRUE(file);
