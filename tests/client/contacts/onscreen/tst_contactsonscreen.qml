@@ -443,8 +443,9 @@ Item {
             var title = "Renamed By Far(" + groupManager.memberCount + ")"
             tryVerify(function() { return findText(chats, title) !== null }, 30000)
             compare(drawer.titleText, title)
-            compare(findChild(drawer, "introLine").text, "Intro: Ask before you add")
-            verify(!findChild(drawer, "addMembers").visible)
+            // The three notices come one after the other.
+            tryCompare(findChild(drawer, "introLine"), "text", "Intro: Ask before you add", 30000)
+            tryCompare(findChild(drawer, "addMembers"), "visible", false, 30000)
             compare(groupManager.getGroupEntity(root.groupid).groupname, "Renamed By Far")
             // The engine stored it too.
             var sql = "select groupname from nq_group where groupid='" + root.groupid + "'"
