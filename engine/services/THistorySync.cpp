@@ -474,8 +474,10 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
       // One that waits for the group's roles is stored and announced once judged.
       if (TGroupRecalls::Receive(recall, &revoked, &r.seeflag) != TGroupRecalls::kApplied) continue;
     } else {
-      revoked =
-          TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser);
+      int seen = 0;
+      revoked = TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser,
+                                                  r.fromuser, &seen);
+      if (seen) r.seeflag = 1;
     }
     if (revoked == 0) continue;  // a revoke of a message never stored is dropped
     r.content = Num(revoked);

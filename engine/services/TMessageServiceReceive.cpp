@@ -145,7 +145,8 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
       // One that waits for the group's roles is stored and announced once judged.
       if (TGroupRecalls::Receive(recall, &revoked, &seeflag) != TGroupRecalls::kApplied) return 0;
     } else {
-      revoked = TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender);
+      revoked =
+          TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender, &seeflag);
       if (revoked == 0) return 0;
     }
     // The notice names the local row it recalls, as the send side stores it.

@@ -138,7 +138,8 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
 }
 
 int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser,
-                                      const std::string& revoker) {
+                                      const std::string& revoker, int* seen) {
+  if (seen) *seen = 0;
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
@@ -146,18 +147,21 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   // One-to-one ids are the server's across all peers: only the message's own sender
   // can take it back.
   std::string sql = group
-                        ? "select id,fromuser,fromgroup from nq_message where msgid=" + Num(msgid) +
-                              " and touser=" + SqlQuoted(touser) + " and totype=1"
-                        : "select id from nq_message  where msgid=" + Num(msgid) +
+                        ? "select id,seeflag,fromuser,fromgroup from nq_message where msgid=" +
+                              Num(msgid) + " and touser=" + SqlQuoted(touser) + " and totype=1"
+                        : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
                               " and totype=0 and fromuser=" + SqlQuoted(revoker);
   TRecordSet rows;
   int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
   if (local > 0 && group &&
-      TGroupRecalls::JudgeStored(*db, rows.GetString(0, 1), rows.GetString(0, 2), touser,
+      TGroupRecalls::JudgeStored(*db, rows.GetString(0, 2), rows.GetString(0, 3), touser,
                                  revoker) != TGroupRecalls::kAllowed) {
     return 0;
   }
-  if (local > 0) db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
+  if (local > 0) {
+    db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
+    if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;
+  }
   return local;
 }
 

@@ -36,9 +36,10 @@ class TMessageStore {
   // one-to-one message is recalled only by its sender (the own account included,
   // from another device); a group message only when the stored roles allow it
   // (TGroupRecalls::JudgeStored). Recalls that arrive go through TGroupRecalls, which
-  // also keeps those the stored roles cannot judge yet.
+  // also keeps those the stored roles cannot judge yet. *seen, when given, tells
+  // whether the recalled message had been seen: its notice is then no news.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
-                                const std::string& revoker);
+                                const std::string& revoker, int* seen = nullptr);
   // Marks the message deleted and, when it was its conversation's latest, points the
   // conversation at the previous undeleted message of the same kind (type, content
   // and time included) or removes the conversation row when none is left. 1 when

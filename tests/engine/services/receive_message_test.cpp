@@ -168,6 +168,21 @@ TEST_F(ReceiveTest, RevokesFlagTheKnownMessageAndIgnoreUnknownOnes) {
   EXPECT_EQ(Rows("msgid in (4003,4004)"), 0);
 }
 
+// A recall of a message the user has read already is no news: its notice is stored
+// read; one of a message not read yet stays unread.
+TEST_F(ReceiveTest, AOneToOneRecallNoticeIsReadWhenItsMessageWasRead) {
+  Push(Chat(kPeer, kOwn, "msg", 4101, "read, then recalled"));
+  Push(Chat(kPeer, kOwn, "msg", 4102, "recalled unread"));
+  Sync();
+  ASSERT_EQ(Rows("msgid in (4101,4102)"), 2);
+  ASSERT_EQ(api.DBExecSql("update nq_message set seeflag=1 where msgid=4101"), 1);
+  Push(Chat(kPeer, kOwn, "revoke", 4103, "4101"));
+  Push(Chat(kPeer, kOwn, "revoke", 4104, "4102"));
+  Sync();
+  EXPECT_EQ(Column("seeflag", 4103), "1");
+  EXPECT_EQ(Column("seeflag", 4104), "0");
+}
+
 TEST_F(ReceiveTest, TypesGroupRowsAndMentions) {
   Push(Chat(kPeer, kOwn, "nosuchtype", 5001, "?"));
   Push(Chat(kPeer, kGroup, "msg", 5002, "child message", {{"fromgroup", "8@group.d.test"}}));
