@@ -151,9 +151,15 @@ Item {
             inputArea.clear()
     }
 
+    // The field takes the keyboard while the page is shown; on a hidden page it only
+    // becomes the page's focus, taken when the page is shown again.
     function fieldFocus() {
-        if (inputArea)
+        if (!inputArea)
+            return
+        if (visible)
             inputArea.forceActiveFocus()
+        else
+            inputArea.focus = true
     }
 
     function fieldInsert(html) {
@@ -540,6 +546,14 @@ Item {
         target: sessionListPage.chatItemMenu
         ignoreUnknownSignals: true
         function onSaveAsTriggered() { sessionListPage.saveAsFromMenu() }
+        // A closed menu keeps no keyboard: the input takes it back.
+        function onClosed() { sessionListPage.fieldFocus() }
+    }
+
+    Connections {
+        target: sessionListPage.fileOpenOptionsMenu
+        ignoreUnknownSignals: true
+        function onClosed() { sessionListPage.fieldFocus() }
     }
 
     // The open row's at-flag brings the banner up.
