@@ -506,6 +506,11 @@ Item {
                 vGlobal.disbandGroupSuccessed()
             sessionListPage.removeSession(groupid)
         }
+        // The server refused the recall (the user's role changed, say): say so.
+        function onRecallMsgNotify(state) {
+            if (state !== 0)
+                sessionListPage.warn(VTr.recallFailed)
+        }
         function onAtMsgNotify(account, name, logo, atFlag) {
             if (atFlag > 0)
                 vGlobal.showDesktopAtMessage(name, atFlag === 1 ? VTr.atMe : VTr.atAll, account)

@@ -654,6 +654,24 @@ Item {
             tryCompare(menu, "visible", false)
         }
 
+        // A recall the server refuses (the user's role changed, say) says so; the
+        // message stays as it was.
+        function test_refusedRecallSaysSo() {
+            seed(2)
+            makePage()
+            open(group)
+            var index = sessionManager.itemCount - 1
+            var item = sessionManager.get(index)
+            page.warn("")
+            pageFixture.raise(200204, 1, item.id, "")
+            tryVerify(function () { return page.warningText() === VTr.recallFailed }, 5000)
+            compare(item.revokeflag, 0)
+            page.warn("")
+            pageFixture.raise(200204, 0, item.id + 1000, "")
+            wait(200)
+            compare(page.warningText(), "")
+        }
+
         // The hint names the keys the field really takes: Ctrl + Enter wraps on Linux.
         function test_sendHintNamesTheKeysOfThisSystem() {
             seed(0)
