@@ -13,6 +13,7 @@
 #include "shell/ImNotifyManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VExitCleanup.h"
+#include "shell/VGlobal.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -30,6 +31,8 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::doLoadMoreHistory);
   connect(VTranslator::instance(), &VTranslator::currentLanguageChanged, this,
           &ImSessionManager::retranslateRows);
+  connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
+          &ImSessionManager::updateUserCanSee);
   setMyAccount(QString::fromUtf8(ImUiInterface::instance()->GetMyAccount()));
 }
 
@@ -96,6 +99,32 @@ void ImSessionManager::setChatPageShown(bool shown) {
   if (d->chatPageShown == shown) return;
   d->chatPageShown = shown;
   emit chatPageShownChanged();
+  updateUserCanSee();
+}
+
+bool ImSessionManager::viewAtEnd() const { return d->viewAtEnd; }
+
+void ImSessionManager::setViewAtEnd(bool atEnd) {
+  if (d->viewAtEnd == atEnd) return;
+  d->viewAtEnd = atEnd;
+  emit viewAtEndChanged();
+  updateUserCanSee();
+}
+
+bool ImSessionManager::userCanSee() const { return d->userCanSee; }
+
+void ImSessionManager::updateUserCanSee() {
+  const bool sees = !d->currentSessionId.isEmpty() && VGlobal::instance()->active() &&
+                    d->chatPageShown && d->viewAtEnd;
+  if (sees == d->userCanSee) return;
+  d->userCanSee = sees;
+  emit userCanSeeChanged();
+  if (sees) markOpenRead();
+}
+
+void ImSessionManager::markOpenRead() {
+  if (!d->currentSessionId.isEmpty())
+    ImSessionListManager::instance()->resetUnReadMsgCount(d->currentSessionId);
 }
 
 void ImSessionManager::sendTextMsg(const QString& toUser, const QString& content, int totype,
@@ -279,6 +308,8 @@ void ImSessionManager::closeSession() {
   setNoMoreMsg(false);
   setCurrentSessionId(QString());
   setCurrentSessionType(0);
+  setViewAtEnd(false);
+  updateUserCanSee();
   // What was marked for the last account says nothing about the next one's
   // database, whose ids may run past it.
   d->readAccount.clear();

@@ -50,18 +50,6 @@ bool IsTextColumn(int column) {
   }
 }
 
-// Whether the recall notice in that row names a stored message that its sender
-// had no right to take back: such a notice was dropped when it came in.
-bool RecallRefused(ImUiInterface* ui, long set, int row) {
-  const QString fromuser = QString::fromUtf8(ui->DBGetStrValue(set, row, kFromuser));
-  const QString touser = QString::fromUtf8(ui->DBGetStrValue(set, row, kTouser));
-  const int totype = ui->DBGetIntValue(set, row, kTotype);
-  const QString key = totype == 1 ? touser : ui->getPeerAccount(fromuser, touser);
-  const int id = QString::fromUtf8(ui->DBGetStrValue(set, row, kContent)).toInt();
-  return ImSessionManagerPrivate::recallVerdict(fromuser, key, totype, id) ==
-         ImSessionManagerPrivate::Recall::Refused;
-}
-
 }  // namespace
 
 void ImSessionManager::entrySession(const QString& sessionId, int type, bool isFromContact,
@@ -86,6 +74,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       groups->setMemberCount(0);
     }
   }
+  const bool switched = sessionId != d->currentSessionId;
   setCurrentSessionId(sessionId);
   VConfig::instance()->setValue(QStringLiteral("CURRENT_SESSION_ID"), sessionId);
   setCurrentSessionType(type);
@@ -104,7 +93,6 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       clearStoredAtFlags(d->currentSessionId);
     }
   }
-  sessions->resetUnReadMsgCount(d->currentSessionId);
   sessions->resetAtflag(d->currentSessionId);
   if (isFromContact) {
     const QVariantMap placeholder{
@@ -121,6 +109,12 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
         {QStringLiteral("sendtime"), QDateTime::currentDateTime().toString(kTimeFormat)}};
     sessions->updateData(placeholder, true);
   }
+  // Read only once the user sees it: another conversation's view at its end says
+  // nothing about this one, which the page places there first.
+  if (switched)
+    setViewAtEnd(false);
+  else if (d->userCanSee)
+    markOpenRead();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -194,16 +188,10 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
 
   QList<QVariantMap> result;
   for (int row = 0; row < used; ++row) {
-    // A received message its sender recalled is not shown at all. A mark that the
-    // rights rule refuses (stored by an engine that did not check them) is ignored,
-    // as it was when the recall came in.
-    const int revoked =
-        ui->DBGetIntValue(set, row, kRevokeflag) == 1 &&
-                ImSessionManagerPrivate::recallStands(ui->DBGetIntValue(set, row, kId))
-            ? 1
-            : 0;
+    // A received message that was recalled is not shown at all: its recall notice
+    // tells it. The engine stores a mark only for a recall it accepted.
+    const int revoked = ui->DBGetIntValue(set, row, kRevokeflag) == 1 ? 1 : 0;
     if (ui->DBGetIntValue(set, row, kSendflag) == 0 && revoked == 1) continue;
-    if (ui->DBGetIntValue(set, row, kMsgtype) == 9 && RecallRefused(ui, set, row)) continue;
     // A group notice without a line (a "set" that did not rename) is no row.
     QString noticeLine;
     if (ui->DBGetIntValue(set, row, kMsgtype) == 6) {
@@ -266,8 +254,11 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
         break;
       }
       case 9:
-        map.insert(QStringLiteral("content"), ImSessionManagerPrivate::recallLine(
-                                                  map.value(QStringLiteral("name")).toString()));
+        map.insert(QStringLiteral("content"),
+                   ImSessionManagerPrivate::recallNoticeLine(
+                       map.value(QStringLiteral("sendflag")).toInt(),
+                       map.value(QStringLiteral("content")).toString().toInt(),
+                       map.value(QStringLiteral("name")).toString()));
         break;
       default:
         break;

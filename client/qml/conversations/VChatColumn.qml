@@ -22,6 +22,7 @@ Item {
     readonly property bool isGroup: page !== null && page.isGroup
     // The view follows the end of the conversation until the user scrolls away.
     property bool followsEnd: true
+    onFollowsEndChanged: if (page) page.tellView()
 
     // Whether new messages are in sight: the view follows or stands at its end.
     function standsAtEnd() {
@@ -339,11 +340,6 @@ Item {
         id: delegateLoadingTimer
 
         interval: 330
-        // The end was reached while rows were still being built: read now.
-        onTriggered: {
-            if (!page.isCurrentAccountLoading && sessionListView.atYEnd && page.userCanSee())
-                page.markRead()
-        }
     }
 
     Timer {
@@ -359,8 +355,6 @@ Item {
                 page._groupManager = false
                 page._groupOwner = false
             }
-            // The view was placed at its end, but may have left it since.
-            page.markReadIfSeen()
             sessionManager.clearAtFlag(page.lastAccount)
             page.lastAccount = page.currentAccount
         }
@@ -553,11 +547,11 @@ Item {
                 }
                 onMovementStarted: chatColumn._atMeId = -1
                 onAtYEndChanged: {
-                    if (atYEnd && page && !delegateLoadingTimer.running) {
-                        if (page.userCanSee())
-                            page.markRead()
+                    if (!page)
+                        return
+                    page.tellView()
+                    if (atYEnd && !delegateLoadingTimer.running)
                         Qt.callLater(chatColumn._releaseFarRows)
-                    }
                 }
                 onAtYBeginningChanged: {
                     if (!atYBeginning || count === 0 || !page || page.isCurrentAccountLoading)
@@ -574,10 +568,6 @@ Item {
                         return
                     if (sessionManager.pageAwaited)
                         Qt.callLater(chatColumn._placeAfterLoad)
-                }
-                onActiveFocusChanged: {
-                    if (activeFocus && page)
-                        page.markReadIfSeen()
                 }
             }
 
