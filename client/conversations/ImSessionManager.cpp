@@ -113,9 +113,19 @@ void ImSessionManager::setViewAtEnd(bool atEnd) {
 
 bool ImSessionManager::userCanSee() const { return d->userCanSee; }
 
+bool ImSessionManager::holdsNewest() const { return d->holdsNewest; }
+
+void ImSessionManager::setHoldsNewest(bool holds) {
+  if (d->holdsNewest == holds) return;
+  d->holdsNewest = holds;
+  if (holds) d->newerKey = ImPageKey();
+  emit holdsNewestChanged();
+  updateUserCanSee();
+}
+
 void ImSessionManager::updateUserCanSee() {
   const bool sees = !d->currentSessionId.isEmpty() && VGlobal::instance()->active() &&
-                    d->chatPageShown && d->viewAtEnd;
+                    d->chatPageShown && d->viewAtEnd && d->holdsNewest;
   if (sees == d->userCanSee) return;
   d->userCanSee = sees;
   emit userCanSeeChanged();
@@ -210,6 +220,11 @@ void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgTyp
 }
 
 void ImSessionManager::updateDataToView(const QVariantMap& map) {
+  // What the user sends goes under the newest rows, which come back first.
+  const QString account =
+      ImUiInterface::instance()->getPeerAccount(map.value(QStringLiteral("fromuser")).toString(),
+                                                map.value(QStringLiteral("touser")).toString());
+  if (!d->holdsNewest && account == d->currentSessionId) showNewest();
   addDataToView(map);
   ImSessionListManager::instance()->updateData(map, false);
 }
@@ -226,6 +241,8 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   }
   const int id = map.value(QStringLiteral("id")).toInt();
   if (d->msgMap.contains(id)) return;
+  // Under a window it comes with the newer pages.
+  if (!d->holdsNewest) return;
 
   QVariantMap data = map;
   const std::string from = fromuser.toStdString();
@@ -301,6 +318,7 @@ void ImSessionManager::resetStatus() {
   d->pageKey = ImPageKey();
   d->historyDialog = 0;
   wipeData();
+  setHoldsNewest(true);
 }
 
 void ImSessionManager::closeSession() {

@@ -25,6 +25,8 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The @-jump shows its rows before history answers may add more.
 constexpr int kAtJumpSettleMs = 200;
 constexpr int kAtMessageRow = -1;
+// Pages read above the shown rows for a mention before it gets a window of its own.
+constexpr int kAtJumpPages = 2;
 
 using namespace ImMessageColumns;
 const char* const kColumnNames[kColumnCount] = {
@@ -83,6 +85,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   d->readAccount.clear();
   d->atClearedAccount.clear();
   wipeData();
+  setHoldsNewest(true);
   loadNextPage();
   // Opening shows the row's mention: the last one is kept for the banner, and the
   // stored flags go with the row's tip, or the next count (after sending, say)
@@ -383,19 +386,103 @@ int ImSessionManager::getToLastAtMessage() {
     if (!rememberStoredMention()) return -1;
   }
   const int id = d->lastAtMessage->id();
-  // Older pages go on top of what is shown, one at a time, until the mention is
-  // among them: each read is one page, and the rows already shown stay.
-  // A mention that is not shown (recalled, deleted) ends the search once the pages
-  // have passed its time.
+  // A mention near the rows shown comes in with the pages above them, a page at a
+  // time, the rows shown staying. One further up is shown in a window of its own,
+  // so that a jump reads a few pages however far up the mention is. A mention that
+  // is not shown (recalled, deleted) ends the search once the pages passed its time.
   const QString sendtime = d->lastAtMessage->sendtime();
   d->atMessageLoading = true;
-  while (!d->msgMap.contains(id)) {
-    const auto* oldest = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
-    if (oldest && oldest->sendtime() < sendtime) break;
-    if (loadNextPage() <= 0) break;
-  }
   QTimer::singleShot(kAtJumpSettleMs, this, &ImSessionManager::onFinishLoadAtMessage);
+  bool passed = false;
+  for (int pages = 0; !d->msgMap.contains(id); ++pages) {
+    const auto* oldest = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
+    passed = oldest && oldest->sendtime() < sendtime;
+    if (passed || pages == kAtJumpPages) break;
+    if (loadNextPage() <= 0) {
+      passed = true;
+      break;
+    }
+  }
+  if (!d->msgMap.contains(id) && !passed) loadAround(id, sendtime);
   return d->msgMap.contains(id) ? getMsgIndexByid(id) : kAtMessageRow;
+}
+
+void ImSessionManager::loadAround(int id, const QString& sendtime) {
+  const QString older =
+      ImMessageQuery::pageFrom(d->currentSessionId, d->currentSessionType, sendtime, id, kPageSize);
+  if (older.isEmpty()) return;
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(older.toUtf8().constData());
+  if (set == 0) return;
+  const int rowsRead = ui->DBGetRecordCount(set);
+  ImPageKey oldest;
+  const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &oldest);
+  // The newest second read: the window's newer pages start after it.
+  ImPageKey newest;
+  if (rowsRead > 0) newest.sendtime = QString::fromUtf8(ui->DBGetStrValue(set, 0, kSendtime));
+  for (int row = 0; row < rowsRead; ++row) {
+    if (QString::fromUtf8(ui->DBGetStrValue(set, row, kSendtime)) != newest.sendtime) break;
+    newest.ids.append(ui->DBGetIntValue(set, row, kId));
+  }
+  ui->DBRelease(set);
+  if (rowsRead <= 0) return;
+  wipeData();
+  d->pageKey = ImPageKey();
+  d->pageKey.advance(oldest);
+  d->historyDialog = 0;
+  parseData(maps);
+  d->newerKey = newest;
+  setHoldsNewest(false);
+  loadNewerMsg();
+}
+
+int ImSessionManager::loadNewerMsg() {
+  if (d->holdsNewest) return 0;
+  const QString sql =
+      ImMessageQuery::pageAfter(d->currentSessionId, d->currentSessionType, d->newerKey, kPageSize);
+  if (sql.isEmpty()) {
+    showNewest();
+    return itemCount();
+  }
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(sql.toUtf8().constData());
+  if (set == 0) return 0;
+  const int rowsRead = ui->DBGetRecordCount(set);
+  // Read oldest first: the "oldest" second of the set is its newest.
+  ImPageKey newest;
+  const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &newest);
+  ui->DBRelease(set);
+  d->newerKey.advance(newest);
+  const int added = appendNewer(maps);
+  // A short page reached the newest row: from here on new messages come in live.
+  if (rowsRead < kPageSize) setHoldsNewest(true);
+  return added;
+}
+
+int ImSessionManager::appendNewer(const QList<QVariantMap>& maps) {
+  int added = 0;
+  for (const QVariantMap& map : maps) {
+    const int id = map.value(QStringLiteral("id")).toInt();
+    if (d->msgMap.contains(id)) continue;
+    auto* item = new ImMsgEntity(map);
+    const auto* last =
+        itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
+    item->setShowTime(!last ||
+                      ImSessionManagerPrivate::startsAfterGap(last->sendtime(), item->sendtime()));
+    d->msgMap.insert(id, item);
+    append(item);
+    ++added;
+  }
+  return added;
+}
+
+void ImSessionManager::showNewest() {
+  if (d->holdsNewest) return;
+  d->pageKey = ImPageKey();
+  d->historyDialog = 0;
+  wipeData();
+  setHoldsNewest(true);
+  loadNextPage();
 }
 
 void ImSessionManager::onFinishLoadAtMessage() { d->atMessageLoading = false; }

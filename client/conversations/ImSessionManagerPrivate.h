@@ -71,8 +71,11 @@ class ImSessionManagerPrivate {
   QMap<int, ImMsgEntity*> msgMap;
   QString myAccount;
   QString currentSessionId;
-  // Where the next page of local history starts.
+  // Where the next page of local history starts, and, under a window, where the
+  // next newer page starts.
   ImPageKey pageKey;
+  ImPageKey newerKey;
+  bool holdsNewest = true;
   int currentSessionType = 0;
   int unReadMsgCount = 0;
   bool noMoreMsg = false;

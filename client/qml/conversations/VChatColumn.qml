@@ -24,9 +24,10 @@ Item {
     property bool followsEnd: true
     onFollowsEndChanged: if (page) page.tellView()
 
-    // Whether new messages are in sight: the view follows or stands at its end.
+    // Whether new messages are in sight: the view holds the newest rows and follows
+    // or stands at its end (under a window around a mention its end is no newest).
     function standsAtEnd() {
-        return followsEnd || sessionListView.atYEnd
+        return sessionManager.holdsNewest && (followsEnd || sessionListView.atYEnd)
     }
 
     // Restarted on every switch of conversation: rows are being built, then the
@@ -45,6 +46,9 @@ Item {
 
     function positionViewAtEnd() {
         _atMeId = -1
+        // Under a window around a mention the newest rows come back first.
+        if (!sessionManager.holdsNewest)
+            sessionManager.showNewest()
         // First, so that the view is placed over the rows it keeps.
         _releaseFarRows(true)
         _endTries = 0
@@ -84,6 +88,13 @@ Item {
         var keep = Math.ceil((sessionListView.height + sessionListView.cacheBuffer) / 24)
         if (sessionManager.releaseOlderRows(keep, atOnce ? 0 : releaseBatch) > 0)
             sessionListView.forceLayout()
+    }
+
+    // Under a window around a mention, the end of the view reached brings the next
+    // newer rows; the view stays where it is.
+    function _loadNewer() {
+        if (hasConversation && sessionListView.atYEnd && !sessionManager.holdsNewest)
+            sessionManager.loadNewerMsg()
     }
 
     // Keeps the message that stood at the top when older ones were asked for.
@@ -521,7 +532,7 @@ Item {
                     onFileOpenFailed: chatColumn.warn(VTr.openFailed)
                 }
 
-                onContentYChanged: chatColumn.followsEnd = atYEnd
+                onContentYChanged: chatColumn.followsEnd = atYEnd && sessionManager.holdsNewest
                 // A view that follows the end goes where the end moved (rows built or
                 // reused for another message, a picture loaded).
                 function _followEnd() {
@@ -552,6 +563,8 @@ Item {
                     page.tellView()
                     if (atYEnd && !delegateLoadingTimer.running)
                         Qt.callLater(chatColumn._releaseFarRows)
+                    if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)
+                        Qt.callLater(chatColumn._loadNewer)
                 }
                 onAtYBeginningChanged: {
                     if (!atYBeginning || count === 0 || !page || page.isCurrentAccountLoading)

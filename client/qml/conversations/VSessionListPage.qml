@@ -490,6 +490,7 @@ Item {
                 chatColumn.placeAtEndSoon()
         }
         function onCurrentSessionIdChanged() { sessionListPage.tellView() }
+        function onHoldsNewestChanged() { sessionListPage.tellView() }
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)
                 return

@@ -449,6 +449,81 @@ class TestImSessionHistory : public QObject {
     QTRY_VERIFY((manager()->doLoadMoreHistory(true), manager()->getMsgIndexByid(ids.first()) == 0));
   }
 
+  // A mention far up (5,000 rows) is shown in a window of its own: a page up to it
+  // and a page after it, however far up it is, instead of every row from it to now.
+  // The newer rows come a page at a time as the view goes down, the newest page at
+  // once when asked for (or when the user sends), and older rows page in as ever.
+  void atJumpToAFarMentionShowsAWindow() {
+    constexpr int kRows = 5000;
+    constexpr int kMention = 100;
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+            "INSERT INTO nq_message(msgid,msgtype,fromuser,fromgroup,touser,totype,content,remark,"
+            "sendflag,sendstate,seeflag,sendtime,revokeflag,atflag,deleted) SELECT "
+            "0,0,'%2','','%3',0,"
+            "'row '||i,'',0,1,1,strftime('%Y-%m-%d %H:%M:%S','2026-01-01 00:00:00','+'||(60*i)||' "
+            "seconds'),0,CASE WHEN i=%4 THEN 1 ELSE 0 END,0 FROM n")
+            .arg(kRows - 1)
+            .arg(kPeer, kMe)
+            .arg(kMention)));
+    const QList<int> ids = IdsOf(Plain(kPeer, 0));
+    QCOMPARE(ids.size(), kRows);
+    // Oldest first, as the view shows them.
+    QList<int> all;
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) all << *it;
+    const int mention = all.at(kMention);
+    // Nothing kept of the conversations of the tests before: the mention is stored.
+    manager()->closeSession();
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(ViewIds(), all.mid(kRows - 30));
+    QVERIFY(manager()->holdsNewest());
+
+    const int row = manager()->getToLastAtMessage();
+    QVERIFY2(manager()->itemCount() <= 2 * ImSessionManager::kPageSize,
+             qPrintable(QString::number(manager()->itemCount())));
+    QCOMPARE(ViewIds(), all.mid(kMention - 29, 60));
+    QCOMPARE(row, 29);
+    QCOMPARE(qobject_cast<ImMsgEntity*>(manager()->get(row))->id(), mention);
+    QVERIFY(!manager()->holdsNewest());
+    // The window's oldest row is labelled as the oldest shown.
+    QVERIFY(qobject_cast<ImMsgEntity*>(manager()->get(0))->showTime());
+
+    // Down: the next newer page under the rows shown.
+    QCOMPARE(manager()->loadNewerMsg(), 30);
+    QCOMPARE(ViewIds(), all.mid(kMention - 29, 90));
+    // Up: the older page above them.
+    manager()->onFinishLoadAtMessage();
+    manager()->doLoadMoreHistory(true);
+    QCOMPARE(ViewIds(), all.mid(kMention - 59, 120));
+    // A message that comes in meanwhile comes with the newer pages, not under
+    // the window.
+    const int late = Insert({kPeer, kMe, 0, 60 * kRows, 0, 0, 0, "late"});
+    Notify(100008, 0, 0,
+           Json({{"id", late},
+                 {"fromuser", kPeer},
+                 {"touser", kMe},
+                 {"totype", 0},
+                 {"msgtype", 0},
+                 {"content", "late"},
+                 {"sendflag", 0},
+                 {"sendtime", Time(60 * kRows)}}));
+    QVERIFY(!manager()->getMsgEntity(late));
+    // The newest page at once.
+    manager()->showNewest();
+    QVERIFY(manager()->holdsNewest());
+    QCOMPARE(ViewIds(), all.mid(kRows - 29) << late);
+
+    // A text sent under a window goes under the newest rows.
+    QCOMPARE(manager()->getToLastAtMessage(), 29);
+    QVERIFY(!manager()->holdsNewest());
+    const QVariantMap sent = manager()->buildTextMsg(kPeer, "sent from the window");
+    manager()->updateDataToView(sent);
+    QVERIFY(manager()->holdsNewest());
+    QCOMPARE(ViewIds().last(), sent.value("id").toInt());
+    QCOMPARE(ViewIds().mid(0, ViewIds().size() - 1).last(), late);
+  }
+
   // A mention that is never shown (its sender recalled it) stops the search once
   // the pages have passed it, instead of reading the whole conversation.
   void atJumpToAHiddenMentionStopsPastIt() {
