@@ -169,10 +169,6 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
 
   const int msgtype = Int(map, "msgtype");
   const int id = Int(map, "id");
-  // The store holds it as seen already (a late recall of a message the user read):
-  // no news, no sound, no alert.
-  const bool storedSeen =
-      sendflag != 1 && ImSessionManagerPrivate::storedField(id, "seeflag") == QLatin1String("1");
   int recalled = 0;
   bool dissolved = false;
   if (msgtype == 6) {
@@ -231,9 +227,12 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
   } else {
     updateUnReadMsgCount();
   }
+  // A received message the store holds as seen already (a late recall of a message
+  // the user read) is no news either.
   const bool unseen = !open || (sendflag != 1 && !d->userCanSee);
-  if (unseen && !storedSeen && pMsg->m_Status == 0 &&
-      !ImGroupManager::instance()->isGroupMute(key)) {
+  if (unseen && pMsg->m_Status == 0 && !ImGroupManager::instance()->isGroupMute(key) &&
+      (sendflag == 1 ||
+       ImSessionManagerPrivate::storedField(id, "seeflag") != QLatin1String("1"))) {
     VGlobal::instance()->playSound(VGlobal::MESSAGE);
     emit VGlobal::instance()->messagesReceivedAlert();
   }
