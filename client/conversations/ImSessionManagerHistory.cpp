@@ -522,7 +522,8 @@ void ImSessionManager::removeMsg(int id) {
   ImMsgEntity* item = d->msgMap.value(id, nullptr);
   if (!item) return;
   const int row = indexOf(item);
-  if (row >= 0 && row == itemCount() - 1) {
+  // The last row is the conversation's newest only while the view holds the newest.
+  if (row >= 0 && row == itemCount() - 1 && d->holdsNewest) {
     if (ImMsgEntity* session = ImSessionListManager::instance()->getSession(d->currentSessionId)) {
       const auto* previous = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr;
       if (previous) {

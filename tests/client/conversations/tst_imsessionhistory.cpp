@@ -522,6 +522,14 @@ class TestImSessionHistory : public QObject {
     QVERIFY(manager()->holdsNewest());
     QCOMPARE(ViewIds().last(), sent.value("id").toInt());
     QCOMPARE(ViewIds().mid(0, ViewIds().size() - 1).last(), late);
+
+    // A window's last row is no newest: deleting it leaves the list's row alone.
+    QCOMPARE(manager()->getToLastAtMessage(), 29);
+    const ImMsgEntity* listRow = ImSessionListManager::instance()->getSession(kPeer);
+    QVERIFY(listRow);
+    const QString preview = listRow->content();
+    manager()->removeMsg(ViewIds().last());
+    QCOMPARE(listRow->content(), preview);
   }
 
   // A mention that is never shown (its sender recalled it) stops the search once
