@@ -291,7 +291,8 @@ void ImContactsManager::batchInvite(const QString& filePath) {
 }
 
 void ImContactsManager::doBatchInvite(const QStringList& mobiles) {
-  qDebug() << Q_FUNC_INFO << mobiles;
+  // Phone numbers of other people: only how many.
+  qDebug() << Q_FUNC_INFO << "numbers:" << mobiles.size();
   if (mobiles.isEmpty()) {
     emit batchInviteComplete(0);
     return;

@@ -29,7 +29,8 @@ int send(const QString& cmd, QVariantMap keys, bool withLanguage) {
   if (withLanguage) keys.insert(QStringLiteral("language"), QStringLiteral("zh-CN"));
   keys.insert(QStringLiteral("cmd"), cmd);
   const QByteArray text = body(keys);
-  qDebug() << Q_FUNC_INFO << did << text;
+  // Bodies carry join codes, names and introductions: only the word is logged.
+  qDebug() << Q_FUNC_INFO << did << cmd;
   engine->GroupCommand(did, text.constData());
   return did;
 }
@@ -39,7 +40,7 @@ int post(const QString& path, const QVariantMap& keys) {
   const int did = engine->CreateDialogID();
   const QByteArray url = engine->getUrl(path).toUtf8();
   const QByteArray text = body(keys);
-  qDebug() << Q_FUNC_INFO << did << url << text;
+  qDebug() << Q_FUNC_INFO << did << path << "keys:" << keys.keys();
   engine->SendPost(did, url.constData(), text.constData());
   return did;
 }

@@ -24,7 +24,7 @@ void ImGroupManager::sendCommand(int& did, const QString& cmd, const QVariantMap
 
 void ImGroupManager::createGroup(const QString& parentid, const QString& groupname,
                                  const QString& type, const QStringList& userList) {
-  qDebug() << Q_FUNC_INFO << parentid << groupname << type << userList;
+  qDebug() << Q_FUNC_INFO << parentid << type << "members:" << userList.size();
   sendCommand(d->m_nCreateGroupDid, Key("create"),
               {{Key("groupname"), groupname},
                {Key("type"), type},
@@ -34,7 +34,7 @@ void ImGroupManager::createGroup(const QString& parentid, const QString& groupna
 }
 
 void ImGroupManager::setGroupPassword(const QString& groupid, const QString& password) {
-  qDebug() << Q_FUNC_INFO << groupid << password;
+  qDebug() << Q_FUNC_INFO << groupid;
   if (groupid.isEmpty() || password.size() != kJoinCodeLength) {
     emit setGroupPasswordResult(kNotSent);
     return;
@@ -44,7 +44,7 @@ void ImGroupManager::setGroupPassword(const QString& groupid, const QString& pas
 }
 
 void ImGroupManager::getGroupByPassword(const QString& password, const QString& reason) {
-  qDebug() << Q_FUNC_INFO << password << reason;
+  qDebug() << Q_FUNC_INFO;
   if (password.size() != kJoinCodeLength) {
     emit getGroupByPasswordResult(kNotSent, QString());
     return;
@@ -150,7 +150,7 @@ void ImGroupManager::loadMoreMembers(const QString& groupid, int fromid) {
 void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, int fromid) {
   // The list shows the page of the latest reply only.
   ImSearchUserManager::instance()->wipeData();
-  qDebug() << Q_FUNC_INFO << groupid << nick << fromid;
+  qDebug() << Q_FUNC_INFO << groupid << fromid;
   sendCommand(d->m_nSearchMembersDid, Key("search"),
               {{Key("groupid"), groupid},
                {Key("fromid"), fromid},
@@ -161,7 +161,7 @@ void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, 
 
 void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& nick, int fromid) {
   ImSearchUserManager::pickerInstance()->wipeData();
-  qDebug() << Q_FUNC_INFO << groupid << nick << fromid;
+  qDebug() << Q_FUNC_INFO << groupid << fromid;
   sendCommand(d->m_nSearchPickerMembersDid, Key("search"),
               {{Key("groupid"), groupid},
                {Key("fromid"), fromid},
@@ -173,8 +173,7 @@ void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& 
 int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupname,
                                  const QString& logopath, const QString& info, int type,
                                  const QString& coinname, double coincost, int maxmember) {
-  qDebug() << Q_FUNC_INFO << groupid << groupname << logopath << info << type << coinname
-           << coincost << maxmember;
+  qDebug() << Q_FUNC_INFO << groupid << type << maxmember;
   QVariantMap keys{{Key("groupid"), groupid}, {Key("coincost"), coincost}};
   if (!groupname.isEmpty()) keys.insert(Key("groupname"), groupname);
   if (!logopath.isEmpty())
@@ -222,7 +221,7 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
 }
 
 void ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
-  qDebug() << Q_FUNC_INFO << groupid << nick;
+  qDebug() << Q_FUNC_INFO << groupid;
   sendCommand(d->m_nJoinGroupDid, Key("join"), {{Key("groupid"), groupid}, {Key("nick"), nick}});
 }
 

@@ -11,6 +11,7 @@ const char ImMessageQuery::kColumns[] =
 namespace {
 
 const QString kNewestFirst = QStringLiteral(" ORDER BY sendtime DESC, id DESC");
+const QString kOldestFirst = QStringLiteral(" ORDER BY sendtime ASC, id ASC");
 
 // Rows before the key's second, and the rows of that second not read yet;
 // "sendtime <=" lets the index bound the range.
@@ -22,6 +23,17 @@ QString Before(const ImPageKey& key) {
   for (int id : key.ids) read << QString::number(id);
   // One pass over both values, so a "%" in the time text is not taken for a marker.
   return QStringLiteral(" and sendtime<=%1 and (sendtime<%1 or id not in (%2))")
+      .arg(time, read.join(QLatin1Char(',')));
+}
+
+// Rows after the key's second, and the rows of that second not read yet.
+QString After(const ImPageKey& key) {
+  if (!key.isValid()) return QString();
+  const QString time = ImMessageQuery::quoted(key.sendtime);
+  QStringList read;
+  read.reserve(key.ids.size());
+  for (int id : key.ids) read << QString::number(id);
+  return QStringLiteral(" and sendtime>=%1 and (sendtime>%1 or id not in (%2))")
       .arg(time, read.join(QLatin1Char(',')));
 }
 
@@ -57,6 +69,27 @@ QString ImMessageQuery::page(const QString& account, int type, const ImPageKey& 
   const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
   if (type == 0) return PersonHalves(a, Before(before)) + kNewestFirst + limit;
   if (type == 1) return GroupRows(a, Before(before)) + kNewestFirst + limit;
+  return QString();
+}
+
+QString ImMessageQuery::pageFrom(const QString& account, int type, const QString& sendtime, int id,
+                                 int pageSize) {
+  const QString a = quoted(account);
+  const QString from = QStringLiteral(" and sendtime<=%1 and (sendtime<%1 or id<=%2)")
+                           .arg(quoted(sendtime), QString::number(id));
+  const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
+  if (type == 0) return PersonHalves(a, from) + kNewestFirst + limit;
+  if (type == 1) return GroupRows(a, from) + kNewestFirst + limit;
+  return QString();
+}
+
+QString ImMessageQuery::pageAfter(const QString& account, int type, const ImPageKey& after,
+                                  int pageSize) {
+  if (!after.isValid()) return QString();
+  const QString a = quoted(account);
+  const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
+  if (type == 0) return PersonHalves(a, After(after)) + kOldestFirst + limit;
+  if (type == 1) return GroupRows(a, After(after)) + kOldestFirst + limit;
   return QString();
 }
 

@@ -67,6 +67,12 @@ class ImMessageQuery {
   // Up to pageSize rows not read before the key (the newest rows for an invalid
   // key), newest first; empty for a type other than 0 or 1.
   static QString page(const QString& account, int type, const ImPageKey& before, int pageSize);
+  // Up to pageSize rows from the row (sendtime, id) on back, that row included,
+  // newest first.
+  static QString pageFrom(const QString& account, int type, const QString& sendtime, int id,
+                          int pageSize);
+  // Up to pageSize rows after the key (newer, not read yet), oldest first.
+  static QString pageAfter(const QString& account, int type, const ImPageKey& after, int pageSize);
   // The same rows as page() reached by an offset from the newest row.
   static QString pageAt(const QString& account, int type, int offset, int pageSize);
   // Every row from the send time on, newest first (a group also lists rows whose

@@ -74,18 +74,37 @@ constexpr int kTextBytesPerRow = 320;
 // Older messages looked at for one that shows something, when the newest does not.
 constexpr int kLookBack = 30;
 
+// Whether a conversation has an undeleted message that its chat shows, other than
+// group notices (whose lines the look-back reads): a conversation the user deleted
+// keeps only deleted rows, whatever notice came in since.
+bool HasShownMessage(ImUiInterface* engine, const QString& account, int totype) {
+  const QString a = ImMessageQuery::quoted(account);
+  const QString where = totype == 1
+                            ? QStringLiteral("touser=%1 and totype=1 and fromgroup=%1").arg(a)
+                            : QStringLiteral("(fromuser=%1 or touser=%1) and totype=0").arg(a);
+  const long set = engine->DBSelectSql(
+      (QStringLiteral("select 1 from nq_message where ") + where +
+       QStringLiteral(" and deleted=0 and msgtype is not 6 and not (revokeflag=1 and "
+                      "sendflag=0) limit 1"))
+          .toUtf8()
+          .constData());
+  const bool found = set != 0 && engine->DBGetRecordCount(set) > 0;
+  engine->DBRelease(set);
+  return found;
+}
+
+enum class Newest { Shown, TookOlder, NoText, Nothing };
+
 // When the conversation's newest message shows nothing in the chat (a notice
-// without a line, a recall the rights rule refuses), the row takes the newest one
-// that does, as it stood before that message came. Without one the row keeps its
-// time and shows no text. True when the row changed.
-bool TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& texts) {
+// without a line), the row takes the newest one that does, as it stood before that
+// message came. Without one near it the row keeps its time and shows no text; with
+// none at all the conversation has no row, as when such a notice comes in live.
+Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& texts) {
   const auto shows = [&texts, r] {
-    return !ImSessionListManagerPrivate::showsNothing(
-        r->msgtype, QString::fromUtf8(texts.bytes(r->content)),
-        QString::fromUtf8(texts.bytes(r->fromuser)), QString::fromUtf8(texts.bytes(r->touser)),
-        r->totype);
+    return !ImSessionListManagerPrivate::showsNothing(r->msgtype,
+                                                      QString::fromUtf8(texts.bytes(r->content)));
   };
-  if (shows()) return false;
+  if (shows()) return Newest::Shown;
   const ImSessionRow newestRow = *r;
   ImPageKey newest;
   newest.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
@@ -96,8 +115,7 @@ bool TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& tex
   const RowReader older(engine, set, &texts);
   bool found = false;
   for (int row = 0; row < count && !found; ++row) {
-    const bool recalled = older.number(row, kRevokeflag) == 1 &&
-                          ImSessionManagerPrivate::recallStands(older.number(row, kId));
+    const bool recalled = older.number(row, kRevokeflag) == 1;
     // The chat hides a received message once it was recalled; its notice is newer.
     if (recalled && older.number(row, kSendflag) == 0) continue;
     r->fromuser = older.text(row, kFromuser);
@@ -107,13 +125,13 @@ bool TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& tex
     r->revokeflag = recalled ? 1 : 0;
   }
   engine->DBRelease(set);
-  if (!found) {
-    *r = newestRow;
-    r->msgtype = 0;
-    r->content = ImSessionRow::Text();
-    r->revokeflag = 0;
-  }
-  return true;
+  if (found) return Newest::TookOlder;
+  *r = newestRow;
+  if (!HasShownMessage(engine, r->account, r->totype)) return Newest::Nothing;
+  r->msgtype = 0;
+  r->content = ImSessionRow::Text();
+  r->revokeflag = 0;
+  return Newest::NoText;
 }
 }  // namespace
 
@@ -165,15 +183,24 @@ ImSessionListManager* ImSessionListManager::instance() {
 
 void ImSessionListManager::initData() {
   qDebug() << Q_FUNC_INFO;
-  deleteRows();
   ImUiInterface* engine = ImUiInterface::instance();
   const long set = engine->DBSelectSql(ImSessionListManagerPrivate::kListQuery);
   if (!set) {
-    engine->DBRelease(set);
+    // The rows stay as they are: an unreadable store is no reason to lose them.
+    qWarning() << Q_FUNC_INFO << "the conversation list cannot be read";
     return;
   }
-  const int count = engine->DBGetRecordCount(set);
   const QString own = VConfig::instance()->value(QStringLiteral("MY_ACCOUNT")).toString();
+  // The rows the user has stay, also those with no stored message yet (a group just
+  // joined, a chat opened from a search); the ones the store names are read anew.
+  QList<QVariantMap> had;
+  if (own == d->builtFor) {
+    for (ImSessionRow* row : d->list.rows())
+      had.append(row->entity ? row->entity->getData() : row->toMap());
+  }
+  d->builtFor = own;
+  deleteRows();
+  const int count = engine->DBGetRecordCount(set);
   const QByteArray ownUtf8 = own.toUtf8();
   ImSessionTexts texts(count * kTextBytesPerRow);
   const RowReader reader(engine, set, &texts);
@@ -201,8 +228,15 @@ void ImSessionListManager::initData() {
     r->fromuser = fromuser;
     r->touser = touser;
     reader.read(row, r);
-    // Only notices and recalls can show nothing.
-    if (r->msgtype == 6 || r->msgtype == 9) reordered |= TakeNewestShown(engine, r, texts);
+    // Only notices can show nothing.
+    if (r->msgtype == 6) {
+      const Newest newest = TakeNewestShown(engine, r, texts);
+      if (newest == Newest::Nothing) {
+        delete d->list.take(account);
+        continue;
+      }
+      reordered |= newest != Newest::Shown;
+    }
     ImSessionListManagerPrivate::decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
       r->content = texts.add(ImSessionListManagerPrivate::shownContent(
@@ -217,6 +251,22 @@ void ImSessionListManager::initData() {
                      [&texts](const ImSessionRow* a, const ImSessionRow* b) {
                        return texts.bytes(a->sendtime) > texts.bytes(b->sendtime);
                      });
+  }
+  for (const QVariantMap& map : qAsConst(had)) {
+    QVariantMap kept = map;
+    const QString account = kept.value(QStringLiteral("account")).toString();
+    ImSessionRow* r = account.isEmpty() ? nullptr : d->list.create(account);
+    if (!r) continue;
+    ImSessionListManagerPrivate::decorate(kept, account, account);
+    r->entity = new ImMsgEntity(kept, nullptr);
+    r->totype = kept.value(QStringLiteral("totype")).toInt();
+    r->sendtime = texts.add(kept.value(QStringLiteral("sendtime")).toString());
+    // Where its time puts it among the newest-first rows.
+    const QByteArray time = texts.bytes(r->sendtime);
+    auto at = std::find_if(built.begin(), built.end(), [&texts, &time](const ImSessionRow* b) {
+      return texts.bytes(b->sendtime) < time;
+    });
+    built.insert(at, r);
   }
   for (const ImSessionRow* r : built) {
     accounts.append(r->account);
@@ -236,12 +286,14 @@ void ImSessionListManager::initData() {
 
 void ImSessionListManager::insertRows(const QList<ImSessionRow*>& rows) {
   if (rows.isEmpty()) return;
-  // The items are made when asked for; the model lists the rows without them.
-  QList<QObject*> none;
-  none.reserve(rows.size());
-  for (int i = 0; i < rows.size(); ++i) none.append(nullptr);
+  // The items are made when asked for; the model lists the rows without them,
+  // except rows kept from before, which bring theirs. The model shows the list's
+  // last item first.
+  QList<QObject*> items;
+  items.reserve(rows.size());
+  for (auto it = rows.crbegin(); it != rows.crend(); ++it) items.append((*it)->entity.data());
   d->list.stage(rows);
-  prependItems(none);
+  prependItems(items);
 }
 
 void ImSessionListManager::parseData(const QList<QObject*>& itemList) {

@@ -178,15 +178,8 @@ void ImSessionListManagerPrivate::decorate(QVariantMap& map, const QString& acco
   map.insert(QStringLiteral("isMute"), group->isMute());
 }
 
-bool ImSessionListManagerPrivate::showsNothing(int msgtype, const QString& content,
-                                               const QString& fromuser, const QString& touser,
-                                               int totype) {
-  if (msgtype == 6) return !ImSessionManager::noticeHasLine(content);
-  if (msgtype != 9) return false;
-  const QString key =
-      totype == 1 ? touser : ImUiInterface::instance()->getPeerAccount(fromuser, touser);
-  return ImSessionManagerPrivate::recallVerdict(fromuser, key, totype, content.toInt()) ==
-         ImSessionManagerPrivate::Recall::Refused;
+bool ImSessionListManagerPrivate::showsNothing(int msgtype, const QString& content) {
+  return msgtype == 6 && !ImSessionManager::noticeHasLine(content);
 }
 
 QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& content,

@@ -130,10 +130,8 @@ class ImSessionListManagerPrivate {
   // The same for a rebuilt row's fields, its texts in `texts`.
   static void decorate(ImSessionRow& row, ImSessionTexts& texts, ImSessionRow::Text peer);
   // Whether a stored message shows nothing in the chat: a group notice without a
-  // line, or a recall notice that the rights rule refuses. Safe on the counters
-  // thread: it reads only the database and the settings.
-  static bool showsNothing(int msgtype, const QString& content, const QString& fromuser,
-                           const QString& touser, int totype);
+  // line. Safe on the counters thread: it reads neither the manager nor the language.
+  static bool showsNothing(int msgtype, const QString& content);
   // The text a rebuilt row shows for its newest message.
   static QString shownContent(int msgtype, const QString& content, int sendflag);
   // Whether the list table names another message than this local id as the
@@ -162,6 +160,8 @@ class ImSessionListManagerPrivate {
   ImSessionThread* thread;
   // The badge as last pushed; answers of the worker adjust it.
   int unreadTotal = 0;
+  // The account whose store the rows were last built from.
+  QString builtFor;
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "shell/ImNotifyManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VExitCleanup.h"
+#include "shell/VGlobal.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -30,6 +31,8 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::doLoadMoreHistory);
   connect(VTranslator::instance(), &VTranslator::currentLanguageChanged, this,
           &ImSessionManager::retranslateRows);
+  connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
+          &ImSessionManager::updateUserCanSee);
   setMyAccount(QString::fromUtf8(ImUiInterface::instance()->GetMyAccount()));
 }
 
@@ -96,6 +99,42 @@ void ImSessionManager::setChatPageShown(bool shown) {
   if (d->chatPageShown == shown) return;
   d->chatPageShown = shown;
   emit chatPageShownChanged();
+  updateUserCanSee();
+}
+
+bool ImSessionManager::viewAtEnd() const { return d->viewAtEnd; }
+
+void ImSessionManager::setViewAtEnd(bool atEnd) {
+  if (d->viewAtEnd == atEnd) return;
+  d->viewAtEnd = atEnd;
+  emit viewAtEndChanged();
+  updateUserCanSee();
+}
+
+bool ImSessionManager::userCanSee() const { return d->userCanSee; }
+
+bool ImSessionManager::holdsNewest() const { return d->holdsNewest; }
+
+void ImSessionManager::setHoldsNewest(bool holds) {
+  if (d->holdsNewest == holds) return;
+  d->holdsNewest = holds;
+  if (holds) d->newerKey = ImPageKey();
+  emit holdsNewestChanged();
+  updateUserCanSee();
+}
+
+void ImSessionManager::updateUserCanSee() {
+  const bool sees = !d->currentSessionId.isEmpty() && VGlobal::instance()->active() &&
+                    d->chatPageShown && d->viewAtEnd && d->holdsNewest;
+  if (sees == d->userCanSee) return;
+  d->userCanSee = sees;
+  emit userCanSeeChanged();
+  if (sees) markOpenRead();
+}
+
+void ImSessionManager::markOpenRead() {
+  if (!d->currentSessionId.isEmpty())
+    ImSessionListManager::instance()->resetUnReadMsgCount(d->currentSessionId);
 }
 
 void ImSessionManager::sendTextMsg(const QString& toUser, const QString& content, int totype,
@@ -181,6 +220,11 @@ void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgTyp
 }
 
 void ImSessionManager::updateDataToView(const QVariantMap& map) {
+  // What the user sends goes under the newest rows, which come back first.
+  const QString account =
+      ImUiInterface::instance()->getPeerAccount(map.value(QStringLiteral("fromuser")).toString(),
+                                                map.value(QStringLiteral("touser")).toString());
+  if (!d->holdsNewest && account == d->currentSessionId) showNewest();
   addDataToView(map);
   ImSessionListManager::instance()->updateData(map, false);
 }
@@ -197,6 +241,8 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   }
   const int id = map.value(QStringLiteral("id")).toInt();
   if (d->msgMap.contains(id)) return;
+  // Under a window it comes with the newer pages.
+  if (!d->holdsNewest) return;
 
   QVariantMap data = map;
   const std::string from = fromuser.toStdString();
@@ -272,6 +318,7 @@ void ImSessionManager::resetStatus() {
   d->pageKey = ImPageKey();
   d->historyDialog = 0;
   wipeData();
+  setHoldsNewest(true);
 }
 
 void ImSessionManager::closeSession() {
@@ -279,6 +326,8 @@ void ImSessionManager::closeSession() {
   setNoMoreMsg(false);
   setCurrentSessionId(QString());
   setCurrentSessionType(0);
+  setViewAtEnd(false);
+  updateUserCanSee();
   // What was marked for the last account says nothing about the next one's
   // database, whose ids may run past it.
   d->readAccount.clear();

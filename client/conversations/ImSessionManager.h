@@ -27,10 +27,19 @@ class ImSessionManager : public ImBaseListModel {
   Q_PROPERTY(
       int unReadMsgCount READ unReadMsgCount WRITE setUnReadMsgCount NOTIFY unReadMsgCountChanged)
   Q_PROPERTY(bool noMoreMsg READ noMoreMsg WRITE setNoMoreMsg NOTIFY noMoreMsgChanged)
-  // Whether the chat page is on screen (its tab current). With the window active it
-  // tells whether the user can see the open conversation; the page keeps it.
+  // Whether the chat page is on screen (its tab current), and whether its view shows
+  // the open conversation's end (placed there, not loading); the page keeps both.
   Q_PROPERTY(
       bool chatPageShown READ chatPageShown WRITE setChatPageShown NOTIFY chatPageShownChanged)
+  Q_PROPERTY(bool viewAtEnd READ viewAtEnd WRITE setViewAtEnd NOTIFY viewAtEndChanged)
+  // Whether the user can see the open conversation's newest messages: the window
+  // active, the chat page shown and its view at the end. The one rule of the read
+  // marks, the sound and the alert: while it holds, the conversation is read.
+  Q_PROPERTY(bool userCanSee READ userCanSee NOTIFY userCanSeeChanged)
+  // Whether the view holds the conversation's newest rows. After the jump to a
+  // mention far up it holds a window around the mention, and newer rows come a page
+  // at a time (loadNewerMsg) or all at once (showNewest).
+  Q_PROPERTY(bool holdsNewest READ holdsNewest NOTIFY holdsNewestChanged)
   // Paging of the chat view: whether an older page is awaited, and the row that
   // stood at the view's top when it was asked for.
   Q_PROPERTY(bool pageAwaited READ pageAwaited NOTIFY pagingChanged)
@@ -55,6 +64,10 @@ class ImSessionManager : public ImBaseListModel {
   bool setNoMoreMsg(bool noMore);
   bool chatPageShown() const;
   void setChatPageShown(bool shown);
+  bool viewAtEnd() const;
+  void setViewAtEnd(bool atEnd);
+  bool userCanSee() const;
+  bool holdsNewest() const;
   bool pageAwaited() const;
   int pageTopRow() const;
 
@@ -113,6 +126,10 @@ class ImSessionManager : public ImBaseListModel {
   int getMsgIndexByid(int id) const;
   Q_INVOKABLE QString getMsgRemark(int id);
   Q_INVOKABLE int getToLastAtMessage();
+  // The next page of newer rows under a window; the number of rows shown.
+  Q_INVOKABLE int loadNewerMsg();
+  // The conversation's newest page in place of a window.
+  Q_INVOKABLE void showNewest();
   Q_INVOKABLE void clearAtFlag(const QString& sessionId);
   Q_INVOKABLE void setAllMessageRead(const QString& account, int type);
   Q_INVOKABLE void updateUnReadMsgCount();
@@ -150,6 +167,9 @@ class ImSessionManager : public ImBaseListModel {
   void unReadMsgCountChanged();
   void noMoreMsgChanged();
   void chatPageShownChanged();
+  void viewAtEndChanged();
+  void userCanSeeChanged();
+  void holdsNewestChanged();
   void pagingChanged();
   void listViewToEnd();
   void updateProgress(int id, int progress);
@@ -191,6 +211,21 @@ class ImSessionManager : public ImBaseListModel {
   int pageTopNow() const;
   // The engine's ClearAtFlag for a conversation.
   void clearStoredAtFlags(const QString& sessionId);
+  void setHoldsNewest(bool holds);
+  // Shows a window of the conversation around the stored message (sendtime, id):
+  // a page up to it and a page after it.
+  void loadAround(int id, const QString& sendtime);
+  // Appends rows read oldest first under those shown; the number of rows added.
+  int appendNewer(const QList<QVariantMap>& maps);
+  // Follows a change of what the user can see; the open conversation is read while
+  // the user sees it.
+  void updateUserCanSee();
+  // Marks the open conversation read.
+  void markOpenRead();
+  // The user's own recall of another's loaded message: the message goes from the
+  // view and the stored notice of the recall comes in, as a reopened chat shows it.
+  // False when no such notice is stored.
+  bool showOwnRecallNotice(int recalledId);
 
   QList<QObject*>* m_items;
   ImSessionManagerPrivate* d;

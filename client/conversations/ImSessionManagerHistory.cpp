@@ -25,6 +25,8 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // The @-jump shows its rows before history answers may add more.
 constexpr int kAtJumpSettleMs = 200;
 constexpr int kAtMessageRow = -1;
+// Pages read above the shown rows for a mention before it gets a window of its own.
+constexpr int kAtJumpPages = 2;
 
 using namespace ImMessageColumns;
 const char* const kColumnNames[kColumnCount] = {
@@ -48,18 +50,6 @@ bool IsTextColumn(int column) {
     default:
       return false;
   }
-}
-
-// Whether the recall notice in that row names a stored message that its sender
-// had no right to take back: such a notice was dropped when it came in.
-bool RecallRefused(ImUiInterface* ui, long set, int row) {
-  const QString fromuser = QString::fromUtf8(ui->DBGetStrValue(set, row, kFromuser));
-  const QString touser = QString::fromUtf8(ui->DBGetStrValue(set, row, kTouser));
-  const int totype = ui->DBGetIntValue(set, row, kTotype);
-  const QString key = totype == 1 ? touser : ui->getPeerAccount(fromuser, touser);
-  const int id = QString::fromUtf8(ui->DBGetStrValue(set, row, kContent)).toInt();
-  return ImSessionManagerPrivate::recallVerdict(fromuser, key, totype, id) ==
-         ImSessionManagerPrivate::Recall::Refused;
 }
 
 }  // namespace
@@ -86,6 +76,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       groups->setMemberCount(0);
     }
   }
+  const bool switched = sessionId != d->currentSessionId;
   setCurrentSessionId(sessionId);
   VConfig::instance()->setValue(QStringLiteral("CURRENT_SESSION_ID"), sessionId);
   setCurrentSessionType(type);
@@ -94,6 +85,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   d->readAccount.clear();
   d->atClearedAccount.clear();
   wipeData();
+  setHoldsNewest(true);
   loadNextPage();
   // Opening shows the row's mention: the last one is kept for the banner, and the
   // stored flags go with the row's tip, or the next count (after sending, say)
@@ -104,7 +96,6 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       clearStoredAtFlags(d->currentSessionId);
     }
   }
-  sessions->resetUnReadMsgCount(d->currentSessionId);
   sessions->resetAtflag(d->currentSessionId);
   if (isFromContact) {
     const QVariantMap placeholder{
@@ -121,6 +112,12 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
         {QStringLiteral("sendtime"), QDateTime::currentDateTime().toString(kTimeFormat)}};
     sessions->updateData(placeholder, true);
   }
+  // Read only once the user sees it: another conversation's view at its end says
+  // nothing about this one, which the page places there first.
+  if (switched)
+    setViewAtEnd(false);
+  else if (d->userCanSee)
+    markOpenRead();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -194,16 +191,10 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
 
   QList<QVariantMap> result;
   for (int row = 0; row < used; ++row) {
-    // A received message its sender recalled is not shown at all. A mark that the
-    // rights rule refuses (stored by an engine that did not check them) is ignored,
-    // as it was when the recall came in.
-    const int revoked =
-        ui->DBGetIntValue(set, row, kRevokeflag) == 1 &&
-                ImSessionManagerPrivate::recallStands(ui->DBGetIntValue(set, row, kId))
-            ? 1
-            : 0;
+    // A received message that was recalled is not shown at all: its recall notice
+    // tells it. The engine stores a mark only for a recall it accepted.
+    const int revoked = ui->DBGetIntValue(set, row, kRevokeflag) == 1 ? 1 : 0;
     if (ui->DBGetIntValue(set, row, kSendflag) == 0 && revoked == 1) continue;
-    if (ui->DBGetIntValue(set, row, kMsgtype) == 9 && RecallRefused(ui, set, row)) continue;
     // A group notice without a line (a "set" that did not rename) is no row.
     QString noticeLine;
     if (ui->DBGetIntValue(set, row, kMsgtype) == 6) {
@@ -266,8 +257,11 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
         break;
       }
       case 9:
-        map.insert(QStringLiteral("content"), ImSessionManagerPrivate::recallLine(
-                                                  map.value(QStringLiteral("name")).toString()));
+        map.insert(QStringLiteral("content"),
+                   ImSessionManagerPrivate::recallNoticeLine(
+                       map.value(QStringLiteral("sendflag")).toInt(),
+                       map.value(QStringLiteral("content")).toString().toInt(),
+                       map.value(QStringLiteral("name")).toString()));
         break;
       default:
         break;
@@ -392,19 +386,103 @@ int ImSessionManager::getToLastAtMessage() {
     if (!rememberStoredMention()) return -1;
   }
   const int id = d->lastAtMessage->id();
-  // Older pages go on top of what is shown, one at a time, until the mention is
-  // among them: each read is one page, and the rows already shown stay.
-  // A mention that is not shown (recalled, deleted) ends the search once the pages
-  // have passed its time.
+  // A mention near the rows shown comes in with the pages above them, a page at a
+  // time, the rows shown staying. One further up is shown in a window of its own,
+  // so that a jump reads a few pages however far up the mention is. A mention that
+  // is not shown (recalled, deleted) ends the search once the pages passed its time.
   const QString sendtime = d->lastAtMessage->sendtime();
   d->atMessageLoading = true;
-  while (!d->msgMap.contains(id)) {
-    const auto* oldest = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
-    if (oldest && oldest->sendtime() < sendtime) break;
-    if (loadNextPage() <= 0) break;
-  }
   QTimer::singleShot(kAtJumpSettleMs, this, &ImSessionManager::onFinishLoadAtMessage);
+  bool passed = false;
+  for (int pages = 0; !d->msgMap.contains(id); ++pages) {
+    const auto* oldest = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
+    passed = oldest && oldest->sendtime() < sendtime;
+    if (passed || pages == kAtJumpPages) break;
+    if (loadNextPage() <= 0) {
+      passed = true;
+      break;
+    }
+  }
+  if (!d->msgMap.contains(id) && !passed) loadAround(id, sendtime);
   return d->msgMap.contains(id) ? getMsgIndexByid(id) : kAtMessageRow;
+}
+
+void ImSessionManager::loadAround(int id, const QString& sendtime) {
+  const QString older =
+      ImMessageQuery::pageFrom(d->currentSessionId, d->currentSessionType, sendtime, id, kPageSize);
+  if (older.isEmpty()) return;
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(older.toUtf8().constData());
+  if (set == 0) return;
+  const int rowsRead = ui->DBGetRecordCount(set);
+  ImPageKey oldest;
+  const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &oldest);
+  // The newest second read: the window's newer pages start after it.
+  ImPageKey newest;
+  if (rowsRead > 0) newest.sendtime = QString::fromUtf8(ui->DBGetStrValue(set, 0, kSendtime));
+  for (int row = 0; row < rowsRead; ++row) {
+    if (QString::fromUtf8(ui->DBGetStrValue(set, row, kSendtime)) != newest.sendtime) break;
+    newest.ids.append(ui->DBGetIntValue(set, row, kId));
+  }
+  ui->DBRelease(set);
+  if (rowsRead <= 0) return;
+  wipeData();
+  d->pageKey = ImPageKey();
+  d->pageKey.advance(oldest);
+  d->historyDialog = 0;
+  parseData(maps);
+  d->newerKey = newest;
+  setHoldsNewest(false);
+  loadNewerMsg();
+}
+
+int ImSessionManager::loadNewerMsg() {
+  if (d->holdsNewest) return 0;
+  const QString sql =
+      ImMessageQuery::pageAfter(d->currentSessionId, d->currentSessionType, d->newerKey, kPageSize);
+  if (sql.isEmpty()) {
+    showNewest();
+    return itemCount();
+  }
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(sql.toUtf8().constData());
+  if (set == 0) return 0;
+  const int rowsRead = ui->DBGetRecordCount(set);
+  // Read oldest first: the "oldest" second of the set is its newest.
+  ImPageKey newest;
+  const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &newest);
+  ui->DBRelease(set);
+  d->newerKey.advance(newest);
+  const int added = appendNewer(maps);
+  // A short page reached the newest row: from here on new messages come in live.
+  if (rowsRead < kPageSize) setHoldsNewest(true);
+  return added;
+}
+
+int ImSessionManager::appendNewer(const QList<QVariantMap>& maps) {
+  int added = 0;
+  for (const QVariantMap& map : maps) {
+    const int id = map.value(QStringLiteral("id")).toInt();
+    if (d->msgMap.contains(id)) continue;
+    auto* item = new ImMsgEntity(map);
+    const auto* last =
+        itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
+    item->setShowTime(!last ||
+                      ImSessionManagerPrivate::startsAfterGap(last->sendtime(), item->sendtime()));
+    d->msgMap.insert(id, item);
+    append(item);
+    ++added;
+  }
+  return added;
+}
+
+void ImSessionManager::showNewest() {
+  if (d->holdsNewest) return;
+  d->pageKey = ImPageKey();
+  d->historyDialog = 0;
+  wipeData();
+  setHoldsNewest(true);
+  loadNextPage();
 }
 
 void ImSessionManager::onFinishLoadAtMessage() { d->atMessageLoading = false; }
@@ -444,7 +522,8 @@ void ImSessionManager::removeMsg(int id) {
   ImMsgEntity* item = d->msgMap.value(id, nullptr);
   if (!item) return;
   const int row = indexOf(item);
-  if (row >= 0 && row == itemCount() - 1) {
+  // The last row is the conversation's newest only while the view holds the newest.
+  if (row >= 0 && row == itemCount() - 1 && d->holdsNewest) {
     if (ImMsgEntity* session = ImSessionListManager::instance()->getSession(d->currentSessionId)) {
       const auto* previous = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr;
       if (previous) {

@@ -100,7 +100,6 @@ bool ImSessionManager::noticeHasLine(const QString& content) {
 QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   const QVariantMap notice = ImUiInterface::instance()->convJsonToVariantMap(content);
   const QString type = notice.value(QStringLiteral("notify")).toString();
-  d->lastNoticeType = type;
   if (!HasLine(notice)) return QString();
   const QString nick = notice.value(QStringLiteral("nick")).toString();
   const QString groupname = notice.value(QStringLiteral("groupname")).toString();
@@ -161,11 +160,12 @@ void ImSessionManager::retranslateRows() {
         item->setContent(T("hint_sdhbqzsjsck"));
         break;
       case 9:
-        item->setContent(ImSessionManagerPrivate::recallLine(item->name()));
+        item->setContent(ImSessionManagerPrivate::recallNoticeLine(
+            item->sendflag(), ImSessionManagerPrivate::storedField(item->id(), "content").toInt(),
+            item->name()));
         break;
       default:
         break;
     }
   }
-  d->lastNoticeType.clear();
 }

@@ -203,122 +203,6 @@ QString ImSessionManagerPrivate::storedFileUrl(int id) {
   return isWebUrl(content) ? content : QString();
 }
 
-ImSessionManagerPrivate::Recall ImSessionManagerPrivate::recallVerdict(const QString& recaller,
-                                                                       const QString& key,
-                                                                       int totype, int id) {
-  ImUiInterface* ui = ImUiInterface::instance();
-  const long set =
-      ui->DBSelectSql(QStringLiteral("SELECT fromuser,touser,totype FROM nq_message WHERE id=%1")
-                          .arg(id)
-                          .toUtf8()
-                          .constData());
-  QString fromuser;
-  QString touser;
-  int type = -1;
-  if (set != 0 && ui->DBGetRecordCount(set) > 0) {
-    fromuser = QString::fromUtf8(ui->DBGetStrValue(set, 0, 0));
-    touser = QString::fromUtf8(ui->DBGetStrValue(set, 0, 1));
-    type = ui->DBGetIntValue(set, 0, 2);
-  }
-  ui->DBRelease(set);
-  if (type < 0) return Recall::Unknown;
-  if (type != totype || key.isEmpty()) return Recall::Refused;
-  const QString conversation = totype == 1 ? touser : ui->getPeerAccount(fromuser, touser);
-  if (conversation != key) return Recall::Refused;
-  if (fromuser == recaller) return Recall::Allowed;
-  if (totype != 1) return Recall::Refused;
-  // The server took the user's own recall before any notice of it was stored; the
-  // member list here may not know the user's role yet.
-  if (recaller == Text(ui->GetMyAccount())) return Recall::Allowed;
-  const long roles =
-      ui->DBSelectSql((QStringLiteral("SELECT role FROM nq_groupuser WHERE groupid=") +
-                       ImMessageQuery::quoted(key) + QStringLiteral(" and account=") +
-                       ImMessageQuery::quoted(recaller))
-                          .toUtf8()
-                          .constData());
-  const int role = ui->DBGetRecordCount(roles) > 0 ? ui->DBGetIntValue(roles, 0, 0) : 0;
-  ui->DBRelease(roles);
-  // 1 owner, 2 manager.
-  if (role == 1 || role == 2) return Recall::Allowed;
-  // The group list names every group's owner, also before its members were loaded.
-  const long owner =
-      ui->DBSelectSql((QStringLiteral("SELECT 1 FROM nq_group WHERE groupid=") +
-                       ImMessageQuery::quoted(key) + QStringLiteral(" and craccount=") +
-                       ImMessageQuery::quoted(recaller))
-                          .toUtf8()
-                          .constData());
-  const bool isOwner = owner != 0 && ui->DBGetRecordCount(owner) > 0;
-  ui->DBRelease(owner);
-  return isOwner ? Recall::Allowed : Recall::Refused;
-}
-
-bool ImSessionManagerPrivate::mayRecall(const QString& recaller, const QString& key, int totype,
-                                        int id) {
-  return recallVerdict(recaller, key, totype, id) == Recall::Allowed;
-}
-
-namespace {
-
-// Reads the recall notices that a statement selects (fromuser, touser, totype):
-// true when one of them came from someone who may take message `id` back; `any`
-// tells whether there was a notice at all.
-bool AllowedNotice(ImUiInterface* ui, const QString& sql, int id, bool* any) {
-  const long set = ui->DBSelectSql(sql.toUtf8().constData());
-  const int count = set != 0 ? ui->DBGetRecordCount(set) : 0;
-  *any = count > 0;
-  bool allowed = false;
-  for (int row = 0; row < count && !allowed; ++row) {
-    const QString fromuser = QString::fromUtf8(ui->DBGetStrValue(set, row, 0));
-    const QString touser = QString::fromUtf8(ui->DBGetStrValue(set, row, 1));
-    const int totype = ui->DBGetIntValue(set, row, 2);
-    const QString key = totype == 1 ? touser : ui->getPeerAccount(fromuser, touser);
-    allowed = ImSessionManagerPrivate::mayRecall(fromuser, key, totype, id);
-  }
-  ui->DBRelease(set);
-  return allowed;
-}
-
-}  // namespace
-
-bool ImSessionManagerPrivate::recallStands(int id) {
-  ImUiInterface* ui = ImUiInterface::instance();
-  // A notice is stored after the message it names: only newer ids are read.
-  const QString naming = QStringLiteral(" and msgtype=9 and content=") +
-                         ImMessageQuery::quoted(QString::number(id)) + QStringLiteral(" and id>") +
-                         QString::number(id);
-  const QString select = QStringLiteral("SELECT fromuser,touser,totype FROM nq_message WHERE ");
-  QString conversation;
-  const long message =
-      ui->DBSelectSql(QStringLiteral("SELECT fromuser,touser,totype FROM nq_message WHERE id=%1")
-                          .arg(id)
-                          .toUtf8()
-                          .constData());
-  if (message != 0 && ui->DBGetRecordCount(message) > 0) {
-    const QString fromuser = QString::fromUtf8(ui->DBGetStrValue(message, 0, 0));
-    const QString touser = QString::fromUtf8(ui->DBGetStrValue(message, 0, 1));
-    const QString key = ImMessageQuery::quoted(
-        ui->DBGetIntValue(message, 0, 2) == 1 ? touser : ui->getPeerAccount(fromuser, touser));
-    // Only a notice of the message's own conversation may stand: it is read along
-    // that conversation's index, not through every newer row of the table.
-    if (ui->DBGetIntValue(message, 0, 2) == 1) {
-      conversation =
-          select + QStringLiteral("touser=") + key + QStringLiteral(" and totype=1") + naming;
-    } else {
-      conversation = select + QStringLiteral("fromuser=") + key + QStringLiteral(" and totype=0") +
-                     naming + QStringLiteral(" UNION ALL ") + select + QStringLiteral("touser=") +
-                     key + QStringLiteral(" and totype=0 and fromuser IS NOT ") + key + naming;
-    }
-  }
-  ui->DBRelease(message);
-  bool any = false;
-  if (!conversation.isEmpty() && AllowedNotice(ui, conversation, id, &any)) return true;
-  if (any) return false;
-  // None there: the whole table tells a mark that no notice names (it stands, as
-  // nothing tells who took it back) from one that only another conversation's does.
-  const bool allowed = AllowedNotice(ui, select + naming.mid(5), id, &any);
-  return allowed || !any;
-}
-
 void ImSessionManagerPrivate::markSeen(int id) {
   if (id <= 0) return;
   ImUiInterface::instance()->dbExecSql(
@@ -392,4 +276,11 @@ QString ImSessionManagerPrivate::senderName(const QString& fromuser, const QStri
 
 QString ImSessionManagerPrivate::recallLine(const QString& name) {
   return name + VTranslator::instance()->getString(QStringLiteral("hint_chlytxx"));
+}
+
+QString ImSessionManagerPrivate::recallNoticeLine(int sendflag, int recalledId,
+                                                  const QString& senderName) {
+  if (sendflag != 1) return recallLine(senderName);
+  if (storedField(recalledId, "sendflag") == QLatin1String("1")) return QString();
+  return VTranslator::instance()->getString(QStringLiteral("hint_nchlytxx"));
 }

@@ -43,18 +43,6 @@ class ImSessionManagerPrivate {
   static QString storedLocalPath(int id);
   // The web address a sent file message was stored with; empty while there is none.
   static QString storedFileUrl(int id);
-  // Whether a recall notice from `recaller` in the conversation `key` may take back
-  // the message with that local id: its sender may, and in a group its owner or a
-  // manager; never a message of another conversation.
-  static bool mayRecall(const QString& recaller, const QString& key, int totype, int id);
-  // The same rule, telling a refusal from a message that is not stored at all.
-  enum class Recall { Allowed, Refused, Unknown };
-  static Recall recallVerdict(const QString& recaller, const QString& key, int totype, int id);
-  // Whether a stored recall mark of the message with that local id holds: some
-  // recall notice naming it came from one who may take it back, or none names it
-  // (the mark alone is all there is). Rows marked by an engine that did not check
-  // the rights show again.
-  static bool recallStands(int id);
   // Marks one stored message read.
   static void markSeen(int id);
   // The highest local message id (ids only grow); 0 for an empty table.
@@ -70,6 +58,10 @@ class ImSessionManagerPrivate {
   static QString senderName(const QString& fromuser, const QString& remarkNick);
   // The line of a recall notice by the named sender, in the current language.
   static QString recallLine(const QString& name);
+  // The line a stored recall notice shows: its sender's name, or the user's own for
+  // a recall the user made of another's message; empty for the user's recall of an
+  // own message, whose recalled row tells it.
+  static QString recallNoticeLine(int sendflag, int recalledId, const QString& senderName);
   // Only web files are fetched without the user asking.
   static bool isWebUrl(const QString& url);
   // Whether a message sent at `time` gets a time label after one sent at `previous`:
@@ -79,12 +71,17 @@ class ImSessionManagerPrivate {
   QMap<int, ImMsgEntity*> msgMap;
   QString myAccount;
   QString currentSessionId;
-  // Where the next page of local history starts.
+  // Where the next page of local history starts, and, under a window, where the
+  // next newer page starts.
   ImPageKey pageKey;
+  ImPageKey newerKey;
+  bool holdsNewest = true;
   int currentSessionType = 0;
   int unReadMsgCount = 0;
   bool noMoreMsg = false;
   bool chatPageShown = false;
+  bool viewAtEnd = false;
+  bool userCanSee = false;
   // The chat view's wait for an older page: the row and the local id of the
   // message that stood at its top then, and the row count then.
   bool pageAwaited = false;
@@ -97,7 +94,6 @@ class ImSessionManagerPrivate {
   ImMsgEntity* lastAtMessage = nullptr;
   // The conversation lastAtMessage belongs to.
   QString lastAtAccount;
-  QString lastNoticeType;
   // Rows let go since the heap's free pages last went back to the system.
   int releasedRows = 0;
   // The conversation marked read last, and the table's newest id then: every row

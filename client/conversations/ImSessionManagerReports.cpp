@@ -128,7 +128,12 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
       break;
     case _REQUEST_HTTP_REVOKEMSG:
       if (pMsg->m_Status == 0) {
-        if (ImMsgEntity* item = getMsgEntity(pMsg->m_DialogID)) item->setRevokeflag(1);
+        if (ImMsgEntity* item = getMsgEntity(pMsg->m_DialogID)) {
+          // The user's own message reads as recalled in its place; another's goes,
+          // and the recall's notice names the user.
+          if (item->sendflag() == 1 || !showOwnRecallNotice(pMsg->m_DialogID))
+            item->setRevokeflag(1);
+        }
         // The row previews the conversation's newest message: an older one's recall
         // leaves it alone. The engine stored its recall notice as the newest, which
         // still shows this recall. The user recalled it, so the row reads as the
@@ -163,18 +168,18 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
   const QString key = totype != 0 || sendflag == 1 ? Str(map, "touser") : Str(map, "fromuser");
 
   const int msgtype = Int(map, "msgtype");
+  const int id = Int(map, "id");
   int recalled = 0;
   bool dissolved = false;
   if (msgtype == 6) {
     const QString notice = Str(map, "content");
     dissolved = Str(ui->convJsonToVariantMap(notice), "notify") == QLatin1String("destroy");
     const QString line = getGroupNotifyContent(notice);
-    d->lastNoticeType.clear();
     if (line.isEmpty()) {
       // A notice with nothing to say (a "set" that did not rename the group) is no
       // row, no preview, no move and no sound; stored unread it would count forever.
-      qDebug() << Q_FUNC_INFO << "notice without a line" << Int(map, "id");
-      ImSessionManagerPrivate::markSeen(Int(map, "id"));
+      qDebug() << Q_FUNC_INFO << "notice without a line" << id;
+      ImSessionManagerPrivate::markSeen(id);
       return;
     }
     map.insert(QStringLiteral("content"), line);
@@ -182,12 +187,8 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     map.insert(QStringLiteral("content"),
                VTranslator::instance()->getString(QStringLiteral("hint_sdhbqzsjsck")));
   } else if (msgtype == 9) {
+    // The engine stores a notice only for a recall it accepted: it stands.
     recalled = Str(map, "content").toInt();
-    // A notice naming a message its sender had no right to take back is dropped.
-    if (!ImSessionManagerPrivate::mayRecall(Str(map, "fromuser"), key, totype, recalled)) {
-      qDebug() << Q_FUNC_INFO << "recall refused" << Str(map, "fromuser") << recalled;
-      return;
-    }
     if (d->msgMap.contains(recalled)) removeMsg(recalled);
   }
   map.insert(QStringLiteral("progress"), 0);
@@ -205,13 +206,15 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
   // never something to show.
   QString recaller;
   if (msgtype == 9) {
-    recaller = ImSessionManagerPrivate::senderName(Str(map, "fromuser"), fromNick);
-    map.insert(QStringLiteral("content"), ImSessionManagerPrivate::recallLine(recaller));
+    // The user's own recall (from another device) names no one: it reads "You ...".
+    if (sendflag != 1)
+      recaller = ImSessionManagerPrivate::senderName(Str(map, "fromuser"), fromNick);
+    map.insert(QStringLiteral("content"),
+               ImSessionManagerPrivate::recallNoticeLine(sendflag, recalled, recaller));
   }
 
-  // In the open chat the page marks it read once the user can see it (window
-  // active, chat tab shown, view at its end); until then it counts and alerts like
-  // any other.
+  // In the open chat it is read at once while the user can see it (window active,
+  // chat tab shown, view at its end); until then it counts and alerts like any other.
   const bool open = !d->currentSessionId.isEmpty() && key == d->currentSessionId;
   if (open) {
     if (sendflag == 1) map.insert(QStringLiteral("sendstate"), 1);
@@ -219,14 +222,17 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     emit listViewToEnd();
     if ((msgtype == 2 || msgtype == 4) && ImSessionManagerPrivate::isWebUrl(Str(map, "fileurl")) &&
         !Str(map, "localpath").isEmpty() && Int(map, "downloadState") != 1) {
-      downloadFile(Int(map, "id"), Str(map, "fileurl"), Str(map, "localpath"), 1);
+      downloadFile(id, Str(map, "fileurl"), Str(map, "localpath"), 1);
     }
   } else {
     updateUnReadMsgCount();
   }
-  const bool unseen =
-      !open || (sendflag != 1 && (!VGlobal::instance()->active() || !d->chatPageShown));
-  if (unseen && pMsg->m_Status == 0 && !ImGroupManager::instance()->isGroupMute(key)) {
+  // A received message the store holds as seen already (a late recall of a message
+  // the user read) is no news either.
+  const bool unseen = !open || (sendflag != 1 && !d->userCanSee);
+  if (unseen && pMsg->m_Status == 0 && !ImGroupManager::instance()->isGroupMute(key) &&
+      (sendflag == 1 ||
+       ImSessionManagerPrivate::storedField(id, "seeflag") != QLatin1String("1"))) {
     VGlobal::instance()->playSound(VGlobal::MESSAGE);
     emit VGlobal::instance()->messagesReceivedAlert();
   }
@@ -239,9 +245,10 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
         key, recalled, sendflag, recaller.isEmpty() ? QString() : recaller + QStringLiteral(": "));
   }
 
+  if (open && d->userCanSee) markOpenRead();
+
   // Decided by this message alone: a notice parsed elsewhere says nothing about it.
   if (dissolved) emit destroyGroupNotify(key);
-  d->lastNoticeType.clear();
 
   const int atflag = Int(map, "atflag");
   if (atflag > 0) {
@@ -253,4 +260,28 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     d->lastAtAccount = key;
     emit atMsgNotify(key, fromNick, fromLogo, atflag);
   }
+}
+
+bool ImSessionManager::showOwnRecallNotice(int recalledId) {
+  ImMsgEntity* item = getMsgEntity(recalledId);
+  if (!item) return false;
+  // The engine stores the notice after the message it names.
+  const QString sql =
+      QStringLiteral("SELECT ") + QLatin1String(ImMessageQuery::kColumns) +
+      QStringLiteral(
+          " FROM nq_message WHERE id>%1 and msgtype=9 and sendflag=1 "
+          "and deleted=0 and content=%2 ORDER BY id DESC LIMIT 1")
+          .arg(QString::number(recalledId), ImMessageQuery::quoted(QString::number(recalledId)));
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(sql.toUtf8().constData());
+  const QList<QVariantMap> notices = set != 0 ? parseSqlParamToMsgs(set) : QList<QVariantMap>();
+  ui->DBRelease(set);
+  if (notices.isEmpty()) return false;
+  // Out of the view only: the store keeps the message with its mark.
+  removeItem(item);
+  d->msgMap.remove(recalledId);
+  item->deleteLater();
+  addDataToView(notices.first());
+  emit listViewToEnd();
+  return true;
 }

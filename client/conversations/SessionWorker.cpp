@@ -2,7 +2,6 @@
 
 #include "conversations/ImMessageQuery.h"
 #include "conversations/ImSessionListManagerPrivate.h"
-#include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
 
 SessionWorker::SessionWorker(const std::atomic<bool>* stopping) : m_stopping(stopping) {}
@@ -19,24 +18,20 @@ QString SessionWorker::unreadCountSql(const QString& account, int type) {
         QStringLiteral("touser = %1 and totype = 1 and seeflag = 0 and deleted = 0").arg(quoted);
   else
     return QString();
-  // Plain rows are counted by SQLite; only notices and recalled rows, which the
-  // chat may not show, come back one by one to be judged. The first column tells
-  // the count row (-1) from those.
+  // Plain rows are counted by SQLite and recalled ones not at all (their notice is
+  // what there is to read); only group notices, which may say nothing, come back one
+  // by one to be judged. The first column tells the count row (-1) from those.
   return QStringLiteral(
-             "select -1, count(*), '', '', '', 0 from nq_message where (%1 and msgtype is not 6 "
-             "and msgtype is not 9 and revokeflag is not 1) UNION ALL select msgtype, id, "
-             "content, fromuser, touser, revokeflag from nq_message where (%1 and (msgtype in "
-             "(6, 9) or revokeflag = 1))")
+             "select -1, count(*), '', 0 from nq_message where (%1 and msgtype is not 6 "
+             "and revokeflag is not 1) UNION ALL select msgtype, id, content, revokeflag from "
+             "nq_message where (%1 and msgtype = 6 and revokeflag is not 1)")
       .arg(unread);
 }
 
-bool SessionWorker::countsAsUnread(int msgtype, int id, const QString& content,
-                                   const QString& fromuser, const QString& touser, int totype,
-                                   int revokeflag) {
+bool SessionWorker::countsAsUnread(int msgtype, const QString& content, int revokeflag) {
   // A recalled message is not counted: its recall notice is the one thing to read.
-  // A mark that the rights rule refuses leaves the message shown, and counted.
-  if (revokeflag == 1 && ImSessionManagerPrivate::recallStands(id)) return false;
-  return !ImSessionListManagerPrivate::showsNothing(msgtype, content, fromuser, touser, totype);
+  if (revokeflag == 1) return false;
+  return !ImSessionListManagerPrivate::showsNothing(msgtype, content);
 }
 
 void SessionWorker::doUpdateMsgCount(const QString& account, int type) {
@@ -54,13 +49,9 @@ void SessionWorker::doUpdateMsgCount(const QString& account, int type) {
         count += qMax(0, engine->DBGetIntValue(set, row, 1));
         continue;
       }
-      // Each text is copied at once: the engine recycles its result buffers.
+      // The text is copied at once: the engine recycles its result buffers.
       const QString content = QString::fromUtf8(engine->DBGetStrValue(set, row, 2));
-      const QString fromuser = QString::fromUtf8(engine->DBGetStrValue(set, row, 3));
-      const QString touser = QString::fromUtf8(engine->DBGetStrValue(set, row, 4));
-      if (countsAsUnread(kind, engine->DBGetIntValue(set, row, 1), content, fromuser, touser, type,
-                         engine->DBGetIntValue(set, row, 5)))
-        ++count;
+      if (countsAsUnread(kind, content, engine->DBGetIntValue(set, row, 3))) ++count;
     }
     engine->DBRelease(set);
   }

@@ -19,13 +19,12 @@ class SessionWorker : public QObject {
 
   // The statement that counts the unread messages of a conversation of this
   // type (0 one-to-one, 1 group); empty for any other type. Its rows: one with
-  // -1 and the count of plain unread rows, then (msgtype, id, content, fromuser,
-  // touser, revokeflag) of each unread notice or recalled row.
+  // -1 and the count of plain unread rows, then (msgtype, id, content, revokeflag)
+  // of each unread group notice.
   static QString unreadCountSql(const QString& account, int type);
-  // Whether such an unread notice or recalled row is one the chat shows, so that
-  // the conversation's count holds what the chat shows and nothing else.
-  static bool countsAsUnread(int msgtype, int id, const QString& content, const QString& fromuser,
-                             const QString& touser, int totype, int revokeflag);
+  // Whether an unread row is one the chat shows (a recalled row is not, nor a notice
+  // that says nothing), so that the count holds what the chat shows and nothing else.
+  static bool countsAsUnread(int msgtype, const QString& content, int revokeflag);
 
  signals:
   void msgCountChange(const QString& account, int count);

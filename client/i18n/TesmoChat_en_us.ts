@@ -562,6 +562,10 @@ QR code download</translation>
         <translation>Recall</translation>
     </message>
     <message>
+        <source>Recall failed</source>
+        <translation>Recall failed</translation>
+    </message>
+    <message>
         <source>Receive main group message</source>
         <translation>Receive main group message</translation>
     </message>

@@ -562,6 +562,10 @@ QR code download</source>
         <translation>撤回</translation>
     </message>
     <message>
+        <source>Recall failed</source>
+        <translation>撤回失败</translation>
+    </message>
+    <message>
         <source>Receive main group message</source>
         <translation>接收主群消息</translation>
     </message>

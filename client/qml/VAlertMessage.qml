@@ -105,6 +105,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // Keys typed while it shows go to it, not to the field behind it.
+    focus: true
     dim: false
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

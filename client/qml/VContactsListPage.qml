@@ -256,7 +256,7 @@ Rectangle {
             anchors.fill: parent
             anchors.topMargin: 76
             active: page.index === 2
-            source: "contacts/VOneKeyToInviteContentCom.qml"
+            source: DialogTable.url("VOneKeyToInviteContentCom.qml")
         }
 
         Column {

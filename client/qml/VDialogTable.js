@@ -4,6 +4,10 @@
 // name -> resource path. The QML load test loads every entry, so a moved or renamed
 // file fails a test instead of leaving a dialog that never opens.
 var paths = {
+    // The two top windows the invisible root window swaps.
+    "VIndexPage.qml": "qrc:/qml/VIndexPage.qml",
+    "VLoginPage.qml": "qrc:/qml/VLoginPage.qml",
+
     "VCheckUpdatePopupWindow.qml": "qrc:/qml/popups/VCheckUpdatePopupWindow.qml",
     "VContactsListPage.qml": "qrc:/qml/VContactsListPage.qml",
     "VCodeEnterGroupPopupWindow.qml": "qrc:/qml/contacts/VCodeEnterGroupPopupWindow.qml",
@@ -28,6 +32,11 @@ var paths = {
     "VInputAreaMenu.qml": "qrc:/qml/popups/VInputAreaMenu.qml",
     "VSettingsPopupWindow.qml": "qrc:/qml/popups/VSettingsPopupWindow.qml",
     "VUsingTermsContent.qml": "qrc:/qml/VUsingTermsContent.qml",
+
+    // Parts of the pages and drawers, made when first shown.
+    "VGroupRemoveChildPopupWindow.qml": "qrc:/qml/contacts/VGroupRemoveChildPopupWindow.qml",
+    "VOneKeyToInviteContentCom.qml": "qrc:/qml/contacts/VOneKeyToInviteContentCom.qml",
+    "VPhoneLoginForm.qml": "qrc:/qml/login/VPhoneLoginForm.qml",
 
     // The chat page's popups, drawers and parts.
     "VAlertSomeoneAtMe.qml": "qrc:/qml/conversations/VAlertSomeoneAtMe.qml",

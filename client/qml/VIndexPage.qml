@@ -125,6 +125,13 @@ VWindow {
         return quotes
     }
 
+    // The shown tab takes the keyboard, its own field getting it back.
+    function keyboardToCurrentTab() {
+        var tab = [chatTab, contactTab, webTab, appsTab][tabs.currentIndex]
+        if (tab)
+            tab.forceActiveFocus()
+    }
+
     function selectTab(index) {
         if (index === 2 && autoMaxWebPage && !isFullScreen) {
             if (vGlobal.osIsWindows)
@@ -291,7 +298,12 @@ VWindow {
             width: page.width - x
             height: page.height
 
-            Item {
+            // Each tab is a focus scope: the keyboard goes with the tab shown, to the
+            // field that had it there, and a hidden tab's field (the chat input) keeps
+            // none.
+            onCurrentIndexChanged: mainPage.keyboardToCurrentTab()
+
+            FocusScope {
                 id: chatTab
 
                 property var content: null
@@ -299,7 +311,7 @@ VWindow {
                 Component.onCompleted: content = mainPage._tryCreate("VSessionListPage.qml", chatTab)
             }
 
-            Item {
+            FocusScope {
                 id: contactTab
 
                 property var content: null
@@ -307,7 +319,7 @@ VWindow {
                 Component.onCompleted: content = mainPage._tryCreate("VContactsListPage.qml", contactTab)
             }
 
-            Item {
+            FocusScope {
                 id: webTab
 
                 property var content: null
@@ -341,7 +353,7 @@ VWindow {
                 }
             }
 
-            Item {
+            FocusScope {
                 id: appsTab
 
                 Column {
@@ -548,6 +560,9 @@ VWindow {
 
     VAlertMessage {
         id: alertMessage
+
+        // While it shows it has the keyboard; then the shown tab's field again.
+        onClosed: mainPage.keyboardToCurrentTab()
     }
 
     VReceiveKickOutPopupWindow {

@@ -71,7 +71,7 @@ VWindow {
     // Makes the phone form; the first frame shows only the QR panel.
     function _makePhoneForm() {
         if (phoneForm.source == "")
-            phoneForm.setSource("login/VPhoneLoginForm.qml", { "page": loginPage })
+            phoneForm.setSource(DialogTable.url("VPhoneLoginForm.qml"), { "page": loginPage })
     }
 
     function refreshQrCode() {

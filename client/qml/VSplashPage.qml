@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
+import "VDialogTable.js" as DialogTable
 
 // The invisible root window: it owns the one visible top-level window, the
 // login window or the main window, and swaps them.
@@ -7,8 +8,8 @@ Window {
     id: splashPage
 
     property var currentWindow: null
-    property url loginPageUrl: "qrc:/qml/VLoginPage.qml"
-    property url indexPageUrl: "qrc:/qml/VIndexPage.qml"
+    property url loginPageUrl: DialogTable.url("VLoginPage.qml")
+    property url indexPageUrl: DialogTable.url("VIndexPage.qml")
 
     // Parent of the top-level windows. It is no window, so they get no
     // transient parent: one that is never shown would keep them hidden on an

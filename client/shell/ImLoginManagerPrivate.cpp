@@ -152,11 +152,11 @@ QString ImLoginManagerPrivate::doGetQRcodeString() {
                         QStringLiteral("&device=") + Encoded(deviceId);
   const QString pollUrl =
       bridge->getUrl(QStringLiteral("/navigation/qrcode/getuserinfo.do")) + query;
-  qDebug() << "sUrl = " << pollUrl;
+  // The poll key signs in whoever presents it: it stays out of the output.
+  qDebug() << Q_FUNC_INFO << "polling for a scanned login code";
   bridge->GetQRUserInfo(pollUrl.toUtf8().constData());
   const QString shown = QStringLiteral("https://") +
                         bridge->deploymentHost(QString::fromLatin1(kDownloadHost)) +
                         QLatin1String(kDownloadPath) + query;
-  qDebug() << "sQrURL = " << shown;
   return shown;
 }

@@ -4,6 +4,7 @@ import QtQuick.Window 2.12
 import "../commons"
 import "../commons/VFileChooser.js" as FileChooser
 import "../translator"
+import "../VDialogTable.js" as DialogTable
 
 // The settings of the open group chat, sliding in from the right edge of the chat
 // area. One "getinfo" request per opening fills it; the own role decides which
@@ -425,7 +426,7 @@ FocusScope {
         id: releaseDialog
 
         active: false
-        source: "VGroupRemoveChildPopupWindow.qml"
+        source: DialogTable.url("VGroupRemoveChildPopupWindow.qml")
         onLoaded: item.show()
     }
 

@@ -22,10 +22,12 @@ Item {
     readonly property bool isGroup: page !== null && page.isGroup
     // The view follows the end of the conversation until the user scrolls away.
     property bool followsEnd: true
+    onFollowsEndChanged: if (page) page.tellView()
 
-    // Whether new messages are in sight: the view follows or stands at its end.
+    // Whether new messages are in sight: the view holds the newest rows and follows
+    // or stands at its end (under a window around a mention its end is no newest).
     function standsAtEnd() {
-        return followsEnd || sessionListView.atYEnd
+        return sessionManager.holdsNewest && (followsEnd || sessionListView.atYEnd)
     }
 
     // Restarted on every switch of conversation: rows are being built, then the
@@ -44,6 +46,9 @@ Item {
 
     function positionViewAtEnd() {
         _atMeId = -1
+        // Under a window around a mention the newest rows come back first.
+        if (!sessionManager.holdsNewest)
+            sessionManager.showNewest()
         // First, so that the view is placed over the rows it keeps.
         _releaseFarRows(true)
         _endTries = 0
@@ -83,6 +88,13 @@ Item {
         var keep = Math.ceil((sessionListView.height + sessionListView.cacheBuffer) / 24)
         if (sessionManager.releaseOlderRows(keep, atOnce ? 0 : releaseBatch) > 0)
             sessionListView.forceLayout()
+    }
+
+    // Under a window around a mention, the end of the view reached brings the next
+    // newer rows; the view stays where it is.
+    function _loadNewer() {
+        if (hasConversation && sessionListView.atYEnd && !sessionManager.holdsNewest)
+            sessionManager.loadNewerMsg()
     }
 
     // Keeps the message that stood at the top when older ones were asked for.
@@ -339,11 +351,6 @@ Item {
         id: delegateLoadingTimer
 
         interval: 330
-        // The end was reached while rows were still being built: read now.
-        onTriggered: {
-            if (!page.isCurrentAccountLoading && sessionListView.atYEnd && page.userCanSee())
-                page.markRead()
-        }
     }
 
     Timer {
@@ -359,8 +366,6 @@ Item {
                 page._groupManager = false
                 page._groupOwner = false
             }
-            // The view was placed at its end, but may have left it since.
-            page.markReadIfSeen()
             sessionManager.clearAtFlag(page.lastAccount)
             page.lastAccount = page.currentAccount
         }
@@ -527,7 +532,7 @@ Item {
                     onFileOpenFailed: chatColumn.warn(VTr.openFailed)
                 }
 
-                onContentYChanged: chatColumn.followsEnd = atYEnd
+                onContentYChanged: chatColumn.followsEnd = atYEnd && sessionManager.holdsNewest
                 // A view that follows the end goes where the end moved (rows built or
                 // reused for another message, a picture loaded).
                 function _followEnd() {
@@ -553,11 +558,13 @@ Item {
                 }
                 onMovementStarted: chatColumn._atMeId = -1
                 onAtYEndChanged: {
-                    if (atYEnd && page && !delegateLoadingTimer.running) {
-                        if (page.userCanSee())
-                            page.markRead()
+                    if (!page)
+                        return
+                    page.tellView()
+                    if (atYEnd && !delegateLoadingTimer.running)
                         Qt.callLater(chatColumn._releaseFarRows)
-                    }
+                    if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)
+                        Qt.callLater(chatColumn._loadNewer)
                 }
                 onAtYBeginningChanged: {
                     if (!atYBeginning || count === 0 || !page || page.isCurrentAccountLoading)
@@ -574,10 +581,6 @@ Item {
                         return
                     if (sessionManager.pageAwaited)
                         Qt.callLater(chatColumn._placeAfterLoad)
-                }
-                onActiveFocusChanged: {
-                    if (activeFocus && page)
-                        page.markReadIfSeen()
                 }
             }
 

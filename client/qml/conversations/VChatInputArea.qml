@@ -480,11 +480,7 @@ Item {
         function onNeedAtSomebody(somebody) { inputPane.needAtSomebody(somebody) }
         function onCloseAtSomebody() { inputPane.closeAtSomebody() }
         function onActiveFocusChanged() {
-            var field = inputPane.field
-            // Also when it comes back with the chat tab: read only at the end.
-            if (field.activeFocus)
-                page.markReadIfSeen()
-            if (!field.activeFocus)
+            if (!inputPane.field.activeFocus)
                 inputPane.closeAtSomebody()
         }
     }

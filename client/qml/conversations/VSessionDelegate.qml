@@ -25,7 +25,8 @@ Item {
     readonly property var messageItem: typeof model !== "undefined" && model && model.modelData
                                        ? model.modelData : null
     readonly property string componentFile: messageItem
-        ? Logic.componentFile(messageItem.revokeflag, messageItem.msgtype, messageItem.sendflag) : ""
+        ? Logic.componentFile(messageItem.revokeflag, messageItem.msgtype, messageItem.sendflag,
+                              messageItem.content) : ""
 
     signal rightClicked(real mouseX, real mouseY, string copyText)
     signal fileOpenOptionsClicked(real mouseX, real mouseY, string filePath)

@@ -151,9 +151,15 @@ Item {
             inputArea.clear()
     }
 
+    // The field takes the keyboard while the page is shown; on a hidden page it only
+    // becomes the page's focus, taken when the page is shown again.
     function fieldFocus() {
-        if (inputArea)
+        if (!inputArea)
+            return
+        if (visible)
             inputArea.forceActiveFocus()
+        else
+            inputArea.focus = true
     }
 
     function fieldInsert(html) {
@@ -327,33 +333,32 @@ Item {
         sessionList.forceActiveFocus()
         removeSession(sessionListManager.getSessionAccount(index))
     }
-    function markRead() {
-        if (currentAccount !== "")
-            sessionListManager.resetUnReadMsgCount(currentAccount)
-    }
-
-    // Whether the user can see this page: the window active and the chat tab shown.
-    // Hidden behind another tab the open conversation's messages stay unread.
-    function userCanSee() {
-        return visible && vGlobal.active
-    }
-
-    // Marks the open conversation read when the user can see its newest messages.
-    function markReadIfSeen() {
-        if (userCanSee() && chatColumn.standsAtEnd())
-            markRead()
-    }
-
-    // The manager sounds and alerts for the open conversation while it is hidden.
-    onVisibleChanged: {
-        sessionManager.chatPageShown = visible
+    // Tells the manager what this page shows: whether it is on screen and whether its
+    // view shows the open conversation's end. From these and the window's activity
+    // the manager decides whether the user sees the conversation, which reads it and
+    // keeps the sound and the alert away. Only the page on screen speaks.
+    function tellView() {
         if (!visible)
             return
-        markReadIfSeen()
+        sessionManager.viewAtEnd = currentAccount !== "" && !isCurrentAccountLoading
+                && chatColumn.standsAtEnd()
+        sessionManager.chatPageShown = true
+    }
+
+    onVisibleChanged: {
+        if (!visible) {
+            sessionManager.chatPageShown = false
+            return
+        }
+        tellView()
         if (chatColumn.followsEnd)
             chatColumn.placeAtEndSoon()
     }
-    Component.onDestruction: sessionManager.chatPageShown = false
+    onIsCurrentAccountLoadingChanged: tellView()
+    Component.onDestruction: {
+        if (visible)
+            sessionManager.chatPageShown = false
+    }
 
     // ---- the chat column's operations, offered by the page ----
 
@@ -450,7 +455,8 @@ Item {
     }
 
     Component.onCompleted: {
-        sessionManager.chatPageShown = visible
+        if (visible)
+            tellView()
         chatItemMenu = _make("VChatItemMenu.qml", sessionListPage, { "player": globalQMLMediaPlayer })
         atMeBanner = _make("VAlertSomeoneAtMe.qml", chatColumn.bannerHost)
     }
@@ -472,10 +478,6 @@ Item {
             if (index >= 0)
                 sessionList.positionViewAtIndex(index, ListView.Beginning)
         }
-        function onWindowAcitveChanged(active) {
-            if (active)
-                sessionListPage.markReadIfSeen()
-        }
         function onAddGroupMembersSuccessed() { sessionListPage.fieldFocus() }
         function onDeleteGroupMembersSuccessed() { sessionListPage.fieldFocus() }
         function onForwardFinished() { chatColumn.placeAtEndSoon() }
@@ -484,12 +486,11 @@ Item {
     Connections {
         target: sessionManager
         function onListViewToEnd() {
-            if (chatColumn.standsAtEnd()) {
-                // Read only while the user can see it; else it counts until then.
-                sessionListPage.markReadIfSeen()
+            if (chatColumn.standsAtEnd())
                 chatColumn.placeAtEndSoon()
-            }
         }
+        function onCurrentSessionIdChanged() { sessionListPage.tellView() }
+        function onHoldsNewestChanged() { sessionListPage.tellView() }
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)
                 return
@@ -499,6 +500,11 @@ Item {
             else
                 vGlobal.disbandGroupSuccessed()
             sessionListPage.removeSession(groupid)
+        }
+        // The server refused the recall (the user's role changed, say): say so.
+        function onRecallMsgNotify(state) {
+            if (state !== 0)
+                sessionListPage.warn(VTr.recallFailed)
         }
         function onAtMsgNotify(account, name, logo, atFlag) {
             if (atFlag > 0)
@@ -540,6 +546,14 @@ Item {
         target: sessionListPage.chatItemMenu
         ignoreUnknownSignals: true
         function onSaveAsTriggered() { sessionListPage.saveAsFromMenu() }
+        // A closed menu keeps no keyboard: the input takes it back.
+        function onClosed() { sessionListPage.fieldFocus() }
+    }
+
+    Connections {
+        target: sessionListPage.fileOpenOptionsMenu
+        ignoreUnknownSignals: true
+        function onClosed() { sessionListPage.fieldFocus() }
     }
 
     // The open row's at-flag brings the banner up.

@@ -113,8 +113,10 @@ function greetingIndex(hour) {
     return 3
 }
 
-// The file of the message component a row shows.
-function componentFile(revokeflag, msgtype, sendflag) {
+// The file of the message component a row shows. A recall notice of the user's own
+// shows its line (a recall of another's message) or nothing (the recalled row tells
+// it).
+function componentFile(revokeflag, msgtype, sendflag, content) {
     var sent = sendflag === 1
     if (revokeflag === 1)
         return "VRevokeNotifyMsgCom.qml"
@@ -135,7 +137,7 @@ function componentFile(revokeflag, msgtype, sendflag) {
     case 8:
         return sent ? "VSendGifMsgCom.qml" : "VReceiveGifMsgCom.qml"
     case 9:
-        return sent ? "" : "VGroupNotifyMsgCom.qml"
+        return sent && !content ? "" : "VGroupNotifyMsgCom.qml"
     case 10:
         return sent ? "VSendQuitesMsgCom.qml" : "VReceiveQuitesMsgCom.qml"
     default:

@@ -144,6 +144,7 @@ QtObject {
     readonly property string reachContactsUpperLimitTip: qsTr("Select up to %1 contacts and groups", "最多选择%1个联系人和群") + vTranslator.i18n
     readonly property string reachUpperLimit: qsTr("Reach the upper limit", "已达上限") + vTranslator.i18n
     readonly property string recall: qsTr("Recall", "撤回") + vTranslator.i18n
+    readonly property string recallFailed: qsTr("Recall failed", "撤回失败") + vTranslator.i18n
     readonly property string receiveMainGroupMessage: qsTr("Receive main group message", "接收主群消息") + vTranslator.i18n
     readonly property string redEnvelope: qsTr("Tesmo Chat red envelope", "TesmoChat红包") + vTranslator.i18n
     readonly property string redo: qsTr("Redo", "重做") + vTranslator.i18n

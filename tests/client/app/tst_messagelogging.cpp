@@ -1,12 +1,16 @@
 // What the program writes to its output while messages pass: desktop sessions keep
 // that output in the journal, so no message text or translation may be in it; the
-// bridge names the report's code and the text's length.
+// bridge names the report's code and the text's length. Nor may other people's
+// phone numbers, join codes, group names and introductions, or the key that signs
+// in a scanned login: commands are named by their word, counts and ids.
 #include <QJsonDocument>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/ImCreateClassManager.h"
+#include "contacts/ImContactsManager.h"
+#include "contacts/ImGroupManager.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManager.h"
 #include "double/EngineDouble.h"
@@ -43,9 +47,29 @@ bool HasCall(const std::string& name) {
 
 enum class Passage { Received, Sent, Forwarded, SentToSeveral, Translated };
 
+enum class Command {
+  Invite,
+  CreateGroup,
+  SetJoinCode,
+  JoinByCode,
+  SetIntroduction,
+  JoinGroup,
+  SearchMembers,
+  ScannedLogin
+};
+
+// The last recorded call of that name, "Name(arg,...)"; empty when there was none.
+QString LastCall(const std::string& name) {
+  std::string last;
+  for (const std::string& call : EngineDouble::Calls())
+    if (call.rfind(name + "(", 0) == 0) last = call;
+  return QString::fromStdString(last);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Passage)
+Q_DECLARE_METATYPE(Command)
 
 class TestMessageLogging : public QObject {
   Q_OBJECT
@@ -146,6 +170,83 @@ class TestMessageLogging : public QObject {
     const QStringList lines = m_output->lines();
     QVERIFY(!lines.isEmpty());
     for (const QString& line : lines) QVERIFY2(!line.contains(kSecret), qPrintable(line));
+  }
+
+  void noPrivateValueInTheOutput_data() {
+    QTest::addColumn<Command>("command");
+    QTest::newRow("one-key invite of a vCard file") << Command::Invite;
+    QTest::newRow("group created") << Command::CreateGroup;
+    QTest::newRow("join code set") << Command::SetJoinCode;
+    QTest::newRow("group looked up by its code") << Command::JoinByCode;
+    QTest::newRow("introduction set") << Command::SetIntroduction;
+    QTest::newRow("group joined under a nick") << Command::JoinGroup;
+    QTest::newRow("members searched by name") << Command::SearchMembers;
+    QTest::newRow("scanned login polled") << Command::ScannedLogin;
+  }
+
+  void noPrivateValueInTheOutput() {
+    QFETCH(Command, command);
+    ImGroupManager* groups = ImGroupManager::instance();
+    const QString code = QStringLiteral("k3Q7");
+    QStringList secrets{kSecret};
+    std::string call = "GroupCommand";
+    switch (command) {
+      case Command::Invite: {
+        const QString path = m_dir.filePath(QStringLiteral("friends.vcf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL;CELL:+86 139 7351 2468\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL;CELL:158 2046 9137\r\nEND:VCARD\r\n");
+        file.close();
+        secrets = QStringList{"13973512468", "15820469137"};
+        ImContactsManager::instance()->batchInvite(path);
+        call = "SendPost";
+        QTRY_VERIFY(LastCall(call).contains(secrets.first()));
+        break;
+      }
+      case Command::CreateGroup:
+        groups->createGroup(QString(), kSecret, QStringLiteral("0"), QStringList{"friend"});
+        break;
+      case Command::SetJoinCode:
+        groups->setGroupPassword(QStringLiteral("g1@group"), code);
+        secrets = QStringList{code};
+        break;
+      case Command::JoinByCode:
+        groups->getGroupByPassword(code, kSecret);
+        secrets << code;
+        break;
+      case Command::SetIntroduction:
+        groups->setGroupInfo(QStringLiteral("g1@group"), QString(), QString(), kSecret);
+        break;
+      case Command::JoinGroup:
+        groups->joinGroup(QStringLiteral("g1@group"), kSecret);
+        break;
+      case Command::SearchMembers:
+        groups->searchMembers(QStringLiteral("g1@group"), kSecret, 0);
+        break;
+      case Command::ScannedLogin: {
+        ImLoginManager::instance()->getQRcodeString();
+        call = "GetQRUserInfo";
+        // The key is the poll address's "auid".
+        const QString poll = LastCall(call);
+        const int at = poll.indexOf(QStringLiteral("auid="));
+        QVERIFY2(at >= 0, qPrintable(poll));
+        const QString key = poll.mid(at + 5).section(QLatin1Char('&'), 0, 0);
+        QVERIFY(key.size() > 8);
+        secrets = QStringList{key};
+        break;
+      }
+    }
+    // The request went out with the values in it: only the output leaves them out.
+    const QString sent = LastCall(call);
+    for (const QString& secret : secrets)
+      QVERIFY2(sent.contains(secret), qPrintable(secret + " in " + sent));
+    QCoreApplication::processEvents();
+    const QStringList lines = m_output->lines();
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+      for (const QString& secret : secrets) QVERIFY2(!line.contains(secret), qPrintable(line));
   }
 };
 

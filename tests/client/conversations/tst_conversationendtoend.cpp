@@ -4,7 +4,8 @@
 // through the history, recalling the sent text, a picture and a file sent through
 // the upload to the server's file store, and a picture, a file, a voice and a video
 // message received, downloaded into the account's folders and shown again from the
-// database, and a group recall by an outsider that stays refused after a reopen.
+// database, a group recall by an outsider that stays refused after a reopen, and a
+// manager's recall that stands after the manager became a plain member.
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -20,6 +21,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/UIMessage.h"
 #include "shell/VGlobal.h"
+#include "shell/VTranslator.h"
 #include "support/ClientTestMain.h"
 #include "support/LocalServerStart.h"
 #include "support/StubPing.h"
@@ -41,6 +43,21 @@ ImSessionListManager* List() { return ImSessionListManager::instance(); }
 ImSessionManager* Chat() { return ImSessionManager::instance(); }
 
 ImMsgEntity* ChatRow(int row) { return qobject_cast<ImMsgEntity*>(Chat()->get(row)); }
+
+// The page's word that its view shows the open conversation's end, where the user
+// sees it (the window is active and the chat tab shown throughout).
+void PlacedAtTheEnd() { Chat()->setViewAtEnd(true); }
+
+// One value of the first stored row a statement selects; empty when there is none.
+QString StoredValue(const QString& sql) {
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(sql.toUtf8().constData());
+  const QString value = set != 0 && ui->DBGetRecordCount(set) > 0
+                            ? QString::fromUtf8(ui->DBGetStrValue(set, 0, 0))
+                            : QString();
+  ui->DBRelease(set);
+  return value;
+}
 ImMsgEntity* LastChatRow() { return ChatRow(Chat()->itemCount() - 1); }
 QString LastChatText() {
   const ImMsgEntity* row = LastChatRow();
@@ -99,6 +116,9 @@ class TestConversationEndToEnd : public QObject {
     // the end of the background download.
     List();
     Chat();
+    // The main window is active with the chat tab shown; the view's place decides.
+    VGlobal::instance()->setActive(true);
+    Chat()->setChatPageShown(true);
     connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
             [this](const UIMessage* msg) {
               if (msg && msg->m_Method == kHistorySyncFinished) m_syncStatus = msg->m_Status;
@@ -408,6 +428,7 @@ class TestConversationEndToEnd : public QObject {
     QCOMPARE(Chat()->itemCount(), before);
 
     Chat()->entrySession(kSecond, 0);
+    PlacedAtTheEnd();
     ImMsgEntity* picture = LastChatRow();
     QVERIFY(picture);
     QCOMPARE(picture->msgtype(), 2);
@@ -483,6 +504,74 @@ class TestConversationEndToEnd : public QObject {
     QVERIFY2(shown(), "the reopened chat shows the message");
     QCOMPARE(notices(), 0);
     QCOMPARE(LastChatText(), after);
+  }
+
+  // A manager recalls a member's text while another conversation is open; the
+  // engine takes it. By the time the group is opened the manager is a plain member:
+  // the text stays away and the notice shows, in the reopened chat and after a
+  // restart (the list and the counts read anew from the store).
+  void managersRecallStandsAfterTheManagerBecameAMember() {
+    // The group read up to now, then another conversation open.
+    Chat()->entrySession(kGroup, 1);
+    PlacedAtTheEnd();
+    QTRY_COMPARE_WITH_TIMEOUT(Unread(kGroup), 0, kWaitMs);
+    Chat()->entrySession(kFriend, 0);
+    const QString text = QStringLiteral("a text the manager takes back");
+    std::string answer = m_server.Command("push " + kGroup.toStdString() + " " +
+                                          kFriend.toStdString() + " " + text.toStdString());
+    QVERIFY2(answer.rfind("pushed", 0) == 0, answer.c_str());
+    QTRY_COMPARE_WITH_TIMEOUT(List()->getSession(kGroup)->content(), text, kWaitMs);
+    const QString where = QStringLiteral(" from nq_message where totype=1 and content=") +
+                          ImMessageQuery::quoted(text);
+    const QString id = StoredValue(QStringLiteral("select id") + where);
+    const QString msgid = StoredValue(QStringLiteral("select msgid") + where);
+    QVERIFY(!id.isEmpty() && msgid.toLongLong() > 0);
+    // The member list names the second friend a manager of the group.
+    ImUiInterface* ui = ImUiInterface::instance();
+    const QString member =
+        QStringLiteral("groupid=%1 and account=%2")
+            .arg(ImMessageQuery::quoted(kGroup), ImMessageQuery::quoted(kSecond));
+    QVERIFY(ui->dbExecSql(QStringLiteral("delete from nq_groupuser where ") + member));
+    QVERIFY(
+        ui->dbExecSql(QStringLiteral("insert into nq_groupuser(groupid,account,role) "
+                                     "values(%1,%2,2)")
+                          .arg(ImMessageQuery::quoted(kGroup), ImMessageQuery::quoted(kSecond))));
+    answer = m_server.Command("revoke " + kGroup.toStdString() + " " + kSecond.toStdString() + " " +
+                              msgid.toStdString());
+    QVERIFY2(answer.rfind("revoked", 0) == 0, answer.c_str());
+    QTRY_COMPARE_WITH_TIMEOUT(StoredValue(QStringLiteral("select revokeflag") + where),
+                              QStringLiteral("1"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(List()->getSession(kGroup)->revokeflag(), 1, kWaitMs);
+    // Made a plain member.
+    QVERIFY(ui->dbExecSql(QStringLiteral("update nq_groupuser set role=3 where ") + member));
+
+    const auto textShown = [&id] { return Chat()->getMsgEntity(id.toInt()) != nullptr; };
+    const auto noticeShown = [&id] {
+      for (int row = 0; row < Chat()->itemCount(); ++row) {
+        const ImMsgEntity* item = ChatRow(row);
+        if (item->msgtype() == 9 &&
+            StoredValue(
+                QStringLiteral("select content from nq_message where id=%1").arg(item->id())) == id)
+          return item->content().endsWith(
+              VTranslator::instance()->getString(QStringLiteral("hint_chlytxx")));
+      }
+      return false;
+    };
+    Chat()->entrySession(kGroup, 1);
+    QVERIFY2(!textShown(), "the reopened chat keeps the recalled text away");
+    QVERIFY(noticeShown());
+
+    // A restart: the list and its counts are read from the store again.
+    Chat()->entrySession(kFriend, 0);
+    List()->initData();
+    QTRY_VERIFY_WITH_TIMEOUT(List()->getSession(kGroup), kWaitMs);
+    QCOMPARE(List()->getSession(kGroup)->revokeflag(), 1);
+    QVERIFY(List()->getSession(kGroup)->content() != text);
+    // Unread: the notice alone, not the text it took away.
+    QTRY_COMPARE_WITH_TIMEOUT(Unread(kGroup), 1, kWaitMs);
+    Chat()->entrySession(kGroup, 1);
+    QVERIFY(!textShown());
+    QVERIFY(noticeShown());
   }
 };
 

@@ -234,29 +234,29 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(ViewIds(), shown);
   }
 
-  // Rows an engine marked recalled without checking the rights: a recall that the
-  // rule refuses leaves the message shown on reopen, as it was live, and its notice
-  // is not shown; an allowed one hides it; a mark without a notice stands.
-  void refusedRecallsStayRefusedOnReopen_data() {
+  // The engine stores a recall's mark and notice only for a recall it took: the
+  // reopened chat shows them as they stand, whatever the recaller's role is by now
+  // (a manager made a plain member, one who left, an owner who handed the group
+  // over): the message stays away and the notice shows.
+  void storedRecallsStandOnReopen_data() {
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("byAuthor");
     QTest::addColumn<bool>("withNotice");
-    QTest::addColumn<bool>("shown");
-    QTest::newRow("member takes another's back") << 3 << false << true << true;
-    QTest::newRow("no role known") << 0 << false << true << true;
-    QTest::newRow("manager takes it back") << 2 << false << true << false;
-    QTest::newRow("owner takes it back") << 1 << false << true << false;
+    QTest::newRow("manager made a plain member since") << 3 << false << true;
+    QTest::newRow("manager who left since") << 0 << false << true;
+    QTest::newRow("manager") << 2 << false << true;
+    QTest::newRow("owner") << 1 << false << true;
     // -1: no member row, but the group list names the recaller as its owner.
-    QTest::newRow("owner named by the group list") << -1 << false << true << false;
-    QTest::newRow("author takes it back") << 3 << true << true << false;
-    QTest::newRow("mark without a notice") << 3 << false << false << false;
+    QTest::newRow("owner named by the group list") << -1 << false << true;
+    QTest::newRow("owner who handed the group over since") << -2 << false << true;
+    QTest::newRow("author") << 3 << true << true;
+    QTest::newRow("mark without a notice") << 3 << false << false;
   }
 
-  void refusedRecallsStayRefusedOnReopen() {
+  void storedRecallsStandOnReopen() {
     QFETCH(int, role);
     QFETCH(bool, byAuthor);
     QFETCH(bool, withNotice);
-    QFETCH(bool, shown);
     const QString ann = "5@x";
     const QString bob = "6@x";
     const QString recaller = byAuthor ? ann : bob;
@@ -269,7 +269,7 @@ class TestImSessionHistory : public QObject {
     if (role < 0) {
       QVERIFY(ui()->dbExecSql(
           QStringLiteral("insert into nq_group(groupid,craccount) values('%1','%2')")
-              .arg(kGroup, recaller)));
+              .arg(kGroup, role == -1 ? recaller : QStringLiteral("7@x"))));
     }
     const int before = Insert({ann, kGroup, 1, 1});
     const int message = Insert({ann, kGroup, 1, 2, 0, 1, 0, "kept"});
@@ -282,44 +282,45 @@ class TestImSessionHistory : public QObject {
       notices << Insert({recaller, kGroup, 1, 5, 0, 0, 9, QString::number(mine)});
     }
     manager()->entrySession(kGroup, 1);
-    const bool mineStands = role == 1 || role == 2 || role < 0 || !withNotice;
-    QList<int> expected{before};
-    if (shown) expected << message;
-    expected << mine;
-    if (withNotice && !shown) expected << notices.at(0);
-    if (withNotice && mineStands) expected << notices.at(1);
-    QCOMPARE(ViewIds(), expected);
-    QCOMPARE(manager()->getMsgEntity(mine)->revokeflag(), mineStands ? 1 : 0);
-    if (shown) QCOMPARE(manager()->getMsgEntity(message)->revokeflag(), 0);
+    QCOMPARE(ViewIds(), QList<int>{before} << mine << notices);
+    QCOMPARE(manager()->getMsgEntity(mine)->revokeflag(), 1);
+    if (withNotice) {
+      QCOMPARE(manager()->getMsgEntity(notices.at(0))->content(),
+               QString("R've recalled a message"));
+    }
   }
 
-  // The user's own recall of a member's message stands although the member list
-  // does not know the user's role: the server took it.
-  void ownGroupRecallStandsWithoutAKnownRole() {
+  // The user's own recall of a member's message, reopened: the message stays away
+  // and the notice names the user; the user's recall of an own message shows it in
+  // the recalled row alone.
+  void ownRecallsReadAsTheUsers() {
     const int message = Insert({"5@x", kGroup, 1, 1, 0, 1, 0, "gone"});
     const int notice = Insert({kMe, kGroup, 1, 2, 1, 0, 9, QString::number(message)});
+    const int mine = Insert({kMe, kGroup, 1, 3, 1, 1, 0, "oops"});
+    const int ownNotice = Insert({kMe, kGroup, 1, 4, 1, 0, 9, QString::number(mine)});
     manager()->entrySession(kGroup, 1);
-    QCOMPARE(ViewIds(), QList<int>{notice});
+    QCOMPARE(ViewIds(), (QList<int>{notice, mine, ownNotice}));
+    QCOMPARE(manager()->getMsgEntity(notice)->content(), QString("You have recalled a message"));
+    QCOMPARE(manager()->getMsgEntity(mine)->revokeflag(), 1);
+    QCOMPARE(manager()->getMsgEntity(ownNotice)->content(), QString());
   }
 
-  // A recall mark stands by a notice of the message's own conversation from one
-  // who may take it back, or when no notice names it at all; a notice that only
-  // another conversation holds leaves the message shown.
-  void recallMarksFollowTheirConversationsNotices_data() {
+  // A stored recall mark stands on its own: the received message stays hidden
+  // whatever notice names it, or none.
+  void recallMarksStandOnTheirOwn_data() {
     QTest::addColumn<int>("totype");
     QTest::addColumn<QString>("noticeFrom");
     QTest::addColumn<QString>("noticeTo");
     QTest::addColumn<bool>("shown");
     QTest::newRow("person: the author takes it back") << 0 << kPeer << kMe << false;
-    QTest::newRow("person: the user takes the peer's back") << 0 << kMe << kPeer << true;
-    QTest::newRow("person: only another conversation names it") << 0 << "7@x" << kMe << true;
+    QTest::newRow("person: only another conversation names it") << 0 << "7@x" << kMe << false;
     QTest::newRow("person: no notice") << 0 << QString() << QString() << false;
     QTest::newRow("group: the author takes it back") << 1 << "5@x" << kGroup << false;
     QTest::newRow("group: only another group names it") << 1 << "5@x"
-                                                        << "other@group.x" << true;
+                                                        << "other@group.x" << false;
   }
 
-  void recallMarksFollowTheirConversationsNotices() {
+  void recallMarksStandOnTheirOwn() {
     QFETCH(int, totype);
     QFETCH(QString, noticeFrom);
     QFETCH(QString, noticeTo);
@@ -446,6 +447,89 @@ class TestImSessionHistory : public QObject {
     manager()->doLoadMoreHistory(true);
     QCOMPARE(manager()->itemCount(), 90);
     QTRY_VERIFY((manager()->doLoadMoreHistory(true), manager()->getMsgIndexByid(ids.first()) == 0));
+  }
+
+  // A mention far up (5,000 rows) is shown in a window of its own: a page up to it
+  // and a page after it, however far up it is, instead of every row from it to now.
+  // The newer rows come a page at a time as the view goes down, the newest page at
+  // once when asked for (or when the user sends), and older rows page in as ever.
+  void atJumpToAFarMentionShowsAWindow() {
+    constexpr int kRows = 5000;
+    constexpr int kMention = 100;
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+            "INSERT INTO nq_message(msgid,msgtype,fromuser,fromgroup,touser,totype,content,remark,"
+            "sendflag,sendstate,seeflag,sendtime,revokeflag,atflag,deleted) SELECT "
+            "0,0,'%2','','%3',0,"
+            "'row '||i,'',0,1,1,strftime('%Y-%m-%d %H:%M:%S','2026-01-01 00:00:00','+'||(60*i)||' "
+            "seconds'),0,CASE WHEN i=%4 THEN 1 ELSE 0 END,0 FROM n")
+            .arg(kRows - 1)
+            .arg(kPeer, kMe)
+            .arg(kMention)));
+    const QList<int> ids = IdsOf(Plain(kPeer, 0));
+    QCOMPARE(ids.size(), kRows);
+    // Oldest first, as the view shows them.
+    QList<int> all;
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) all << *it;
+    const int mention = all.at(kMention);
+    // Nothing kept of the conversations of the tests before: the mention is stored.
+    manager()->closeSession();
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(ViewIds(), all.mid(kRows - 30));
+    QVERIFY(manager()->holdsNewest());
+
+    const int row = manager()->getToLastAtMessage();
+    QVERIFY2(manager()->itemCount() <= 2 * ImSessionManager::kPageSize,
+             qPrintable(QString::number(manager()->itemCount())));
+    QCOMPARE(ViewIds(), all.mid(kMention - 29, 60));
+    QCOMPARE(row, 29);
+    QCOMPARE(qobject_cast<ImMsgEntity*>(manager()->get(row))->id(), mention);
+    QVERIFY(!manager()->holdsNewest());
+    // The window's oldest row is labelled as the oldest shown.
+    QVERIFY(qobject_cast<ImMsgEntity*>(manager()->get(0))->showTime());
+
+    // Down: the next newer page under the rows shown.
+    QCOMPARE(manager()->loadNewerMsg(), 30);
+    QCOMPARE(ViewIds(), all.mid(kMention - 29, 90));
+    // Up: the older page above them.
+    manager()->onFinishLoadAtMessage();
+    manager()->doLoadMoreHistory(true);
+    QCOMPARE(ViewIds(), all.mid(kMention - 59, 120));
+    // A message that comes in meanwhile comes with the newer pages, not under
+    // the window.
+    const int late = Insert({kPeer, kMe, 0, 60 * kRows, 0, 0, 0, "late"});
+    Notify(100008, 0, 0,
+           Json({{"id", late},
+                 {"fromuser", kPeer},
+                 {"touser", kMe},
+                 {"totype", 0},
+                 {"msgtype", 0},
+                 {"content", "late"},
+                 {"sendflag", 0},
+                 {"sendtime", Time(60 * kRows)}}));
+    QVERIFY(!manager()->getMsgEntity(late));
+    // The newest page at once.
+    manager()->showNewest();
+    QVERIFY(manager()->holdsNewest());
+    QCOMPARE(ViewIds(), all.mid(kRows - 29) << late);
+
+    // A text sent under a window goes under the newest rows.
+    QCOMPARE(manager()->getToLastAtMessage(), 29);
+    QVERIFY(!manager()->holdsNewest());
+    const QVariantMap sent = manager()->buildTextMsg(kPeer, "sent from the window");
+    manager()->updateDataToView(sent);
+    QVERIFY(manager()->holdsNewest());
+    QCOMPARE(ViewIds().last(), sent.value("id").toInt());
+    QCOMPARE(ViewIds().mid(0, ViewIds().size() - 1).last(), late);
+
+    // A window's last row is no newest: deleting it leaves the list's row alone.
+    QCOMPARE(manager()->getToLastAtMessage(), 29);
+    const ImMsgEntity* listRow = ImSessionListManager::instance()->getSession(kPeer);
+    QVERIFY(listRow);
+    const QString preview = listRow->content();
+    manager()->removeMsg(ViewIds().last());
+    QCOMPARE(listRow->content(), preview);
   }
 
   // A mention that is never shown (its sender recalled it) stops the search once
@@ -839,7 +923,7 @@ class TestImSessionHistory : public QObject {
     const int voice = Insert(
         {kPeer, kMe, 0, 2, 0, 0, 4, "http://127.0.0.1/v.amr",
          R"({"from":{"nick":"Ann"},"filename":"../v.amr","filesize":2048,"recordText":"hi","seconds":3})"});
-    const int recall = Insert({kPeer, kMe, 0, 3, 1, 0, 9, "x", R"({"from":{"nick":"Me"}})"});
+    const int recall = Insert({kPeer, kMe, 0, 3, 0, 0, 9, "x", R"({"from":{"nick":"Ann"}})"});
     manager()->entrySession(kPeer, 0);
     QCOMPARE(manager()->getMsgEntity(red)->content(), QString("[Tesmo Chat red envelope]"));
     ImMsgEntity* item = manager()->getMsgEntity(voice);
@@ -851,7 +935,7 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(Field(voice, "localpath"), item->localpath());
     QCOMPARE(item->downloadState(), 0);
     QCOMPARE(LastDialogOf("DownloadFile") > 0, true);
-    QCOMPARE(manager()->getMsgEntity(recall)->content(), QString("Me've recalled a message"));
+    QCOMPARE(manager()->getMsgEntity(recall)->content(), QString("Ann've recalled a message"));
   }
 };
 

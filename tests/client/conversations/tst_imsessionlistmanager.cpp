@@ -194,8 +194,9 @@ class TestImSessionListManager : public QObject {
   }
 
   // A rebuild whose newest message shows nothing in the chat (a notice without a
-  // line, a recall the rights rule refuses) shows the newest message that does and
-  // places the row by it, as the list stood before that message came.
+  // line) shows the newest message that does and places the row by it, as the list
+  // stood before that message came. A stored recall stands, whatever the recaller's
+  // role is by now.
   void rebuildPassesOverMessagesThatShowNothing_data() {
     QTest::addColumn<QStringList>("newer");
     QTest::addColumn<int>("recallerRole");
@@ -214,9 +215,14 @@ class TestImSessionListManager : public QObject {
     QTest::newRow("renamed") << QStringList{rename} << 0 << "2002@group,alice"
                              << "Bob Modify the group name to Two,hi"
                              << "0,0";
-    QTest::newRow("member's recall refused") << QStringList{"recall"} << 3 << "alice,2002@group"
-                                             << "hi,kept"
-                                             << "0,0";
+    QTest::newRow("recall by a manager made member since")
+        << QStringList{"recall"} << 3 << "2002@group,alice"
+        << "'ve recalled a message,hi"
+        << "1,0";
+    QTest::newRow("recall by a manager who left since")
+        << QStringList{"recall"} << -1 << "2002@group,alice"
+        << "'ve recalled a message,hi"
+        << "1,0";
     QTest::newRow("manager's recall") << QStringList{"recall"} << 2 << "2002@group,alice"
                                       << "'ve recalled a message,hi"
                                       << "1,0";
@@ -245,36 +251,126 @@ class TestImSessionListManager : public QObject {
       m.content = content == QLatin1String("recall") ? QString::number(keptId) : content;
       QVERIFY(MessageRows::StoreNewest(group, m));
       if (m.msgtype == 9) {
-        // Stored as an engine that did not check the rights stored it.
+        // The engine took it when it came and marked the message.
         QVERIFY(ui()->dbExecSql(
             QStringLiteral("update nq_message set revokeflag=1 where id=%1").arg(keptId)));
       }
     }
+    // The recaller's role now; -1: no longer a member.
     QVERIFY(ui()->dbExecSql(QStringLiteral("delete from nq_groupuser")));
-    QVERIFY(ui()->dbExecSql(
-        QStringLiteral("insert into nq_groupuser(groupid,account,role) values('%1','bob',%2)")
-            .arg(group)
-            .arg(recallerRole)));
+    if (recallerRole >= 0) {
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral("insert into nq_groupuser(groupid,account,role) values('%1','bob',%2)")
+              .arg(group)
+              .arg(recallerRole)));
+    }
     list()->initData();
     QCOMPARE(Column("account"), accounts);
     QCOMPARE(Column("content"), contents);
     QCOMPARE(Column("revokeflag"), revoked);
   }
 
-  // A group with no message that shows anything keeps its place and shows no text.
-  void rebuildOfAGroupWithOnlySilentNotices() {
+  // A conversation whose stored messages show nothing gets no row from a rebuild,
+  // as a notice without a line adds none when it comes in: a group with only such
+  // notices, or one the user deleted that such a notice named again. One that still
+  // shows a message further back keeps its place and shows no text.
+  void rebuildOfConversationsThatShowNothing_data() {
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("accounts");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("only silent notices") << "silent"
+                                         << "alice"
+                                         << "";
+    QTest::newRow("deleted, then a silent notice") << "deleted text,silent"
+                                                   << "alice"
+                                                   << "";
+    QTest::newRow("deleted, then a notice with a line") << "deleted text,rename"
+                                                        << "2003@group,alice"
+                                                        << "Bob Modify the group name to Two";
+    QString farBehind = QStringLiteral("text");
+    for (int i = 0; i < 31; ++i) farBehind += QStringLiteral(",silent");
+    QTest::newRow("a text far behind silent notices") << farBehind << "2003@group,alice"
+                                                      << "";
+  }
+
+  void rebuildOfConversationsThatShowNothing() {
+    QFETCH(QString, history);
+    QFETCH(QString, accounts);
+    QFETCH(QString, content);
     const QString group = QStringLiteral("2003@group");
-    Message m = Msg(QStringLiteral("bob"), group, QStringLiteral("11:00:00"), 6);
-    m.totype = 1;
-    m.content = QStringLiteral(R"({"notify":"set","nick":"Bob","type":1})");
-    QVERIFY(MessageRows::StoreNewest(group, m));
+    int second = 0;
+    for (const QString& kind : history.split(',')) {
+      const bool text = kind.endsWith(QLatin1String("text"));
+      Message m = Msg(QStringLiteral("bob"), group,
+                      QStringLiteral("11:%1:%2")
+                          .arg(second / 60, 2, 10, QLatin1Char('0'))
+                          .arg(second % 60, 2, 10, QLatin1Char('0')),
+                      text ? 0 : 6);
+      ++second;
+      m.totype = 1;
+      m.deleted = kind.startsWith(QLatin1String("deleted")) ? 1 : 0;
+      m.content = text ? QStringLiteral("hi")
+                  : kind == QLatin1String("rename")
+                      ? QStringLiteral(R"({"notify":"set","nick":"Bob","groupname":"Two"})")
+                      : QStringLiteral(R"({"notify":"set","nick":"Bob","type":1})");
+      QVERIFY(MessageRows::StoreNewest(group, m));
+    }
     QVERIFY(MessageRows::StoreNewest(
         QStringLiteral("alice"),
         Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("10:00:00"))));
     list()->initData();
-    QCOMPARE(Column("account"), QStringLiteral("2003@group,alice"));
-    QCOMPARE(list()->getSession(group)->content(), QString());
-    QCOMPARE(list()->getSession(group)->msgtype(), 0);
+    QCOMPARE(Column("account"), accounts);
+    if (const ImMsgEntity* row = list()->getSession(group)) QCOMPARE(row->content(), content);
+    QVERIFY(list()->rowsConsistent());
+  }
+
+  // A rebuild (a friend's new profile, the end of a history download) keeps the
+  // rows the user has, also those of conversations with no message yet (a group
+  // just joined by code, a chat opened from the user search), where their time
+  // puts them; a conversation the user deleted stays away, and another account's
+  // rows are not this one's.
+  void rebuildKeepsTheRowsTheUserHas() {
+    QVERIFY(MessageRows::StoreNewest(
+        QStringLiteral("alice"),
+        Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("10:00:00"))));
+    list()->initData();
+    const auto opened = [](const QString& account, int totype, const QString& name,
+                           const char* time) {
+      list()->updateData({{QStringLiteral("id"), 999999999},
+                          {QStringLiteral("fromuser"), QStringLiteral("me")},
+                          {QStringLiteral("touser"), account},
+                          {QStringLiteral("content"), QString()},
+                          {QStringLiteral("sendflag"), 1},
+                          {QStringLiteral("sendstate"), 2},
+                          {QStringLiteral("msgtype"), 0},
+                          {QStringLiteral("totype"), totype},
+                          {QStringLiteral("name"), name},
+                          {QStringLiteral("sendtime"), QStringLiteral("2026-01-01 ") + time}},
+                         true);
+    };
+    opened(QStringLiteral("2009@group"), 1, QStringLiteral("Open Lounge"), "11:00:00");
+    opened(QStringLiteral("dora"), 0, QStringLiteral("Dora"), "09:00:00");
+    QCOMPARE(Column("account"), QStringLiteral("dora,2009@group,alice"));
+    list()->initData();
+    QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QCOMPARE(list()->getSession(QStringLiteral("2009@group"))->name(),
+             QStringLiteral("Open Lounge"));
+    QCOMPARE(list()->getSession(QStringLiteral("dora"))->name(), QStringLiteral("Dora"));
+    QVERIFY(list()->rowsConsistent());
+    // Again: still there.
+    list()->initData();
+    QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QVERIFY(list()->rowsConsistent());
+
+    list()->removeSession(QStringLiteral("dora"));
+    list()->initData();
+    QCOMPARE(Column("account"), QStringLiteral("2009@group,alice"));
+
+    // Another account signed in on this list: nothing of the last one is kept.
+    VConfig::instance()->setValue(QStringLiteral("MY_ACCOUNT"), QStringLiteral("other"));
+    list()->initData();
+    VConfig::instance()->setValue(QStringLiteral("MY_ACCOUNT"), QStringLiteral("me"));
+    QVERIFY(!list()->getSession(QStringLiteral("2009@group")));
   }
 
   // Previews made in the interface language follow a switch of it, for rows of a
@@ -645,7 +741,8 @@ class TestImSessionListManager : public QObject {
   }
 
   // Rows stored by a history sync stay unread; after its report each row counts
-  // only what its chat shows: no notice without a line, no refused recall.
+  // only what its chat shows: no notice without a line, no recalled message, and
+  // every stored recall notice, whatever the recaller's role is by now.
   void historySyncBadgeCountsOnlyWhatTheChatShows() {
     const QString group = QStringLiteral("5005@group");
     QVERIFY(ui()->dbExecSql(QStringLiteral("delete from nq_groupuser")));
@@ -667,24 +764,30 @@ class TestImSessionListManager : public QObject {
     QVERIFY(groupMessage(QStringLiteral("mem"), "10:03:00", 9, QString::number(target), 0));
     QVERIFY(groupMessage(QStringLiteral("ann"), "10:04:00", 6,
                          QStringLiteral(R"({"notify":"set","nick":"Ann","info":"new"})"), 0));
-    // A person whose recall of the user's message is refused.
-    Message mine = Msg(QStringLiteral("me"), QStringLiteral("alice"), QStringLiteral("09:00:00"));
-    const int own = MessageRows::StoreNewest(QStringLiteral("alice"), mine);
-    QVERIFY(own > 0);
+    // "mem" managed the group when the engine took its recall.
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set revokeflag=1 where id=%1").arg(target)));
+    // A person who recalled a message of theirs the user had not read.
     QVERIFY(MessageRows::StoreNewest(
         QStringLiteral("alice"),
-        Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("09:01:00"))));
+        Msg(QStringLiteral("me"), QStringLiteral("alice"), QStringLiteral("09:00:00"))));
+    const int hers = MessageRows::StoreNewest(
+        QStringLiteral("alice"),
+        Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("09:01:00")));
+    QVERIFY(hers > 0);
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set revokeflag=1 where id=%1").arg(hers)));
     Message recall =
         Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("09:02:00"), 9);
-    recall.content = QString::number(own);
+    recall.content = QString::number(hers);
     QVERIFY(MessageRows::StoreNewest(QStringLiteral("alice"), recall));
 
     EngineDouble::Raise(0, 100013, 0, 0, 0, "");
     QTRY_COMPARE_WITH_TIMEOUT(list()->itemCount(), 2, 20000);
     Settle();
-    QCOMPARE(list()->getSession(group)->unReadMsgCount(), 2);
+    QCOMPARE(list()->getSession(group)->unReadMsgCount(), 3);
     QCOMPARE(list()->getSession(QStringLiteral("alice"))->unReadMsgCount(), 1);
-    QCOMPARE(badge(), 3);
+    QCOMPARE(badge(), 4);
   }
 
   void setSessionName() {

@@ -48,8 +48,10 @@ class TestImSessionManager : public QObject {
 
   void init() {
     Start(m_dir);
-    // The chat page stands on screen unless a test hides it.
+    // The chat page stands on screen unless a test hides it; its view is placed at
+    // the end by the tests that need it.
     manager()->setChatPageShown(true);
+    manager()->setViewAtEnd(false);
     manager()->entrySession(kPeer, 0);
   }
 
@@ -318,6 +320,9 @@ class TestImSessionManager : public QObject {
 
   void newMessageOfTheOpenConversation() {
     VGlobal::instance()->setActive(true);
+    // The page placed the view at the conversation's end.
+    manager()->setViewAtEnd(true);
+    QVERIFY(manager()->userCanSee());
     QSignalSpy end(manager(), &ImSessionManager::listViewToEnd);
     QSignalSpy alert(VGlobal::instance(), &VGlobal::messagesReceivedAlert);
     const int id = Insert({kPeer, kMe, 0, 10});
@@ -328,9 +333,9 @@ class TestImSessionManager : public QObject {
     QCOMPARE(alert.count(), 0);
     QCOMPARE(manager()->getMsgEntity(id)->name(), QString("Ann"));
     QCOMPARE(ImSessionListManager::instance()->getSession(kPeer)->fromName(), QString("Ann: "));
-    // Shown, but read only once the page sees the user can see it; a message of
-    // another conversation alerts.
-    QVERIFY(Field(id, "seeflag") != QString("1"));
+    // Shown where the user sees it: read at once; a message of another
+    // conversation alerts and stays unread.
+    QCOMPARE(Field(id, "seeflag"), QString("1"));
     const int elsewhere = Insert({"7@x", kMe, 0, 11});
     Notify(100008, 0, 0, Received(elsewhere, "7@x", kMe, 0, 0, "psst"));
     QVERIFY(Field(elsewhere, "seeflag") != QString("1"));
@@ -354,38 +359,61 @@ class TestImSessionManager : public QObject {
     QVERIFY(!manager()->getMsgEntity(id + 100));
   }
 
-  // The sound and the alert are for what the user cannot see: a message of another
-  // conversation, or of the open one while the window is not active or another tab
-  // hides the chat page. Nothing here marks a message read: the page does, once seen.
+  // One rule decides whether the user sees the open conversation's newest messages
+  // (the window active, the chat tab shown, the view at its end): a message that
+  // comes in then is read at once, silently; else it stays unread and sounds and
+  // alerts, as one of another conversation does. A message the store already holds
+  // as seen (a late recall of a message the user read) is no news either.
   void newMessageAlertsUnlessSeen_data() {
     QTest::addColumn<bool>("open");
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("atEnd");
     QTest::addColumn<int>("sendflag");
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("storedSeen");
     QTest::addColumn<int>("alerts");
-    QTest::newRow("open, seen") << true << true << true << 0 << 0 << 0;
-    QTest::newRow("open, another tab current") << true << true << false << 0 << 0 << 1;
-    QTest::newRow("open, window not active") << true << false << true << 0 << 0 << 1;
-    QTest::newRow("open, both") << true << false << false << 0 << 0 << 1;
-    QTest::newRow("open, another tab, own from elsewhere") << true << true << false << 1 << 0 << 0;
-    QTest::newRow("open, another tab, history") << true << true << false << 0 << 1 << 0;
-    QTest::newRow("another conversation") << false << true << true << 0 << 0 << 1;
-    QTest::newRow("another conversation, history") << false << true << true << 0 << 1 << 0;
+    QTest::addColumn<bool>("read");
+    QTest::newRow("open, seen") << true << true << true << true << 0 << 0 << 0 << 0 << true;
+    QTest::newRow("open, view away from the end")
+        << true << true << true << false << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("open, another tab current")
+        << true << true << false << true << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("open, window not active")
+        << true << false << true << true << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("open, both") << true << false << false << true << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("open, another tab, own from elsewhere")
+        << true << true << false << true << 1 << 0 << 0 << 0 << false;
+    QTest::newRow("open, another tab, history")
+        << true << true << false << true << 0 << 1 << 0 << 0 << false;
+    QTest::newRow("another conversation")
+        << false << true << true << true << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("another conversation, history")
+        << false << true << true << true << 0 << 1 << 0 << 0 << false;
+    QTest::newRow("another conversation, stored seen")
+        << false << true << true << true << 0 << 0 << 1 << 0 << true;
+    QTest::newRow("open, another tab, stored seen")
+        << true << true << false << true << 0 << 0 << 1 << 0 << true;
   }
 
   void newMessageAlertsUnlessSeen() {
     QFETCH(bool, open);
     QFETCH(bool, active);
     QFETCH(bool, shown);
+    QFETCH(bool, atEnd);
     QFETCH(int, sendflag);
     QFETCH(int, status);
+    QFETCH(int, storedSeen);
     QFETCH(int, alerts);
+    QFETCH(bool, read);
     VGlobal::instance()->setActive(active);
     manager()->setChatPageShown(shown);
+    manager()->setViewAtEnd(atEnd);
     QSignalSpy alert(VGlobal::instance(), &VGlobal::messagesReceivedAlert);
     const QString peer = open ? kPeer : QStringLiteral("7@x");
     const int id = Insert({sendflag ? kMe : peer, sendflag ? peer : kMe, 0, 10, sendflag});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set seeflag=%1 where id=%2").arg(storedSeen).arg(id)));
     QVariantMap map{{"id", id},
                     {"fromuser", sendflag ? kMe : peer},
                     {"touser", sendflag ? peer : kMe},
@@ -395,10 +423,11 @@ class TestImSessionManager : public QObject {
                     {"sendflag", sendflag},
                     {"sendtime", Time(10)}};
     Notify(100008, status, 0, Json(map));
-    VGlobal::instance()->setActive(true);
     QCOMPARE(alert.count(), alerts);
     QCOMPARE(manager()->getMsgEntity(id) != nullptr, open);
-    QVERIFY(Field(id, "seeflag") != QString("1"));
+    QCOMPARE(Field(id, "seeflag") == QString("1"), read);
+    VGlobal::instance()->setActive(true);
+    manager()->setViewAtEnd(false);
   }
 
   void mutedGroupsStaySilent() {
@@ -421,10 +450,10 @@ class TestImSessionManager : public QObject {
     QVERIFY(!ImSessionListManager::instance()->getSession("99@group.x"));
   }
 
-  // Only its sender takes a message back, or in a group its owner or a manager;
-  // a notice naming another message is dropped whole: the message and its file
-  // stay, and no notice is shown.
-  void recallRights_data() {
+  // The engine stores a recall notice only for a recall it took: the message it
+  // names goes (a received file with it) and the notice shows, live and reopened,
+  // whatever role the recaller has by now.
+  void recallNoticesStand_data() {
     QTest::addColumn<int>("totype");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("recaller");
@@ -433,16 +462,16 @@ class TestImSessionManager : public QObject {
     const QString ann = "5@x";
     const QString bob = "6@x";
     QTest::newRow("person, own message") << 0 << kPeer << kPeer << 0 << true;
-    QTest::newRow("person, the user's message") << 0 << kMe << kPeer << 0 << false;
     QTest::newRow("user from another device") << 0 << kMe << kMe << 0 << true;
     QTest::newRow("group, own message") << 1 << ann << ann << 3 << true;
-    QTest::newRow("group member, another's") << 1 << ann << bob << 3 << false;
-    QTest::newRow("group member, the user's") << 1 << kMe << bob << 3 << false;
     QTest::newRow("group manager, another's") << 1 << ann << bob << 2 << true;
+    QTest::newRow("group manager made member since, another's") << 1 << ann << bob << 3 << true;
+    QTest::newRow("group manager made member since, the user's") << 1 << kMe << bob << 3 << true;
     QTest::newRow("group owner, the user's") << 1 << kMe << bob << 1 << true;
+    QTest::newRow("group manager who left since") << 1 << ann << bob << -1 << true;
   }
 
-  void recallRights() {
+  void recallNoticesStand() {
     QFETCH(int, totype);
     QFETCH(QString, author);
     QFETCH(QString, recaller);
@@ -450,7 +479,7 @@ class TestImSessionManager : public QObject {
     QFETCH(bool, taken);
     const QString key = totype == 1 ? kGroup : kPeer;
     manager()->entrySession(key, totype);
-    if (totype == 1) {
+    if (totype == 1 && role >= 0) {
       QVERIFY(ui()->dbExecSql(
           QStringLiteral("insert into nq_groupuser(groupid,account,role) values('%1','%2',%3)")
               .arg(kGroup, recaller)
@@ -482,7 +511,7 @@ class TestImSessionManager : public QObject {
                     {"fromgroup", totype == 1 ? kGroup : QString()},
                     {"remark", Json({{"from", QVariantMap{{"nick", "R"}}}})}};
     if (totype == 1) map.insert("touser", kGroup);
-    // Marked as an engine that does not check the rights marks it.
+    // Marked as the engine marks a recall it took.
     QVERIFY(ui()->dbExecSql(
         QStringLiteral("update nq_message set revokeflag=1 where id=%1").arg(shown)));
     Notify(100008, 0, 0, Json(map));
@@ -546,6 +575,105 @@ class TestImSessionManager : public QObject {
     Notify(100008, 0, 0, Json(map));
     QCOMPARE(carlRow->revokeflag(), 1);
     QCOMPARE(carlRow->sendflag(), 0);
+  }
+
+  // The user (owner or manager) recalls a member's message: it goes from the chat
+  // and the notice of the recall names the user, live as in the reopened chat; the
+  // conversation row reads as the user's recall. The user's recall of an own
+  // message reads so in its own row.
+  void ownRecallOfAMembersMessageNamesTheUser() {
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    manager()->entrySession(kGroup, 1);
+    const QString carol = "9@x";
+    const int theirs = Insert({carol, kGroup, 1, 10, 0, 0, 0, "carol's"});
+    Notify(100008, 0, 0,
+           Received(theirs, carol, kGroup, 1, 0, "carol's",
+                    {{"from", QVariantMap{{"nick", "Carol"}}}}));
+    QCOMPARE(ViewIds(), QList<int>{theirs});
+    // What the engine stores once the server took the user's recall.
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set revokeflag=1 where id=%1").arg(theirs)));
+    const int notice = Insert({kMe, kGroup, 1, 11, 1, 0, 9, QString::number(theirs)});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values('%1',%2)")
+            .arg(kGroup)
+            .arg(notice)));
+    QSignalSpy recalled(manager(), &ImSessionManager::recallMsgNotify);
+    Notify(200204, 0, theirs);
+    QCOMPARE(recalled.count(), 1);
+    QCOMPARE(ViewIds(), QList<int>{notice});
+    const QString line = QStringLiteral("You have recalled a message");
+    QCOMPARE(manager()->getMsgEntity(notice)->content(), line);
+    QCOMPARE(manager()->getMsgEntity(notice)->sendflag(), 1);
+    // The store keeps the message; only the view let it go.
+    QVERIFY(Field(theirs, "deleted") != QString("1"));
+    ImMsgEntity* row = sessions->getSession(kGroup);
+    QCOMPARE(row->revokeflag(), 1);
+    QCOMPARE(row->sendflag(), 1);
+
+    // Reopened, and after a rebuild of the list.
+    manager()->entrySession(kPeer, 0);
+    manager()->entrySession(kGroup, 1);
+    QCOMPARE(ViewIds(), QList<int>{notice});
+    QCOMPARE(manager()->getMsgEntity(notice)->content(), line);
+    sessions->initData();
+    QCOMPARE(sessions->getSession(kGroup)->revokeflag(), 1);
+    QCOMPARE(sessions->getSession(kGroup)->sendflag(), 1);
+
+    // The user's own message: its row reads as recalled in its place.
+    const QVariantMap mine = manager()->buildTextMsg(kGroup, "mine", 1);
+    manager()->updateDataToView(mine);
+    const int id = mine.value("id").toInt();
+    Notify(200204, 0, id);
+    QCOMPARE(manager()->getMsgEntity(id)->revokeflag(), 1);
+    QCOMPARE(ViewIds().last(), id);
+  }
+
+  // Opening a conversation reads it only by the one rule: the user sees it (the
+  // window active, the chat tab shown, the view placed at its end). The next row
+  // opened behind another tab or an inactive window (after the open group was
+  // dissolved, say) keeps its messages unread until the user sees them.
+  void openingReadsOnlyWhatTheUserSees_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("seen") << true << true;
+    QTest::newRow("another tab current") << true << false;
+    QTest::newRow("window not active") << false << true;
+  }
+
+  void openingReadsOnlyWhatTheUserSees() {
+    QFETCH(bool, active);
+    QFETCH(bool, shown);
+    const QString other = "7@x";
+    const int first = Insert({other, kMe, 0, 10, 0, 0, 0, "one"});
+    const int second = Insert({other, kMe, 0, 11, 0, 0, 0, "two"});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values('%1',%2)")
+            .arg(other)
+            .arg(second)));
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    sessions->initData();
+    QTRY_COMPARE(sessions->getSession(other)->unReadMsgCount(), 2);
+    VGlobal::instance()->setActive(active);
+    manager()->setChatPageShown(shown);
+    // The view of the conversation open before stood at its end.
+    manager()->setViewAtEnd(true);
+    manager()->entrySession(other, 0);
+    QCOMPARE(ViewIds(), (QList<int>{first, second}));
+    QVERIFY(!manager()->userCanSee());
+    QCOMPARE(Field(first, "seeflag"), QString("0"));
+    QCOMPARE(sessions->getSession(other)->unReadMsgCount(), 2);
+    // The page places the new view at its end.
+    manager()->setViewAtEnd(true);
+    const bool read = active && shown;
+    QCOMPARE(manager()->userCanSee(), read);
+    QCOMPARE(Field(second, "seeflag"), QString(read ? "1" : "0"));
+    QTRY_COMPARE(sessions->getSession(other)->unReadMsgCount(), read ? 0 : 2);
+    // Once the user sees it, it is read.
+    VGlobal::instance()->setActive(true);
+    manager()->setChatPageShown(true);
+    QCOMPARE(Field(second, "seeflag"), QString("1"));
+    QTRY_COMPARE(sessions->getSession(other)->unReadMsgCount(), 0);
   }
 
   void recallNoticeRemovesTheLoadedMessage() {

@@ -31,7 +31,8 @@ void Store(const QString& from, const QString& to, int totype, int seeflag, int 
 
 // Seeds one conversation from a list of kinds of unread message. Received ones
 // come from "ann" (a member of a group, the peer of a person); in a group "mem"
-// is a plain member and "boss" a manager.
+// is a plain member now (a manager when the engine took the recall it made) and
+// "boss" a manager.
 void SeedConversation(const QString& account, int type, const QStringList& kinds) {
   const bool group = type == 1;
   const QString peer = group ? QStringLiteral("ann") : account;
@@ -74,18 +75,17 @@ void SeedConversation(const QString& account, int type, const QStringList& kinds
       store(peer, 6, QStringLiteral(R"({"notify":"groupban","nick":"Ann"})"), 0);
     } else if (kind == QLatin1String("ban pictures")) {
       store(peer, 6, QStringLiteral(R"({"notify":"groupban","nick":"Ann","banpic":1})"), 0);
-    } else if (kind == QLatin1String("refused recall")) {
-      // A member takes back another's message (in a person's chat: the peer takes
-      // back the user's): the target is read, the notice unread.
-      const int target =
-          store(group ? QStringLiteral("ann") : QStringLiteral("me"), 0, QStringLiteral("t"), 1);
-      store(group ? QStringLiteral("mem") : peer, 9, QString::number(target), 0);
-    } else if (kind == QLatin1String("refused recall, marked")) {
-      // Stored as an engine that did not check the rights stored it: the mark
-      // does not stand, so the unread target shows.
+    } else if (kind == QLatin1String("former manager's recall")) {
+      // Taken by the engine while "mem" managed the group: the mark and the
+      // notice stand whatever the role is now.
       const int target = store(QStringLiteral("ann"), 0, QStringLiteral("t"), 0);
       markRecalled(target);
       store(QStringLiteral("mem"), 9, QString::number(target), 0);
+    } else if (kind == QLatin1String("former manager's recall of a read message")) {
+      // The target was read before: the engine stores the notice read.
+      const int target = store(QStringLiteral("ann"), 0, QStringLiteral("t"), 0);
+      markRecalled(target);
+      store(QStringLiteral("mem"), 9, QString::number(target), 1);
     } else if (kind == QLatin1String("own recall")) {
       const int target = store(peer, 0, QStringLiteral("t"), 0);
       markRecalled(target);
@@ -197,8 +197,8 @@ class TestImSessionThread : public QObject {
   }
 
   // The count holds what the opened chat shows unread: a group notice without a
-  // line and a recall notice that the rights rule refuses are never shown, so
-  // they never count, however they were stored.
+  // line is never shown and a recalled message gives way to its notice, so they
+  // never count; a stored recall stands whatever the roles are now.
   void countIsWhatTheChatShows_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<int>("type");
@@ -210,19 +210,24 @@ class TestImSessionThread : public QObject {
     QTest::newRow("invite and ban without a switch")
         << "7004@group" << 1 << QStringList{"invite", "ban, no switch", "text"} << 1;
     QTest::newRow("ban of pictures") << "7005@group" << 1 << QStringList{"ban pictures"} << 1;
-    QTest::newRow("member's recall refused")
-        << "7006@group" << 1 << QStringList{"text", "refused recall"} << 1;
-    QTest::newRow("refused recall of a marked message")
-        << "7007@group" << 1 << QStringList{"refused recall, marked"} << 1;
+    QTest::newRow("former manager's recall")
+        << "7006@group" << 1 << QStringList{"text", "former manager's recall"} << 2;
+    QTest::newRow("former manager's recall of a read message")
+        << "7007@group" << 1 << QStringList{"former manager's recall of a read message"} << 0;
     QTest::newRow("sender's own recall") << "7008@group" << 1 << QStringList{"own recall"} << 1;
     QTest::newRow("manager's recall") << "7009@group" << 1 << QStringList{"manager's recall"} << 1;
-    QTest::newRow("all of them")
-        << "7010@group" << 1
-        << QStringList{"text",           "silent set",     "rename",           "invite",
-                       "ban, no switch", "refused recall", "manager's recall", "own recall"}
-        << 4;
+    QTest::newRow("all of them") << "7010@group" << 1
+                                 << QStringList{"text",
+                                                "silent set",
+                                                "rename",
+                                                "invite",
+                                                "ban, no switch",
+                                                "former manager's recall",
+                                                "manager's recall",
+                                                "own recall"}
+                                 << 5;
     QTest::newRow("person: recalls")
-        << "p70" << 0 << QStringList{"text", "refused recall", "own recall"} << 2;
+        << "p70" << 0 << QStringList{"text", "own recall", "own recall"} << 3;
   }
 
   void countIsWhatTheChatShows() {

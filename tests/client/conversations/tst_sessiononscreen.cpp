@@ -1,10 +1,15 @@
 // The conversation page through the real engine against the local server with its
 // demo world, driven as a person would: log in, open a conversation, send a text
 // and a picture, see the scripted friend's reply, recall, let texts arrive behind
-// the main window's contacts tab. Under a virtual X server
+// the main window's contacts tab, type there and on the chat tab after a message's
+// menu, with keys going where the keyboard really is. Under a virtual X server
 // the screen is kept after each step (artefacts/conversations).
+#include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QTest>
+#include <QWindow>
 #include <QtQuickTest>
 
 #include "conversations/ImMessageQuery.h"
@@ -42,6 +47,34 @@ class OnScreenFixture : public QObject {
     return ImUiInterface::instance()->getDataCount(
         QStringLiteral("select id from nq_message where seeflag=0 and fromuser=") +
         ImMessageQuery::quoted(account));
+  }
+
+  // Stored messages from the user to that account with exactly this text.
+  Q_INVOKABLE int sentTo(const QString& account, const QString& content) const {
+    return ImUiInterface::instance()->getDataCount(
+        QStringLiteral("select id from nq_message where sendflag=1 and touser=") +
+        ImMessageQuery::quoted(account) + QStringLiteral(" and content=") +
+        ImMessageQuery::quoted(content));
+  }
+
+  // Types where the keyboard really is: into the window that has it, as a person's
+  // keys go. False when no window of the program has the keyboard.
+  Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) const {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) return false;
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+    return true;
+  }
+
+  Q_INVOKABLE bool keyIntoFocusWindow(int key) const {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) return false;
+    QPointer<QWindow> pressed = window;
+    QTest::keyPress(window, static_cast<Qt::Key>(key));
+    // The key may close what it went to; its release goes where the keyboard went.
+    QWindow* now = pressed ? pressed.data() : QGuiApplication::focusWindow();
+    if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key));
+    return true;
   }
 
   // A picture file to send; its path.

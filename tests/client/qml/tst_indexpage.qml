@@ -116,6 +116,42 @@ Item {
             dialog.close()
         }
 
+        // The keyboard goes with the tab shown: on the contacts tab typing and Return
+        // do not reach the chat input behind it, and back on the chat tab it does
+        // again. The modal alert (here from a search box not in service) takes the
+        // keyboard while it shows and hands it back when it closes.
+        function test_keyboardGoesWithTheShownTab() {
+            main.show()
+            main.requestActivate()
+            tryCompare(main, "active", true, 5000)
+            var input = main.chatsPage.input
+            input.forceActiveFocus()
+            verify(input.activeFocus)
+            keyClick(Qt.Key_A)
+            compare(input.text, "a")
+
+            main.selectTab(1)
+            verify(!input.activeFocus, "the hidden chat input has no keyboard")
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Return)
+            compare(input.text, "a")
+            main.selectTab(0)
+            verify(input.activeFocus, "the chat input has the keyboard again")
+            keyClick(Qt.Key_C)
+            compare(input.text, "ac")
+
+            vGlobal.functionIsDeveloping()
+            tryCompare(main.alertMessage, "opened", true, 5000)
+            verify(!input.activeFocus, "the field behind the alert has no keyboard")
+            keyClick(Qt.Key_D)
+            compare(input.text, "ac")
+            keyClick(Qt.Key_Escape)
+            tryCompare(main.alertMessage, "visible", false, 5000)
+            verify(input.activeFocus, "the field takes the keyboard back")
+            keyClick(Qt.Key_E)
+            compare(input.text, "ace")
+        }
+
         // The settings popup closes before a dialog of the table opens.
         function test_dialogClosesTheSettingsPopup() {
             main.show()

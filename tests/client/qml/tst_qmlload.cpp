@@ -57,14 +57,15 @@ void CaptureQmlMessages(QtMsgType type, const QMessageLogContext& context, const
 // yet: asking for one shows nothing.
 const QStringList kNotShippedYet = {QStringLiteral("VGroupsInCommonPopupWindow.qml")};
 
-QStringList ResourceQmlFiles() {
+QStringList ResourceFiles(const QStringList& patterns) {
   QStringList files;
-  QDirIterator it(QStringLiteral(":/qml"), {QStringLiteral("*.qml")}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(QStringLiteral(":/qml"), patterns, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) files << QStringLiteral("qrc") + it.next();
   files.sort();
   return files;
 }
+
+QStringList ResourceQmlFiles() { return ResourceFiles({QStringLiteral("*.qml")}); }
 }  // namespace
 
 class TestQmlLoad : public QObject {
@@ -229,6 +230,26 @@ class TestQmlLoad : public QObject {
     }
     QVERIFY(found > 20);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+  }
+
+  // No QML file is made by a path of its own (a Loader's source, a component or a
+  // window by its URL): each comes by its name from the dialog table, which the
+  // tests above hold to the shipped files.
+  void noFileIsMadeByItsPath() {
+    const QRegularExpression byPath(QStringLiteral(
+        "(?:\\bsource\\s*:|setSource\\s*\\(|createComponent\\s*\\(|resolvedUrl\\s*\\(|"
+        "\\bproperty\\s+url\\s+\\w+\\s*:)\\s*\"([^\"]*\\.qml)\""));
+    QStringList found;
+    const QStringList files = ResourceFiles({QStringLiteral("*.qml"), QStringLiteral("*.js")});
+    QVERIFY(files.size() > 100);
+    for (const QString& url : files) {
+      QFile file(url.mid(3));
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(url));
+      const QString text = QString::fromUtf8(file.readAll());
+      for (auto it = byPath.globalMatch(text); it.hasNext();)
+        found << url + QLatin1String(": ") + it.next().captured(1);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
   }
 
   void loadsSilently_data() {

@@ -257,5 +257,101 @@ Item {
             wait(300)
             verify(e2e.shot("13-read-on-the-chat-tab"))
         }
+
+        // The first text bubble of a received message in the view, as drawn.
+        function receivedTextBubble(view) {
+            for (var i = view.count - 1; i >= 0; --i) {
+                var item = sessionManager.get(i)
+                if (!item || item.sendflag !== 0 || item.msgtype !== 0)
+                    continue
+                view.positionViewAtIndex(i, ListView.Contain)
+                var row = view.itemAtIndex(i)
+                var text = row ? findBubbleText(row) : null
+                if (text)
+                    return text
+            }
+            return null
+        }
+
+        // The search box that is shown (the contacts tab's), not yet in service.
+        function shownSearchBox(item) {
+            if (item.functionIsDeveloping === true && item.searchInputActiveFocus !== undefined
+                    && item.visible)
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = shownSearchBox(kids[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function findBubbleText(item) {
+            if (item.copyTextNow !== undefined && item.visible)
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findBubbleText(kids[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Keys go where the user looks. With Bob's chat open, the contacts tab shown,
+        // a word typed and Return pressed: nothing goes to Bob (nor after a click on
+        // the search box, whose notice takes the keys). Back on the chat tab, a
+        // bubble's menu opened by a right click and closed by Escape: what is typed
+        // then goes to the input, and Return sends it.
+        function test_8_keysGoWhereTheUserLooks() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+
+            root.main.selectTab(1)
+            verify(!chats.inputArea.activeFocus)
+            var hidden = "hiddenword"
+            verify(e2e.typeIntoFocusWindow(hidden))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            var search = shownSearchBox(root.main.contentItem)
+            verify(search !== null, "the contacts tab's search box")
+            mouseClick(search)
+            tryCompare(root.main.alertMessage, "opened", true, 10000)
+            verify(e2e.typeIntoFocusWindow("searchword"))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryCompare(root.main.alertMessage, "visible", false, 10000)
+            wait(1000)
+            compare(e2e.sentTo(root.bob, hidden), 0)
+            compare(e2e.sentTo(root.bob, "searchword"), 0)
+            compare(chats.fieldPlain(), "")
+            verify(e2e.shot("14-typed-on-the-contacts-tab"))
+
+            root.main.selectTab(0)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard again")
+            var bubble = receivedTextBubble(chats.messageView)
+            verify(bubble !== null, "a text bubble of Bob's")
+            mouseClick(bubble, 5, bubble.height / 2, Qt.RightButton)
+            var menu = chats.chatItemMenu
+            tryCompare(menu, "opened", true, 10000)
+            wait(300)
+            verify(e2e.shot("15-bubble-menu"))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryCompare(menu, "visible", false, 10000)
+            var typed = "afterthemenu"
+            verify(e2e.typeIntoFocusWindow(typed))
+            compare(chats.fieldPlain(), typed)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryCompare(chats, "sendEnabled", false, 10000)
+            tryVerify(function () { return e2e.sentTo(root.bob, typed) === 1 }, 30000)
+            var sent = lastWhere(function (item) { return item.sendflag === 1 && item.content === typed })
+            verify(sent !== null)
+            tryCompare(sent, "sendstate", 1, 30000)
+            wait(300)
+            verify(e2e.shot("16-sent-after-the-menu"))
+        }
     }
 }

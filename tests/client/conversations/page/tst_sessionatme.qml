@@ -137,5 +137,46 @@ Item {
             tryVerify(function () { return wholyInView(view, mention) }, 5000,
                       "the mention stands wholly in view again")
         }
+
+        // A mention far up is shown in a window around it: the view holds a few
+        // pages, not every row since. Going down brings the newer rows a page at a
+        // time; the jump to the end (as after sending) shows the newest rows.
+        function test_farMentionShowsAWindow() {
+            var total = 600
+            var mention = -1
+            var newest = -1
+            for (var i = 0; i < total; ++i) {
+                var id = store(i, i === 100 ? 1 : 0, false)
+                if (i === 100)
+                    mention = id
+                newest = id
+            }
+            verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
+                                    + q(group) + ",'Traders',3,0)"))
+            pageFixture.loadLists()
+            tryCompare(sessionListManager, "itemCount", 1)
+            var holder = createTemporaryObject(pageComponent, root)
+            tryCompare(holder, "status", Loader.Ready)
+            page = holder.item
+            page.openRow(0)
+            tryCompare(page, "isCurrentAccountLoading", false, 5000)
+            var view = page.messageView
+            var banner = page.atMeBanner
+            tryCompare(banner, "hasAtMe", true)
+            banner.hide()
+            banner.gotoAtMe()
+            verify(sessionManager.itemCount <= 60, "a window around the mention: " + sessionManager.itemCount)
+            verify(!sessionManager.holdsNewest)
+            settle(view)
+            tryVerify(function () { return wholyInView(view, mention) }, 5000, "the mention stands in view")
+            var before = sessionManager.itemCount
+            view.positionViewAtEnd()
+            tryVerify(function () { return sessionManager.itemCount > before }, 5000, "newer rows came in")
+            verify(sessionManager.itemCount <= before + 30)
+            page.positionViewAtEnd()
+            verify(sessionManager.holdsNewest)
+            compare(sessionManager.get(sessionManager.itemCount - 1).id, newest)
+            tryVerify(function () { return view.atYEnd }, 5000)
+        }
     }
 }

@@ -199,6 +199,37 @@ Item {
             compare(sessionManager.get(rows).content, "ok")
         }
 
+        // A message's menu closed (by Escape, or by an entry such as Copy) hands the
+        // keyboard back to the field: typing and Return go there without a click.
+        function test_messageMenuGivesTheKeyboardBack_data() {
+            return [
+                { tag: "Escape", entry: "" },
+                { tag: "Copy", entry: "copyVisible" }
+            ]
+        }
+
+        function test_messageMenuGivesTheKeyboardBack(data) {
+            start(ann)
+            var menu = page.chatItemMenu
+            verify(menu)
+            var index = sessionManager.itemCount - 1
+            page.showMessageMenu(index, 10, 10, "hello from Ann")
+            tryCompare(menu, "opened", true, 5000)
+            tryVerify(function () { return !field.activeFocus }, 5000, "the menu has the keyboard")
+            if (data.entry === "") {
+                verify(pageFixture.keyIntoFocusWindow(Qt.Key_Escape))
+            } else {
+                verify(menu[data.entry])
+                mouseClick(menu.itemAt(0))
+            }
+            tryCompare(menu, "visible", false, 5000)
+            typedGoesToTheField()
+            var rows = sessionManager.itemCount
+            verify(pageFixture.keyIntoFocusWindow(Qt.Key_Return))
+            tryCompare(sessionManager, "itemCount", rows + 1)
+            compare(sessionManager.get(rows).content, "ok")
+        }
+
         // A member picked from the @ picker and then text typed: the message has one
         // plain space between the name and the text.
         function test_mentionThenTextKeepsOneSpace_data() {

@@ -40,7 +40,8 @@ class PageFixture : public QObject {
     ImUiInterface* ui = ImUiInterface::instance();
     ui->initInterface();
     ImSessionListManager::instance()->wipeData();
-    ImSessionManager::instance()->wipeData();
+    // As at a new login: nothing of the last database's conversation is kept.
+    ImSessionManager::instance()->closeSession();
     ImContactsManager::instance()->wipeData();
     EngineDouble::Reset();
     EngineDouble::SetText("GetMyAccount", account.toStdString());

@@ -654,6 +654,24 @@ Item {
             tryCompare(menu, "visible", false)
         }
 
+        // A recall the server refuses (the user's role changed, say) says so; the
+        // message stays as it was.
+        function test_refusedRecallSaysSo() {
+            seed(2)
+            makePage()
+            open(group)
+            var index = sessionManager.itemCount - 1
+            var item = sessionManager.get(index)
+            page.warn("")
+            pageFixture.raise(200204, 1, item.id, "")
+            tryVerify(function () { return page.warningText() === VTr.recallFailed }, 5000)
+            compare(item.revokeflag, 0)
+            page.warn("")
+            pageFixture.raise(200204, 0, item.id + 1000, "")
+            wait(200)
+            compare(page.warningText(), "")
+        }
+
         // The hint names the keys the field really takes: Ctrl + Enter wraps on Linux.
         function test_sendHintNamesTheKeysOfThisSystem() {
             seed(0)
@@ -924,6 +942,56 @@ Item {
             tryCompare(sessionManager, "unReadMsgCount", 0, 10000)
             compare(pageFixture.count("fromuser=" + q(ann) + " and seeflag=0"), 0)
             compare(alertSpy.count, 2)
+        }
+
+        // The open group is dissolved while another tab is shown: the next row is
+        // opened behind it, and its messages stay unread until the user sees them.
+        function test_nextRowOpenedBehindAnotherTabStaysUnread() {
+            seed(0)
+            store(ann, me, 0, 0, "Ann again", 0, 150000, { seeflag: 0 })
+            pageFixture.loadLists()
+            pageFixture.setActive(true)
+            makePage()
+            compare(sessionListManager.getSessionAccount(1), ann)
+            open(group)
+            holder.visible = false
+            var notice = JSON.stringify({ notify: "destroy", nick: "Bob" })
+            var id = store(bob, group, 1, 6, notice, 0, 0, { seeflag: 0 })
+            pageFixture.raise(100008, 0, 0, JSON.stringify({
+                id: id, fromuser: bob, touser: group, fromgroup: group, totype: 1, msgtype: 6,
+                content: notice, sendflag: 0, atflag: 0, sendtime: stamp(0) }))
+            tryCompare(sessionManager, "currentSessionId", ann, 5000)
+            tryCompare(page, "isCurrentAccountLoading", false, 5000)
+            // The page's timers have run by now and marked nothing.
+            wait(700)
+            compare(pageFixture.count("fromuser=" + q(ann) + " and seeflag=0"), 2)
+            compare(sessionListManager.get(rowOf(ann)).unReadMsgCount, 2)
+            holder.visible = true
+            tryCompare(sessionListManager.get(rowOf(ann)), "unReadMsgCount", 0, 10000)
+            compare(pageFixture.count("fromuser=" + q(ann) + " and seeflag=0"), 0)
+        }
+
+        // A rebuild of the list (here for a friend's new profile) keeps a group just
+        // joined by its code, which has no message yet, open and titled.
+        function test_rebuildKeepsAGroupJoinedByCode() {
+            seed(0)
+            makePage()
+            var lounge = "88@group.tesmo.x"
+            verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
+                                    + q(lounge) + ",'Open Lounge',5,0)"))
+            groupManager.initData()
+            page.openSession(lounge, true)
+            compare(page.currentAccount, lounge)
+            verify(rowOf(lounge) >= 0)
+            var rebuilt = createTemporaryQmlObject("import QtTest 1.12; SignalSpy { signalName: \"dataComplete\" }",
+                                                   test)
+            rebuilt.target = sessionListManager
+            pageFixture.raise(100010, 0, 0, "")
+            rebuilt.wait(5000)
+            verify(rowOf(lounge) >= 0, "the joined group keeps its row")
+            compare(sessionListManager.getSessionName(rowOf(lounge)), "Open Lounge")
+            compare(page.currentAccount, lounge)
+            compare(sessionListManager.itemCount, 4)
         }
 
         // Shown again while the user reads older messages: they stay unread until the

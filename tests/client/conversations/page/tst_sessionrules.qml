@@ -152,7 +152,9 @@ TestCase {
             { tag: "own video", r: 0, t: 5, s: 1, want: "VNotSupportSelfCom.qml" },
             { tag: "received envelope", r: 0, t: 7, s: 0, want: "VReceiveRedEnvelopeNotifyMsgCom.qml" },
             { tag: "sent sticker", r: 0, t: 8, s: 1, want: "VSendGifMsgCom.qml" },
-            { tag: "own type 9 is an empty row", r: 0, t: 9, s: 1, want: "" },
+            { tag: "own recall of an own message is an empty row", r: 0, t: 9, s: 1, c: "", want: "" },
+            { tag: "own recall of another's message", r: 0, t: 9, s: 1, c: "You have recalled a message",
+              want: "VGroupNotifyMsgCom.qml" },
             { tag: "received type 9", r: 0, t: 9, s: 0, want: "VGroupNotifyMsgCom.qml" },
             { tag: "received quote", r: 0, t: 10, s: 0, want: "VReceiveQuitesMsgCom.qml" },
             { tag: "unknown", r: 0, t: 77, s: 0, want: "VNotSupportCom.qml" }
@@ -160,7 +162,7 @@ TestCase {
     }
 
     function test_componentFile(data) {
-        compare(Logic.componentFile(data.r, data.t, data.s), data.want)
+        compare(Logic.componentFile(data.r, data.t, data.s, data.c), data.want)
         // The row makes it from the dialog table, which must know it.
         if (data.want !== "")
             verify(DialogTable.paths[data.want] !== undefined, data.want + " is in the dialog table")
