@@ -1,11 +1,12 @@
 // The conversation list and the open conversation over the real engine against the
 // local server: the list after the login's background download, a text sent to the
 // scripted friend and its reply, a push to another conversation, paging back
-// through the history, recalling the sent text, a picture and a file sent through
-// the upload to the server's file store, and a picture, a file, a voice and a video
-// message received, downloaded into the account's folders and shown again from the
-// database, a group recall by an outsider that stays refused after a reopen, and a
-// manager's recall that stands after the manager became a plain member.
+// through the history, recalling the sent text (and the server refusing the recall
+// of the friend's), a picture and a file sent through the upload to the server's
+// file store, and a picture, a file, a voice and a video message received,
+// downloaded into the account's folders and shown again from the database, a group
+// recall by an outsider that stays refused after a reopen, and a manager's recall
+// that stands after the manager became a plain member.
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -247,6 +248,29 @@ class TestConversationEndToEnd : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(recalled.count(), 1, kWaitMs);
     QCOMPARE(recalled.at(0).at(0).toInt(), 0);
     QCOMPARE(sent->revokeflag(), 1);
+  }
+
+  // The server takes a message back only for its sender (or a group's owner or a
+  // manager): the recall of the friend's reply is refused, the refusal reaches the
+  // chat, and the message stays.
+  void recallOfTheFriendsMessageIsRefused() {
+    const ImMsgEntity* reply = nullptr;
+    for (int row = Chat()->itemCount() - 1; row >= 0 && !reply; --row)
+      if (ChatRow(row)->fromuser() == kFriend && ChatRow(row)->msgtype() == 0) reply = ChatRow(row);
+    QVERIFY(reply);
+    const int id = reply->id();
+    QSignalSpy recalled(Chat(), &ImSessionManager::recallMsgNotify);
+    Chat()->recallMsg(id);
+    QTRY_COMPARE_WITH_TIMEOUT(recalled.count(), 1, kWaitMs);
+    QVERIFY(recalled.at(0).at(0).toInt() != 0);
+    QVERIFY(Chat()->getMsgEntity(id));
+    QCOMPARE(Chat()->getMsgEntity(id)->revokeflag(), 0);
+    QCOMPARE(StoredValue(QStringLiteral("select revokeflag from nq_message where id=%1").arg(id)),
+             QStringLiteral("0"));
+    QCOMPARE(StoredValue(QStringLiteral("select count(*) from nq_message where msgtype=9 and "
+                                        "content='%1'")
+                             .arg(id)),
+             QStringLiteral("0"));
   }
 
   void sendFileUploadsAndEndsSent_data() {
