@@ -183,6 +183,19 @@ TEST_F(LoginEndToEndTest, RefusedRegistrationRaisesOneFailureWithItsReason) {
   EXPECT_EQ(api.LoginState(), 1);
 }
 
+// Starts the engine with every HTTP exchange over TLS, as the program does, and asks
+// for a phone login.
+void StartPhoneLoginOverTls(TAPIInterface& api, FakeLoginServer& servers) {
+  api.Init();
+  api.SetCallBack(&CallbackRecorder::Callback);
+  api.UseOpenssl("", "", "");
+  api.SetServerInfo("127.0.0.1", servers.Login().Port());
+  api.SetDeviceType(2);
+  api.Run();
+  api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1);
+  api.MakeRegister();
+}
+
 // The program's own setting: every HTTP exchange over TLS.
 TEST(LoginOverHttps, PhoneLoginOverTlsRaisesOneSuccess) {
   setenv("TESMO_CA_FILE", TestCertificates::Get().caFile.c_str(), 1);
@@ -194,14 +207,7 @@ TEST(LoginOverHttps, PhoneLoginOverTlsRaisesOneSuccess) {
     ASSERT_TRUE(servers.Start());
     CallbackRecorder::Get().Clear();
     TAPIInterface api;
-    api.Init();
-    api.SetCallBack(&CallbackRecorder::Callback);
-    api.UseOpenssl("", "", "");
-    api.SetServerInfo("127.0.0.1", servers.Login().Port());
-    api.SetDeviceType(2);
-    api.Run();
-    api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1);
-    api.MakeRegister();
+    StartPhoneLoginOverTls(api, servers);
     auto success = CallbackRecorder::Get().WaitFor(_EVENT_LOGIN_SUCCESS, std::nullopt,
                                                    std::chrono::seconds(30));
     ASSERT_TRUE(success);
@@ -235,14 +241,7 @@ TEST(LoginOverHttps, TheNextEngineOfTheProcessTrustsTheCaNamedAtItsStart) {
     SCOPED_TRACE(row.name);
     if (row.trusted) setenv("TESMO_CA_FILE", TestCertificates::Get().caFile.c_str(), 1);
     CallbackRecorder::Get().Clear();
-    api.Init();
-    api.SetCallBack(&CallbackRecorder::Callback);
-    api.UseOpenssl("", "", "");
-    api.SetServerInfo("127.0.0.1", servers.Login().Port());
-    api.SetDeviceType(2);
-    api.Run();
-    api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1);
-    api.MakeRegister();
+    StartPhoneLoginOverTls(api, servers);
     const int outcome = row.trusted ? _EVENT_LOGIN_SUCCESS : _EVENT_LOGIN_FAIL;
     EXPECT_TRUE(CallbackRecorder::Get().WaitFor(outcome, std::nullopt, std::chrono::seconds(60)));
     api.Release();
