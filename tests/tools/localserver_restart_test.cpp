@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "LocalPorts.h"
+#include "LocalStore.h"
 #include "TAPIInterface.h"
 #include "core/TEngineCore.h"
 #include "net/TIMConnState.h"
@@ -29,6 +32,7 @@
 #include "tools/EngineQueries.h"
 #include "tools/LocalServerFixture.h"
 #include "tools/MediaSamples.h"
+#include "tools/TempFolder.h"
 
 namespace {
 
@@ -228,6 +232,33 @@ TEST(LocalServerPortsTest, NewPortsAreOutsideTheSystemsPassingRange) {
     EXPECT_LT(server.Port(key), low) << key;
   }
   EXPECT_EQ(server.Stop(), 0);
+}
+
+// A port that a state folder keeps is left alone by the new ports of other local
+// servers while its own server is stopped (during an outage, say), as long as the
+// folder keeps it; once the folder is gone it may be chosen again.
+TEST(LocalServerPortsTest, APortAStoppedServerKeepsIsNotChosenByAnother) {
+  const TempFolder temp("localserver-claims");
+  ASSERT_FALSE(temp.Path().empty());
+  LocalStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open(temp.Path() + "/state", &error)) << error;
+  const int port = LocalPorts::FreshPort(false);
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(LocalPorts::IsClaimed(port));
+  LocalPorts ports;
+  ports.Keep(store, "LOGIN", port);
+  // Nothing listens on it, yet it is not for the taking.
+  EXPECT_TRUE(LocalPorts::IsFree(port, false));
+  EXPECT_TRUE(LocalPorts::IsClaimed(port));
+  // The folder keeps another port for that server now.
+  const int other = port == 1024 ? 1025 : port - 1;
+  ports.Keep(store, "LOGIN", other);
+  EXPECT_FALSE(LocalPorts::IsClaimed(port));
+  ASSERT_TRUE(LocalPorts::IsClaimed(other));
+  // The folder is gone.
+  ASSERT_EQ(std::remove((temp.Path() + "/state/" + LocalPorts::kStateFile).c_str()), 0);
+  EXPECT_FALSE(LocalPorts::IsClaimed(other));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "LocalStore.h"
@@ -35,6 +38,28 @@ int LocalPorts::Get(const std::string& key) const {
   return it == m_ports.end() ? 0 : it->second;
 }
 
+namespace {
+
+// One file a port, naming the ports.json that keeps it, for every state folder of the
+// machine's local servers.
+std::string ClaimFile(int port) {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/tesmo-localserver-ports/" +
+         std::to_string(port);
+}
+
+void Claim(int port, const std::string& stateFile) {
+  std::error_code error;
+  const std::filesystem::path file = ClaimFile(port);
+  std::filesystem::create_directories(file.parent_path(), error);
+  const std::filesystem::path kept = std::filesystem::absolute(stateFile, error);
+  if (error) return;
+  // Best effort: without the claim, the port is only as safe as it was before.
+  std::ofstream(file, std::ios::trunc) << kept.string();
+}
+
+}  // namespace
+
 void LocalPorts::Keep(LocalStore& store, const std::string& key, int port) {
   Json::Value all(Json::objectValue);
   {
@@ -44,7 +69,22 @@ void LocalPorts::Keep(LocalStore& store, const std::string& key, int port) {
     m_ports[key] = port;
     for (const auto& entry : m_ports) all[entry.first] = entry.second;
   }
-  store.SaveJson(kStateFile, all);
+  if (store.SaveJson(kStateFile, all) && !store.Dir().empty())
+    Claim(port, store.Dir() + "/" + kStateFile);
+}
+
+bool LocalPorts::IsClaimed(int port) {
+  const std::string file = ClaimFile(port);
+  std::string stateFile;
+  if (!std::getline(std::ifstream(file), stateFile) || stateFile.empty()) return false;
+  Json::Value kept;
+  std::ifstream in(stateFile);
+  if (in && Json::Reader().parse(in, kept) && kept.isObject()) {
+    for (const std::string& key : kept.getMemberNames())
+      if (kept[key].isInt() && kept[key].asInt() == port) return true;
+  }
+  std::remove(file.c_str());
+  return false;
 }
 
 std::string LocalPorts::TakenError(const std::string& key, int port, const std::string& file) {
@@ -96,7 +136,7 @@ int LocalPorts::FreshPort(bool udp) {
   std::uniform_int_distribution<int> pick(low, high);
   for (int i = 0; i < kFreshTries; ++i) {
     const int port = pick(random);
-    if (IsFree(port, udp)) return port;
+    if (IsFree(port, udp) && !IsClaimed(port)) return port;
   }
   return 0;
 }

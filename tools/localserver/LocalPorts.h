@@ -22,14 +22,20 @@ class LocalPorts {
   void Load(const LocalStore& store);
   // The kept port of a server; 0 when none is kept (any free port will do).
   int Get(const std::string& key) const;
-  // Keeps the port a server listens on; written at once when it is new.
+  // Keeps the port a server listens on; written at once when it is new, and claimed
+  // for the state folder (see IsClaimed).
   void Keep(LocalStore& store, const std::string& key, int port);
   // "port N (KEY) is taken ..." for a kept port that could not be had.
   static std::string TakenError(const std::string& key, int port, const std::string& file);
   // A free port for a server that has none yet, below the range from which the system
   // gives ports to passing sockets, so that none of them takes it while the server is
-  // stopped; 0 (the system's choice) when none is found there.
+  // stopped, and not claimed by another state folder; 0 (the system's choice) when none
+  // is found there.
   static int FreshPort(bool udp);
+  // Whether a state folder on this machine keeps the port: its server may be stopped
+  // only for a while, and another local server's new ports must leave it alone. A
+  // claim whose folder is gone, or no longer keeps the port, is dropped.
+  static bool IsClaimed(int port);
   // Whether nothing holds the loopback port (a TCP or UDP one).
   static bool IsFree(int port, bool udp);
   // Opens servers on ports: the kept ones (again for a few seconds, since a passing
