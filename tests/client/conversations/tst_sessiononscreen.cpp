@@ -57,25 +57,11 @@ class OnScreenFixture : public QObject {
         ImMessageQuery::quoted(content));
   }
 
-  // Types where the keyboard really is: into the window that has it, as a person's
-  // keys go. False when no window of the program has the keyboard.
+  // Types where the keyboard really is, as a person's keys go.
   Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) const {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window) return false;
-    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-    return true;
+    return ClientTest::TypeIntoFocusWindow(text);
   }
-
-  Q_INVOKABLE bool keyIntoFocusWindow(int key) const {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window) return false;
-    QPointer<QWindow> pressed = window;
-    QTest::keyPress(window, static_cast<Qt::Key>(key));
-    // The key may close what it went to; its release goes where the keyboard went.
-    QWindow* now = pressed ? pressed.data() : QGuiApplication::focusWindow();
-    if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key));
-    return true;
-  }
+  Q_INVOKABLE bool keyIntoFocusWindow(int key) const { return ClientTest::KeyIntoFocusWindow(key); }
 
   // A picture file to send; its path.
   Q_INVOKABLE QString picture(const QString& name) const {

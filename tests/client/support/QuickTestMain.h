@@ -4,8 +4,11 @@
 // main() of the program's Qt Quick tests: the QML files of a folder run on a
 // QApplication, as the program's pages do (their menus are widgets).
 #include <QFont>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+#include <QtTest>
 #include <QtWebEngine>
 #include <vector>
 
@@ -47,6 +50,34 @@ inline int RunQuickTests(int argc, char** argv, const char* name, const char* fo
   const int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   return quick_test_main_with_setup(count, args.data(), name, folder, setup);
+}
+
+// Types where the keyboard really is: into the window that has it, as a person's keys
+// go. False when no window of the program has the keyboard.
+inline bool TypeIntoFocusWindow(const QString& text) {
+  QWindow* window = QGuiApplication::focusWindow();
+  if (!window) return false;
+  for (const QChar c : text) {
+    // Keys with no key code of their own (an en space) go as text alone.
+    if (c.unicode() < 0x80)
+      QTest::keyClick(window, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  return true;
+}
+
+// One key pressed and released where the keyboard is.
+inline bool KeyIntoFocusWindow(int key) {
+  QWindow* window = QGuiApplication::focusWindow();
+  if (!window) return false;
+  QPointer<QWindow> pressed = window;
+  QTest::keyPress(window, static_cast<Qt::Key>(key));
+  // The key may close the window it went to; its release then goes where the keyboard
+  // went.
+  QWindow* now = pressed ? pressed.data() : QGuiApplication::focusWindow();
+  if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key));
+  return true;
 }
 
 }  // namespace ClientTest

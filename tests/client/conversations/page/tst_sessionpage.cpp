@@ -134,31 +134,11 @@ class PageFixture : public QObject {
     EngineDouble::Raise(0, code, status, dialog, 0, text.toStdString());
   }
 
-  // Types where the keyboard really is: into the window that has it, as a
-  // person's keys go. False when no window of the program has the keyboard.
+  // Types where the keyboard really is, as a person's keys go.
   Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window) return false;
-    for (const QChar c : text) {
-      // Keys with no key code of their own (an en space) go as text alone.
-      if (c.unicode() < 0x80)
-        QTest::keyClick(window, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    return true;
+    return ClientTest::TypeIntoFocusWindow(text);
   }
-  Q_INVOKABLE bool keyIntoFocusWindow(int key) {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window) return false;
-    QPointer<QWindow> pressed = window;
-    QTest::keyPress(window, static_cast<Qt::Key>(key));
-    // The key may close the window it went to; its release then goes where the
-    // keyboard went.
-    QWindow* now = pressed ? pressed.data() : QGuiApplication::focusWindow();
-    if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key));
-    return true;
-  }
+  Q_INVOKABLE bool keyIntoFocusWindow(int key) { return ClientTest::KeyIntoFocusWindow(key); }
   // A desktop with no program to open files with: no launcher on the path and
   // no desktop session that names one. Undone with false.
   Q_INVOKABLE void hideFileOpeners(bool hide) {
