@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.13
+import QtQuick.Window 2.12
 import QtMultimedia 5.12
 import VFileSaveDialog 1.0
 import "../commons"
@@ -355,6 +356,22 @@ Item {
             chatColumn.placeAtEndSoon()
     }
     onIsCurrentAccountLoadingChanged: tellView()
+
+    // A settings drawer gone (a click on the view, its button) leaves the keyboard
+    // with the field the user sees, unless another field took it meanwhile.
+    onDrawerShowingChanged: {
+        if (!drawerShowing)
+            Qt.callLater(_fieldAfterDrawer)
+    }
+    function _fieldAfterDrawer() {
+        if (drawerShowing || !visible || currentAccount === "")
+            return
+        var window = Window.window
+        var holder = window ? window.activeFocusItem : null
+        if (holder && holder !== inputArea && holder.visible && holder.cursorPosition !== undefined)
+            return
+        fieldFocus()
+    }
     Component.onDestruction: {
         if (visible)
             sessionManager.chatPageShown = false

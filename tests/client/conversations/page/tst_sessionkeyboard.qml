@@ -6,9 +6,9 @@ import "qrc:/qml/translator"
 // The chat page's popups and the keyboard, over the real managers and the engine
 // test double: keys go where the program's keyboard really is (the window that has
 // it), as a person's keys do on a desktop without a window manager. After the
-// emoji picker, a screen capture or Escape the input field takes typing again; a
-// mention picked and followed by text keeps one space; "Open" on a file that the
-// desktop cannot open says so.
+// emoji picker, a screen capture, Escape, the message menu or a settings drawer the
+// input field takes typing again; a mention picked and followed by text keeps one
+// space; "Open" on a file that the desktop cannot open says so.
 Item {
     id: root
 
@@ -223,6 +223,36 @@ Item {
                 mouseClick(menu.itemAt(0))
             }
             tryCompare(menu, "visible", false, 5000)
+            typedGoesToTheField()
+            var rows = sessionManager.itemCount
+            verify(pageFixture.keyIntoFocusWindow(Qt.Key_Return))
+            tryCompare(sessionManager, "itemCount", rows + 1)
+            compare(sessionManager.get(rows).content, "ok")
+        }
+
+        // A settings drawer closed by a click on the message view or by its own
+        // button: typing goes to the field again, and Return sends it.
+        function test_closedDrawerGivesTheKeyboardBack_data() {
+            return [
+                { tag: "a person's drawer, a click on the view", account: ann, click: true },
+                { tag: "a person's drawer, its button", account: ann, click: false },
+                { tag: "a group's drawer, a click on the view", account: group, click: true },
+                { tag: "a group's drawer, its button", account: group, click: false }
+            ]
+        }
+
+        function test_closedDrawerGivesTheKeyboardBack(data) {
+            start(data.account)
+            page.toggleDrawer()
+            tryCompare(page, "drawerShowing", true, 5000)
+            var drawer = data.account === group ? page.groupSettingsDrawer : page.singleChatDrawer
+            tryVerify(function () { return drawer.isShowing() }, 5000, "the drawer slid in")
+            tryVerify(function () { return !field.activeFocus }, 5000, "the drawer has the focus")
+            if (data.click)
+                mouseClick(page.messageView, page.messageView.width / 2, page.messageView.height / 2)
+            else
+                page.toggleDrawer()
+            tryCompare(page, "drawerShowing", false, 5000)
             typedGoesToTheField()
             var rows = sessionManager.itemCount
             verify(pageFixture.keyIntoFocusWindow(Qt.Key_Return))
