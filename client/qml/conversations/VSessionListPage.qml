@@ -358,7 +358,8 @@ Item {
     onIsCurrentAccountLoadingChanged: tellView()
 
     // A settings drawer gone (a click on the view, its button) leaves the keyboard
-    // with the field the user sees, unless another field took it meanwhile.
+    // with the field the user sees. What took the keyboard away from the chat column
+    // meanwhile (a popup, an alert, the search field) keeps it.
     onDrawerShowingChanged: {
         if (!drawerShowing)
             Qt.callLater(_fieldAfterDrawer)
@@ -368,9 +369,14 @@ Item {
             return
         var window = Window.window
         var holder = window ? window.activeFocusItem : null
-        if (holder && holder !== inputArea && holder.visible && holder.cursorPosition !== undefined)
-            return
-        fieldFocus()
+        for (var item = holder; item; item = item.parent) {
+            if (item === chatColumn) {
+                fieldFocus()
+                return
+            }
+        }
+        if (!holder)
+            fieldFocus()
     }
     Component.onDestruction: {
         if (visible)

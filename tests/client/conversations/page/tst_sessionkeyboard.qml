@@ -29,6 +29,19 @@ Item {
         }
     }
 
+    Component {
+        id: otherField
+
+        // Takes keys as an alert does: no text field, just the focus.
+        Item {
+            property string text: ""
+
+            width: 100
+            height: 20
+            Keys.onPressed: text += event.text
+        }
+    }
+
     TestCase {
         name: "SessionKeyboard"
         when: windowShown
@@ -239,6 +252,26 @@ Item {
                 { tag: "a group's drawer, a click on the view", account: group, click: true },
                 { tag: "a group's drawer, its button", account: group, click: false }
             ]
+        }
+
+        // What takes the keyboard away from the chat column while a drawer shows (an
+        // alert, a popup, the search field) keeps it when the drawer goes.
+        function test_aFieldElsewhereKeepsTheKeyboardWhenTheDrawerGoes() {
+            start(group)
+            page.toggleDrawer()
+            tryVerify(function () { return page.groupSettingsDrawer && page.groupSettingsDrawer.isShowing() },
+                      5000, "the drawer slid in")
+            var elsewhere = createTemporaryObject(otherField, root)
+            elsewhere.forceActiveFocus()
+            verify(elsewhere.activeFocus)
+            page.toggleDrawer()
+            tryCompare(page, "drawerShowing", false, 5000)
+            wait(50)
+            verify(elsewhere.activeFocus, "the other field kept the keyboard")
+            var before = field.length
+            verify(pageFixture.typeIntoFocusWindow("ok"))
+            compare(elsewhere.text, "ok")
+            compare(field.length, before)
         }
 
         function test_closedDrawerGivesTheKeyboardBack(data) {
