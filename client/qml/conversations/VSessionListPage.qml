@@ -357,14 +357,14 @@ Item {
     }
     onIsCurrentAccountLoadingChanged: tellView()
 
-    // A settings drawer gone (a click on the view, its button) leaves the keyboard
-    // with the field the user sees. What took the keyboard away from the chat column
-    // meanwhile (a popup, an alert, the search field) keeps it.
+    // A settings drawer or the alert gone leaves the keyboard with the field the user
+    // sees. What took the keyboard away from the chat column meanwhile (a popup, the
+    // alert, the search field) keeps it.
     onDrawerShowingChanged: {
         if (!drawerShowing)
-            Qt.callLater(_fieldAfterDrawer)
+            Qt.callLater(_fieldAfterCover)
     }
-    function _fieldAfterDrawer() {
+    function _fieldAfterCover() {
         if (drawerShowing || !visible || currentAccount === "")
             return
         var window = Window.window
@@ -504,6 +504,10 @@ Item {
         function onAddGroupMembersSuccessed() { sessionListPage.fieldFocus() }
         function onDeleteGroupMembersSuccessed() { sessionListPage.fieldFocus() }
         function onForwardFinished() { chatColumn.placeAtEndSoon() }
+        function onAlertMessageShowingChanged() {
+            if (!vGlobal.alertMessageShowing)
+                Qt.callLater(sessionListPage._fieldAfterCover)
+        }
     }
 
     Connections {

@@ -274,6 +274,16 @@ Item {
             compare(field.length, before)
         }
 
+        // The alert gone, with the keyboard left in the chat column: the field takes it.
+        function test_alertGoneGivesTheKeyboardBack() {
+            start(ann)
+            page.messageView.forceActiveFocus()
+            verify(!field.activeFocus)
+            vGlobal.alertMessageShowing = true
+            vGlobal.alertMessageShowing = false
+            typedGoesToTheField()
+        }
+
         function test_closedDrawerGivesTheKeyboardBack(data) {
             start(data.account)
             page.toggleDrawer()
