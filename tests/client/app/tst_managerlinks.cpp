@@ -1,6 +1,7 @@
 // The links the composition root makes between managers of different layers: a
 // kick-out empties every list of the account, a coin reply fills the coin list,
-// and the QML helpers read contacts, once the bootstrap has been created.
+// the QML helpers read contacts, once the bootstrap has been created, and the
+// login shows what the account has stored.
 #include <QJsonArray>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -10,11 +11,13 @@
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupManager.h"
 #include "conversations/ImCurrencyManager.h"
+#include "conversations/ImMsgEntity.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManager.h"
 #include "double/EngineDouble.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VConfig.h"
 #include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
@@ -49,12 +52,41 @@ class TestManagerLinks : public QObject {
     QVERIFY(m_dir.isValid());
     Engine()->initInterface();
     EngineDouble::SetText("GetMyAccount", "me");
+    VConfig::instance()->setValue(QStringLiteral("MY_ACCOUNT"), QStringLiteral("me"));
     QVERIFY(Engine()->SetDatabase(m_dir.filePath("links.db").toUtf8().constData()) > 0);
     m_bootstrap.reset(new ImCreateClassManager(m_qml.rootContext()));
     m_bootstrap->initPreClass();
   }
 
   void cleanupTestCase() { m_bootstrap.reset(); }
+
+  // First of all, while no contact list exists yet: the engine's friend report can
+  // come before the login creates the managers, and nothing else asks for the list.
+  // The stored friends, groups and conversations show as soon as the managers exist.
+  void storedListsShowWhenTheFriendReportCameFirst() {
+    Exec(
+        "INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
+        "VALUES (8, 'early', 'Early Bird', 'e.png', 1, 0)");
+    Exec(
+        "INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, groupstate) "
+        "VALUES ('e1@group', '', 'Early Group', 'g.png', 4, 0)");
+    MessageRows::Message message;
+    message.from = "early";
+    message.to = "me";
+    QVERIFY(MessageRows::StoreNewest("early", message));
+    QVERIFY(ReportDelivery::Deliver(_EVENT_REPORT_FRIENDNOTIFY, 0, 0, ""));
+    QVERIFY(ReportDelivery::WasDelivered(_EVENT_REPORT_FRIENDNOTIFY));
+
+    m_bootstrap->createPostClass();
+    ImContactsManager* contacts = ImContactsManager::instance();
+    QCOMPARE(contacts->rowCount(), 1);
+    QCOMPARE(contacts->getName("early"), QStringLiteral("Early Bird"));
+    QCOMPARE(ImGroupManager::instance()->rowCount(), 1);
+    QVERIFY(ImGroupManager::instance()->getGroupEntity("e1@group"));
+    ImMsgEntity* row = ImSessionListManager::instance()->getSession("early");
+    QVERIFY(row);
+    QCOMPARE(row->name(), QStringLiteral("Early Bird"));
+  }
 
   void kickOutEmptiesEveryListOfTheAccount() {
     Exec(
