@@ -205,6 +205,23 @@ int ImGroupManager::getUsercount(const QString& groupid) {
   return group ? group->usercount() : 0;
 }
 
+int ImGroupManager::storedUsercount(const QString& groupid) {
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql =
+      QStringLiteral("SELECT usercount FROM nq_group WHERE groupid=") + ImSqlText::quoted(groupid);
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  const int count =
+      set && engine->DBGetRecordCount(set) > 0 ? engine->DBGetIntValue(set, 0, 0) : -1;
+  engine->DBRelease(set);
+  return count;
+}
+
+void ImGroupManager::applyUsercount(const QString& groupid, int count, bool current) {
+  if (count < 0) return;
+  if (current) setMemberCount(count);
+  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setUsercount(count);
+}
+
 void ImGroupManager::setAllSelected(bool selected) {
   for (ImGroupEntity* group : qAsConst(d->m_groups)) group->setSelected(selected);
 }
