@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "conversations/ImMsgEntity.h"
+#include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
@@ -27,6 +28,18 @@ QString Line(std::initializer_list<QString> parts) {
   return line;
 }
 
+// The member a notice names: its nick; without one (a member who joined by code has
+// none), the name the store knows for the account, in the group or as a contact;
+// else the account itself.
+QString ActorName(const QVariantMap& notice) {
+  const QString nick = notice.value(QStringLiteral("nick")).toString();
+  const QString account = notice.value(QStringLiteral("userid")).toString();
+  if (!nick.isEmpty() || account.isEmpty()) return nick;
+  const QString stored = ImSessionListManagerPrivate::senderName(
+      account, 0, QString(), notice.value(QStringLiteral("groupid")).toString());
+  return stored.isEmpty() ? account : stored;
+}
+
 // The members a notice names: a text, or a list of {"id", "nick"} (the nick, else the id).
 QString MemberNames(const QVariant& members) {
   if (members.type() != QVariant::List) return members.toString();
@@ -42,7 +55,7 @@ QString MemberNames(const QVariant& members) {
 // Notices about several members: the long form names the count, the short one not.
 QString MembersLine(const QVariantMap& notice, const char* prefix) {
   const QString members = MemberNames(notice.value(QStringLiteral("members")));
-  const QString nick = notice.value(QStringLiteral("nick")).toString();
+  const QString nick = ActorName(notice);
   const int count = notice.value(QStringLiteral("count")).toInt();
   const QByteArray p(prefix);
   if (count >= 3) {
@@ -101,7 +114,7 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   const QVariantMap notice = ImUiInterface::instance()->convJsonToVariantMap(content);
   const QString type = notice.value(QStringLiteral("notify")).toString();
   if (!HasLine(notice)) return QString();
-  const QString nick = notice.value(QStringLiteral("nick")).toString();
+  const QString nick = ActorName(notice);
   const QString groupname = notice.value(QStringLiteral("groupname")).toString();
 
   if (type == QLatin1String("create")) return Line({nick, T("hint_cjqtz")});
