@@ -56,7 +56,8 @@ bool IsTextColumn(int column) {
 
 void ImSessionManager::entrySession(const QString& sessionId, int type, bool isFromContact,
                                     const QString& name, const QString& icon) {
-  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << name << icon;
+  // A name is the user's contact or group: its length only.
+  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << "name length:" << name.size();
   setNoMoreMsg(false);
   ImSessionListManager* sessions = ImSessionListManager::instance();
   if (type == 1) {
