@@ -367,8 +367,10 @@ Item {
             compare(openChatSpy.count, 1)
             compare(openChatSpy.signalArguments[0][0], "p1@d")
             verify(!dialog.visible)
-            compare(dialog.currentResult, 0)
+            // Emptied once the window is gone, and short again for the next search.
+            tryCompare(dialog, "currentResult", 0)
             compare(input.text, "")
+            compare(dialog.height, 153)
         }
 
         // "Select all" marks all or none; closing without "OK" puts the stored marks
