@@ -781,7 +781,8 @@ class TestImSessionManager : public QObject {
 
   // A member who joined by code comes with an empty nick: the line names it by its
   // name in the group, else its contact name, else its account, in the chat (live
-  // and reopened) and in the conversation row (live and rebuilt).
+  // and reopened) and in the conversation row (live and rebuilt); so do the lists
+  // of members other notices carry.
   void joinWithoutANickNamesTheMember_data() {
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("memberNick");
@@ -840,6 +841,16 @@ class TestImSessionManager : public QObject {
     QCOMPARE(manager()->getMsgEntity(id)->content(), line);
     sessions->initData();
     QCOMPARE(sessions->getSession(kGroup)->content(), line);
+    // Listed without a nick among members removed (or any list of members), alike.
+    const QString name = line.section(QStringLiteral(" Join"), 0, 0);
+    const QString removed =
+        Json({{"notify", "removeuser"},
+              {"groupid", kGroup},
+              {"nick", "Bob"},
+              {"count", 1},
+              {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
+    QCOMPARE(manager()->getGroupNotifyContent(removed),
+             name + QStringLiteral(" has been Bob removed from the group"));
     ImContactsManager::instance()->wipeData();
   }
 
