@@ -47,6 +47,24 @@ class TestManagerLinks : public QObject {
   QQmlEngine m_qml;
   QScopedPointer<ImCreateClassManager> m_bootstrap;
 
+  // A friend, an active group and a conversation with the friend, as the account
+  // stored them.
+  void storeFriendGroupAndChat(int userid, const QString& account, const QString& name,
+                               const QString& groupid) {
+    Exec(QStringLiteral("INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
+                        "VALUES (%1, '%2', '%3', 'f.png', 1, 0)")
+             .arg(userid)
+             .arg(account, name));
+    Exec(QStringLiteral("INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, "
+                        "groupstate, banchat, banurl, type) VALUES ('%1', '', 'Group', 'g.png', 3, "
+                        "0, 0, 1, 2)")
+             .arg(groupid));
+    MessageRows::Message message;
+    message.from = account;
+    message.to = "me";
+    QVERIFY(MessageRows::StoreNewest(account, message));
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
@@ -64,16 +82,7 @@ class TestManagerLinks : public QObject {
   // come before the login creates the managers, and nothing else asks for the list.
   // The stored friends, groups and conversations show as soon as the managers exist.
   void storedListsShowWhenTheFriendReportCameFirst() {
-    Exec(
-        "INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
-        "VALUES (8, 'early', 'Early Bird', 'e.png', 1, 0)");
-    Exec(
-        "INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, groupstate) "
-        "VALUES ('e1@group', '', 'Early Group', 'g.png', 4, 0)");
-    MessageRows::Message message;
-    message.from = "early";
-    message.to = "me";
-    QVERIFY(MessageRows::StoreNewest("early", message));
+    storeFriendGroupAndChat(8, "early", "Early Bird", "e1@group");
     QVERIFY(ReportDelivery::Deliver(_EVENT_REPORT_FRIENDNOTIFY, 0, 0, ""));
     QVERIFY(ReportDelivery::WasDelivered(_EVENT_REPORT_FRIENDNOTIFY));
 
@@ -89,16 +98,10 @@ class TestManagerLinks : public QObject {
   }
 
   void kickOutEmptiesEveryListOfTheAccount() {
-    Exec(
-        "INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
-        "VALUES (7, 'friend', 'Friend', 'f.png', 1, 0)");
-    Exec(
-        "INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, groupstate, "
-        "banchat, banurl, type) VALUES ('g1@group', '', 'Group', 'g.png', 3, 0, 0, 1, 2)");
+    storeFriendGroupAndChat(7, "friend", "Friend", "g1@group");
     MessageRows::Message message;
     message.from = "friend";
     message.to = "me";
-    QVERIFY(MessageRows::StoreNewest("friend", message));
     ImContactsManager::instance()->initData();
     ImGroupManager::instance()->initData();
     ImSessionListManager::instance()->initData();

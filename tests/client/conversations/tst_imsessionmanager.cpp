@@ -788,22 +788,14 @@ class TestImSessionManager : public QObject {
     QTest::addColumn<QString>("memberNick");
     QTest::addColumn<QString>("contactName");
     QTest::addColumn<QString>("line");
-    QTest::newRow("its nick") << "Sam"
-                              << "Member"
-                              << "Contact"
-                              << "Sam Join the group";
-    QTest::newRow("name in the group") << ""
-                                       << "Member"
-                                       << ""
-                                       << "Member Join the group";
-    QTest::newRow("contact name") << ""
-                                  << ""
-                                  << "Contact"
-                                  << "Contact Join the group";
-    QTest::newRow("nobody knows it") << ""
-                                     << ""
-                                     << ""
-                                     << "6@x Join the group";
+    auto row = [](const char* name, const char* nick, const char* member, const char* contact,
+                  const char* line) {
+      QTest::newRow(name) << QString(nick) << QString(member) << QString(contact) << QString(line);
+    };
+    row("its nick", "Sam", "Member", "Contact", "Sam Join the group");
+    row("name in the group", "", "Member", "", "Member Join the group");
+    row("contact name", "", "", "Contact", "Contact Join the group");
+    row("nobody knows it", "", "", "", "6@x Join the group");
   }
 
   void joinWithoutANickNamesTheMember() {
