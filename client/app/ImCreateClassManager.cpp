@@ -60,6 +60,12 @@ void ImCreateClassManager::createPostClass() {
   d->context->setContextProperty(QStringLiteral("groupChildManager"), d->groupChildManager);
   d->currencyManager = ImCurrencyManager::instance();
   d->context->setContextProperty(QStringLiteral("currencyManager"), d->currencyManager);
+  // What the account has stored shows now, whatever the engine reported before a
+  // manager was there to hear it (its friend report can come first): friends and
+  // groups before the conversation rows, which take names from them.
+  d->contactsManager->initData();
+  d->groupManager->initData();
+  d->sessionListManager->initData();
 }
 
 void ImCreateClassManager::onQuit() { qDebug() << Q_FUNC_INFO; }

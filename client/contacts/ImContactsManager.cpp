@@ -180,7 +180,9 @@ ImSearchUserManager* ImContactsManager::accountSearchUserManager() const {
 
 void ImContactsManager::updateUserInfo(const QString& name, const QString& summary,
                                        const QString& logo, const QString& bigLog) {
-  qDebug() << Q_FUNC_INFO << name << summary << logo << bigLog;
+  // The own name and introduction are the user's text: lengths only.
+  qDebug() << Q_FUNC_INFO << "name length:" << name.size() << "summary length:" << summary.size()
+           << "new logo:" << !logo.isEmpty() << !bigLog.isEmpty();
   const QString path = ImUiInterface::instance()->removeFilePrefix(logo);
   const QVariantMap keys{
       {Key("cmd"), Key("modify")}, {Key("userid"), VConfig::instance()->value(Key("MY_USERID"))},
@@ -334,13 +336,14 @@ void ImContactsManager::addfriend(const QString& account) {
 }
 
 void ImContactsManager::setRemark(const QString& account, const QString& remark) {
-  qDebug() << Q_FUNC_INFO << account << remark;
+  qDebug() << Q_FUNC_INFO << account << "remark length:" << remark.size();
   d->m_nSetRemarkDid =
       ImGroupCommand::post(Key(kSetRemarkPath), {{Key("friend"), account}, {Key("name"), remark}});
 }
 
 void ImContactsManager::searchAccount(const QString& key) {
-  qDebug() << Q_FUNC_INFO << key;
+  // What is typed is a phone number or an id: its length only.
+  qDebug() << Q_FUNC_INFO << "key length:" << key.size();
   ImSearchUserManager::accountInstance()->wipeData();
   d->m_nSearchAccountDid = ImGroupCommand::post(Key(kSearchAccountPath), {{Key("text"), key}});
 }

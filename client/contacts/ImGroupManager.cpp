@@ -205,6 +205,23 @@ int ImGroupManager::getUsercount(const QString& groupid) {
   return group ? group->usercount() : 0;
 }
 
+int ImGroupManager::storedUsercount(const QString& groupid) {
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql =
+      QStringLiteral("SELECT usercount FROM nq_group WHERE groupid=") + ImSqlText::quoted(groupid);
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  const int count =
+      set && engine->DBGetRecordCount(set) > 0 ? engine->DBGetIntValue(set, 0, 0) : -1;
+  engine->DBRelease(set);
+  return count;
+}
+
+void ImGroupManager::applyUsercount(const QString& groupid, int count, bool current) {
+  if (count < 0) return;
+  if (current) setMemberCount(count);
+  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setUsercount(count);
+}
+
 void ImGroupManager::setAllSelected(bool selected) {
   for (ImGroupEntity* group : qAsConst(d->m_groups)) group->setSelected(selected);
 }
@@ -235,10 +252,16 @@ void ImGroupManager::saveIsSyncAccounts() {
 }
 
 namespace {
+// What the output may tell of a current-group value: a text (a name, an
+// introduction, a join code) by its length only.
+int Logged(int value) { return value; }
+QString Logged(const QString& value) { return QStringLiteral("length %1").arg(value.size()); }
+
 // Stores a current-group value and signals, only when it changes.
 template <typename T>
-T Assign(ImGroupManager* manager, T& field, const T& value, void (ImGroupManager::*changed)()) {
-  qDebug() << "ImGroupManager: current group" << value;
+T Assign(ImGroupManager* manager, const char* name, T& field, const T& value,
+         void (ImGroupManager::*changed)()) {
+  qDebug() << "ImGroupManager: current group" << name << Logged(value);
   if (field != value) {
     field = value;
     emit(manager->*changed)();
@@ -249,43 +272,45 @@ T Assign(ImGroupManager* manager, T& field, const T& value, void (ImGroupManager
 
 QString ImGroupManager::groupname() const { return d->m_groupname; }
 QString ImGroupManager::setGroupname(const QString& groupname) {
-  return Assign(this, d->m_groupname, groupname, &ImGroupManager::groupnameChanged);
+  return Assign(this, "groupname", d->m_groupname, groupname, &ImGroupManager::groupnameChanged);
 }
 QString ImGroupManager::info() const { return d->m_info; }
 QString ImGroupManager::setInfo(const QString& info) {
-  return Assign(this, d->m_info, info, &ImGroupManager::infoChanged);
+  return Assign(this, "info", d->m_info, info, &ImGroupManager::infoChanged);
 }
 QString ImGroupManager::groupIcon() const { return d->m_groupIcon; }
 QString ImGroupManager::setGroupIcon(const QString& groupIcon) {
-  return Assign(this, d->m_groupIcon, groupIcon, &ImGroupManager::groupIconChanged);
+  return Assign(this, "groupIcon", d->m_groupIcon, groupIcon, &ImGroupManager::groupIconChanged);
 }
 int ImGroupManager::memberCount() const { return d->m_memberCount; }
 int ImGroupManager::setMemberCount(int memberCount) {
-  return Assign(this, d->m_memberCount, memberCount, &ImGroupManager::memberCountChanged);
+  return Assign(this, "memberCount", d->m_memberCount, memberCount,
+                &ImGroupManager::memberCountChanged);
 }
 QString ImGroupManager::nick() const { return d->m_nick; }
 QString ImGroupManager::setNick(const QString& nick) {
-  return Assign(this, d->m_nick, nick, &ImGroupManager::nickChanged);
+  return Assign(this, "nick", d->m_nick, nick, &ImGroupManager::nickChanged);
 }
 QString ImGroupManager::owner() const { return d->m_owner; }
 QString ImGroupManager::setOwner(const QString& owner) {
-  return Assign(this, d->m_owner, owner, &ImGroupManager::ownerChanged);
+  return Assign(this, "owner", d->m_owner, owner, &ImGroupManager::ownerChanged);
 }
 QString ImGroupManager::code() const { return d->m_code; }
 QString ImGroupManager::setCode(const QString& code) {
-  return Assign(this, d->m_code, code, &ImGroupManager::codeChanged);
+  return Assign(this, "code", d->m_code, code, &ImGroupManager::codeChanged);
 }
 int ImGroupManager::countdown() const { return d->m_countdown; }
 int ImGroupManager::setCountdown(int countdown) {
-  return Assign(this, d->m_countdown, countdown, &ImGroupManager::countdownChanged);
+  return Assign(this, "countdown", d->m_countdown, countdown, &ImGroupManager::countdownChanged);
 }
 QString ImGroupManager::parentName() const { return d->m_parentName; }
 QString ImGroupManager::setParentName(const QString& parentName) {
-  return Assign(this, d->m_parentName, parentName, &ImGroupManager::parentNameChanged);
+  return Assign(this, "parentName", d->m_parentName, parentName,
+                &ImGroupManager::parentNameChanged);
 }
 int ImGroupManager::childSize() const { return d->m_childSize; }
 int ImGroupManager::setChildSize(int childSize) {
-  return Assign(this, d->m_childSize, childSize, &ImGroupManager::childSizeChanged);
+  return Assign(this, "childSize", d->m_childSize, childSize, &ImGroupManager::childSizeChanged);
 }
 
 ImSearchUserManager* ImGroupManager::pickerSearchUserManager() const {

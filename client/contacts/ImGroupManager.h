@@ -60,6 +60,11 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE QString getGroupname(const QString& groupid);
   Q_INVOKABLE QString getGrouplogo(const QString& groupid);
   Q_INVOKABLE int getUsercount(const QString& groupid);
+  // The member count the group table holds for the group; -1 without a row.
+  int storedUsercount(const QString& groupid);
+  // A count that is now the group's: its row shows it, and the current group too
+  // when `current`. Nothing for a count below 0.
+  void applyUsercount(const QString& groupid, int count, bool current);
   Q_INVOKABLE void setAllSelected(bool selected);
   Q_INVOKABLE void setAllIsSync(bool isSync);
   Q_INVOKABLE QStringList selectedAccounts();

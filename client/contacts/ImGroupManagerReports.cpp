@@ -136,17 +136,28 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   } else if (kind == QLatin1String("addeduser") || kind == QLatin1String("join") ||
              kind == QLatin1String("removeuser") || kind == QLatin1String("create") ||
              kind == QLatin1String("leave") || kind == QLatin1String("invite") ||
-             kind == QLatin1String("remove") || kind == QLatin1String("destroy")) {
+             kind == QLatin1String("remove") || kind == QLatin1String("destroy") ||
+             kind == QLatin1String("add")) {
     if (!Has(notice, "groupid")) return;
     const bool current = ImConversationLink::current()->currentSessionId() == groupid;
-    // The own account is out of the group (removed, or the group is gone), as the
-    // engine has stored it.
+    // The own account is out of the group (removed, or the group is gone), or in it
+    // (added, or joined by itself), as the engine has stored it: the groups shown
+    // follow at once.
     const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
-    if (out && group) group->setGroupstate(1);
-    if (current && Has(notice, "membercount")) {
-      setMemberCount(Number(notice, "membercount"));
-      if (group) group->setUsercount(Number(notice, "membercount"));
+    const bool in =
+        kind == QLatin1String("add") ||
+        (kind == QLatin1String("join") &&
+         Text(notice, "userid") == QString::fromUtf8(ImUiInterface::instance()->GetMyAccount()));
+    if (out && group) {
+      group->setGroupstate(1);
+      removeItem(group);
     }
+    if (in) initData();
+    // The count the engine stored: the notice's, else the table's.
+    applyUsercount(
+        groupid,
+        Has(notice, "membercount") ? Number(notice, "membercount") : storedUsercount(groupid),
+        current);
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
     emit membersChanged(groupid);

@@ -56,11 +56,16 @@ bool IsTextColumn(int column) {
 
 void ImSessionManager::entrySession(const QString& sessionId, int type, bool isFromContact,
                                     const QString& name, const QString& icon) {
-  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << name << icon;
+  // A name is the user's contact or group: its length only.
+  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << "name length:" << name.size();
   setNoMoreMsg(false);
   ImSessionListManager* sessions = ImSessionListManager::instance();
   if (type == 1) {
     ImGroupManager* groups = ImGroupManager::instance();
+    // The title counts the members the store holds now, which the loaded group may
+    // not have heard of (notices of a group not open, a sync).
+    const int stored = groups->storedUsercount(sessionId);
+    groups->applyUsercount(sessionId, stored, false);
     if (const ImGroupEntity* group = groups->getGroupEntity(sessionId)) {
       groups->setGroupname(group->groupname());
       groups->setInfo(group->groupinfo());
@@ -73,7 +78,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       groups->setGroupname(row && !row->name().isEmpty() ? row->name() : name);
       groups->setInfo(QString());
       groups->setGroupIcon(row && !row->icon().isEmpty() ? row->icon() : icon);
-      groups->setMemberCount(0);
+      groups->setMemberCount(qMax(0, stored));
     }
   }
   const bool switched = sessionId != d->currentSessionId;

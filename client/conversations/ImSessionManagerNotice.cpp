@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "conversations/ImMsgEntity.h"
+#include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
@@ -27,22 +28,42 @@ QString Line(std::initializer_list<QString> parts) {
   return line;
 }
 
-// The members a notice names: a text, or a list of {"id", "nick"} (the nick, else the id).
-QString MemberNames(const QVariant& members) {
+// A member a notice names: its nick; without one (a member who joined by code has
+// none), the name the store knows for the account, in the group or as a contact;
+// else the account itself.
+QString MemberName(const QString& nick, const QString& account, const QString& groupid) {
+  if (!nick.isEmpty() || account.isEmpty()) return nick;
+  const QString stored = ImSessionListManagerPrivate::senderName(account, 0, QString(), groupid);
+  return stored.isEmpty() ? account : stored;
+}
+
+QString GroupOf(const QVariantMap& notice) {
+  return notice.value(QStringLiteral("groupid")).toString();
+}
+
+// The member who acted.
+QString ActorName(const QVariantMap& notice) {
+  return MemberName(notice.value(QStringLiteral("nick")).toString(),
+                    notice.value(QStringLiteral("userid")).toString(), GroupOf(notice));
+}
+
+// The members a notice names: a text, or a list of {"id", "nick"}.
+QString MemberNames(const QVariantMap& notice) {
+  const QVariant members = notice.value(QStringLiteral("members"));
   if (members.type() != QVariant::List) return members.toString();
   QStringList names;
   for (const QVariant& member : members.toList()) {
     const QVariantMap entry = member.toMap();
-    const QString nick = entry.value(QStringLiteral("nick")).toString();
-    names << (nick.isEmpty() ? entry.value(QStringLiteral("id")).toString() : nick);
+    names << MemberName(entry.value(QStringLiteral("nick")).toString(),
+                        entry.value(QStringLiteral("id")).toString(), GroupOf(notice));
   }
   return names.join(QStringLiteral(", "));
 }
 
 // Notices about several members: the long form names the count, the short one not.
 QString MembersLine(const QVariantMap& notice, const char* prefix) {
-  const QString members = MemberNames(notice.value(QStringLiteral("members")));
-  const QString nick = notice.value(QStringLiteral("nick")).toString();
+  const QString members = MemberNames(notice);
+  const QString nick = ActorName(notice);
   const int count = notice.value(QStringLiteral("count")).toInt();
   const QByteArray p(prefix);
   if (count >= 3) {
@@ -101,7 +122,7 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   const QVariantMap notice = ImUiInterface::instance()->convJsonToVariantMap(content);
   const QString type = notice.value(QStringLiteral("notify")).toString();
   if (!HasLine(notice)) return QString();
-  const QString nick = notice.value(QStringLiteral("nick")).toString();
+  const QString nick = ActorName(notice);
   const QString groupname = notice.value(QStringLiteral("groupname")).toString();
 
   if (type == QLatin1String("create")) return Line({nick, T("hint_cjqtz")});
@@ -121,9 +142,9 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   if (type == QLatin1String("grantowner")) return T("hint_bfyqz");
   if (type == QLatin1String("changeowner")) {
     const QVariantList members = notice.value(QStringLiteral("members")).toList();
-    const QString owner = members.isEmpty()
-                              ? QString()
-                              : members.first().toMap().value(QStringLiteral("nick")).toString();
+    const QVariantMap first = members.isEmpty() ? QVariantMap() : members.first().toMap();
+    const QString owner = MemberName(first.value(QStringLiteral("nick")).toString(),
+                                     first.value(QStringLiteral("id")).toString(), GroupOf(notice));
     return Line({owner, T("hint_qzbg")});
   }
   if (type == QLatin1String("grantadmin")) return T("hint_bfygly");

@@ -159,7 +159,8 @@ QString ImLoginManager::readAppCfg() {
   QFile file(ImLoginManagerPrivate::appCfgPath());
   if (file.open(QIODevice::ReadOnly))
     cfg = EngineText(ImUiInterface::instance()->GetAppCfgString(file.readAll().constData()));
-  qDebug() << "sCfg = " << cfg;
+  // The deployment's whole configuration, as the server sent it: its length only.
+  qDebug() << Q_FUNC_INFO << "length:" << cfg.size();
   return cfg;
 }
 

@@ -31,6 +31,21 @@ VPopupWindow {
             field.forceActiveFocus()
     }
 
+    // A dialog that grows while it shows (a list of results below its field) stays
+    // over the window it belongs to: it moves up as far as it must, never above
+    // that window's top.
+    onHeightChanged: _keepInside()
+
+    function _keepInside() {
+        // Read through the id: the property is newer than this file's import.
+        var owner = dialog.transientParent
+        if (!visible || !owner)
+            return
+        var bottom = owner.y + owner.height
+        if (y + height > bottom)
+            y = Math.max(owner.y, bottom - height)
+    }
+
     function _activate() {
         if (visible)
             requestActivate()

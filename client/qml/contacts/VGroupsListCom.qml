@@ -48,6 +48,7 @@ Rectangle {
         }
 
         Text {
+            objectName: "groupMembers"
             width: parent.width
             text: (row.item ? row.item.usercount : 0) + qsTr(" members") + vTranslator.i18n
             textFormat: Text.PlainText

@@ -21,7 +21,11 @@ VDialog {
     }
 
     onOpened: input.forceActiveFocus()
-    onClosed: {
+    // Emptied once the window is gone: a size changed while it goes would be lost,
+    // and it would open again as tall as with a result.
+    onClosed: Qt.callLater(dialog._reset)
+
+    function _reset() {
         input.text = ""
         currentResult = 0
     }

@@ -1,6 +1,7 @@
 // The links the composition root makes between managers of different layers: a
 // kick-out empties every list of the account, a coin reply fills the coin list,
-// and the QML helpers read contacts, once the bootstrap has been created.
+// the QML helpers read contacts, once the bootstrap has been created, and the
+// login shows what the account has stored.
 #include <QJsonArray>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -10,11 +11,13 @@
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupManager.h"
 #include "conversations/ImCurrencyManager.h"
+#include "conversations/ImMsgEntity.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManager.h"
 #include "double/EngineDouble.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VConfig.h"
 #include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
@@ -44,11 +47,30 @@ class TestManagerLinks : public QObject {
   QQmlEngine m_qml;
   QScopedPointer<ImCreateClassManager> m_bootstrap;
 
+  // A friend, an active group and a conversation with the friend, as the account
+  // stored them.
+  void storeFriendGroupAndChat(int userid, const QString& account, const QString& name,
+                               const QString& groupid) {
+    Exec(QStringLiteral("INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
+                        "VALUES (%1, '%2', '%3', 'f.png', 1, 0)")
+             .arg(userid)
+             .arg(account, name));
+    Exec(QStringLiteral("INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, "
+                        "groupstate, banchat, banurl, type) VALUES ('%1', '', 'Group', 'g.png', 3, "
+                        "0, 0, 1, 2)")
+             .arg(groupid));
+    MessageRows::Message message;
+    message.from = account;
+    message.to = "me";
+    QVERIFY(MessageRows::StoreNewest(account, message));
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
     Engine()->initInterface();
     EngineDouble::SetText("GetMyAccount", "me");
+    VConfig::instance()->setValue(QStringLiteral("MY_ACCOUNT"), QStringLiteral("me"));
     QVERIFY(Engine()->SetDatabase(m_dir.filePath("links.db").toUtf8().constData()) > 0);
     m_bootstrap.reset(new ImCreateClassManager(m_qml.rootContext()));
     m_bootstrap->initPreClass();
@@ -56,17 +78,30 @@ class TestManagerLinks : public QObject {
 
   void cleanupTestCase() { m_bootstrap.reset(); }
 
+  // First of all, while no contact list exists yet: the engine's friend report can
+  // come before the login creates the managers, and nothing else asks for the list.
+  // The stored friends, groups and conversations show as soon as the managers exist.
+  void storedListsShowWhenTheFriendReportCameFirst() {
+    storeFriendGroupAndChat(8, "early", "Early Bird", "e1@group");
+    QVERIFY(ReportDelivery::Deliver(_EVENT_REPORT_FRIENDNOTIFY, 0, 0, ""));
+    QVERIFY(ReportDelivery::WasDelivered(_EVENT_REPORT_FRIENDNOTIFY));
+
+    m_bootstrap->createPostClass();
+    ImContactsManager* contacts = ImContactsManager::instance();
+    QCOMPARE(contacts->rowCount(), 1);
+    QCOMPARE(contacts->getName("early"), QStringLiteral("Early Bird"));
+    QCOMPARE(ImGroupManager::instance()->rowCount(), 1);
+    QVERIFY(ImGroupManager::instance()->getGroupEntity("e1@group"));
+    ImMsgEntity* row = ImSessionListManager::instance()->getSession("early");
+    QVERIFY(row);
+    QCOMPARE(row->name(), QStringLiteral("Early Bird"));
+  }
+
   void kickOutEmptiesEveryListOfTheAccount() {
-    Exec(
-        "INSERT INTO nq_contact (userid, account, name, logo, isfriend, champflag) "
-        "VALUES (7, 'friend', 'Friend', 'f.png', 1, 0)");
-    Exec(
-        "INSERT INTO nq_group (groupid, parentid, groupname, grouplogo, usercount, groupstate, "
-        "banchat, banurl, type) VALUES ('g1@group', '', 'Group', 'g.png', 3, 0, 0, 1, 2)");
+    storeFriendGroupAndChat(7, "friend", "Friend", "g1@group");
     MessageRows::Message message;
     message.from = "friend";
     message.to = "me";
-    QVERIFY(MessageRows::StoreNewest("friend", message));
     ImContactsManager::instance()->initData();
     ImGroupManager::instance()->initData();
     ImSessionListManager::instance()->initData();

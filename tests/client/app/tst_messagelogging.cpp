@@ -1,8 +1,9 @@
 // What the program writes to its output while messages pass: desktop sessions keep
 // that output in the journal, so no message text or translation may be in it; the
-// bridge names the report's code and the text's length. Nor may other people's
-// phone numbers, join codes, group names and introductions, or the key that signs
-// in a scanned login: commands are named by their word, counts and ids.
+// bridge names the report's code and the text's length. Nor may phone numbers (of
+// other people, or typed into a search), join codes, nicknames, group names,
+// introductions and remarks, or the key that signs in a scanned login, whether in a
+// request or in its answer: commands are named by their word, counts and ids.
 #include <QJsonDocument>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -55,7 +56,11 @@ enum class Command {
   SetIntroduction,
   JoinGroup,
   SearchMembers,
-  ScannedLogin
+  ScannedLogin,
+  GroupInfoAnswered,
+  AccountSearched,
+  ProfileChanged,
+  RemarkSet
 };
 
 // The last recorded call of that name, "Name(arg,...)"; empty when there was none.
@@ -182,6 +187,10 @@ class TestMessageLogging : public QObject {
     QTest::newRow("group joined under a nick") << Command::JoinGroup;
     QTest::newRow("members searched by name") << Command::SearchMembers;
     QTest::newRow("scanned login polled") << Command::ScannedLogin;
+    QTest::newRow("group information answered") << Command::GroupInfoAnswered;
+    QTest::newRow("phone number searched and found") << Command::AccountSearched;
+    QTest::newRow("own name and introduction changed") << Command::ProfileChanged;
+    QTest::newRow("remark set") << Command::RemarkSet;
   }
 
   void noPrivateValueInTheOutput() {
@@ -189,6 +198,8 @@ class TestMessageLogging : public QObject {
     ImGroupManager* groups = ImGroupManager::instance();
     const QString code = QStringLiteral("k3Q7");
     QStringList secrets{kSecret};
+    // The values the request carries; all of them unless a case says otherwise.
+    QStringList requested;
     std::string call = "GroupCommand";
     switch (command) {
       case Command::Invite: {
@@ -237,11 +248,66 @@ class TestMessageLogging : public QObject {
         secrets = QStringList{key};
         break;
       }
+      case Command::GroupInfoAnswered: {
+        // What the group server answers on opening the drawer: the join code, the
+        // introduction, the own nickname and the group's name.
+        secrets = QStringList{code, kSecret, QStringLiteral("Nicky Quartz"),
+                              QStringLiteral("Quartz Lounge")};
+        const QVariantMap result{{"groupid", "g1@group"},
+                                 {"code", code},
+                                 {"info", kSecret},
+                                 {"nick", secrets.at(2)},
+                                 {"groupname", secrets.at(3)},
+                                 {"membercount", 3}};
+        EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
+                               Json({{"code", 1}, {"result", result}}).toStdString());
+        groups->getGroupInfo(QStringLiteral("g1@group"));
+        QTRY_COMPARE(groups->code(), code);
+        QCOMPARE(groups->info(), kSecret);
+        call.clear();
+        break;
+      }
+      case Command::AccountSearched: {
+        ImContactsManager* contacts = ImContactsManager::instance();
+        const QString phone = QStringLiteral("13973512468");
+        secrets = QStringList{phone, kSecret};
+        const QVariantMap found{
+            {"account", "p@x"}, {"name", "P"}, {"mobile", phone}, {"summary", kSecret}};
+        EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0,
+                               Json({{"code", 1}, {"result", found}}).toStdString());
+        QSignalSpy answered(contacts, &ImContactsManager::searchAccountResult);
+        contacts->searchAccount(phone);
+        QTRY_COMPARE(answered.count(), 1);
+        call = "SendPost";
+        // The found person's introduction came in the answer only.
+        requested = QStringList{phone};
+        break;
+      }
+      case Command::ProfileChanged: {
+        ImContactsManager* contacts = ImContactsManager::instance();
+        secrets = QStringList{QStringLiteral("Quartz Myself"), kSecret};
+        EngineDouble::SetText("GetMyName", "Quartz Myself");
+        EngineDouble::SetText("GetMySummary", kSecret.toStdString());
+        EngineDouble::SetReply(_REQUEST_HTTP_USERCOMMAND, 0, R"({"code":1})");
+        QSignalSpy done(contacts, &ImContactsManager::updateUserInfoSuccess);
+        contacts->updateUserInfo(secrets.at(0), kSecret, QString(), QString());
+        QTRY_COMPARE(done.count(), 1);
+        call = "UserCommand";
+        break;
+      }
+      case Command::RemarkSet:
+        secrets = QStringList{QStringLiteral("Quartz Remark")};
+        ImContactsManager::instance()->setRemark(QStringLiteral("friend"), secrets.first());
+        call = "SendPost";
+        break;
     }
-    // The request went out with the values in it: only the output leaves them out.
-    const QString sent = LastCall(call);
-    for (const QString& secret : secrets)
-      QVERIFY2(sent.contains(secret), qPrintable(secret + " in " + sent));
+    // A request went out with the values in it (an answer's came back): only the
+    // output leaves them out.
+    if (!call.empty()) {
+      const QString sent = LastCall(call);
+      for (const QString& secret : requested.isEmpty() ? secrets : requested)
+        QVERIFY2(sent.contains(secret), qPrintable(secret + " in " + sent));
+    }
     QCoreApplication::processEvents();
     const QStringList lines = m_output->lines();
     QVERIFY(!lines.isEmpty());

@@ -301,13 +301,15 @@ class TestGroupList : public QObject {
     ImGroupEntity* group = groups()->getGroupEntity("m1@group");
     QCOMPARE(group != nullptr, loaded);
     if (!group) return;
-    QCOMPARE(group->usercount(), open ? 12 : 7);
+    // The group's own count follows, open or not: the groups entry shows it.
+    QCOMPARE(group->usercount(), 12);
     QCOMPARE(group->groupname(), QStringLiteral("New"));
     QCOMPARE(group->grouplogo(), QStringLiteral("n.png"));
     // Removed from the group, or the group gone: the own account is out, as the
-    // engine stored it.
-    QCOMPARE(group->groupstate(),
-             kind == QLatin1String("remove") || kind == QLatin1String("destroy") ? 1 : 0);
+    // engine stored it, and the group leaves the list.
+    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
+    QCOMPARE(group->groupstate(), out ? 1 : 0);
+    QCOMPARE(rows().contains(QStringLiteral("m1@group")), !out);
   }
 
   // Another member's "set": the loaded group, its conversation row and, while it is
@@ -425,6 +427,32 @@ class TestGroupList : public QObject {
     QCOMPARE(groups()->joinGroupType("i1@group"), 1);
   }
 
+  // The open group's title counts the members the store holds: at opening, also
+  // when the count changed while the group was not open (a join by code reported
+  // before its chat opened, a sync), and while open, with or without a count in
+  // the notice.
+  void openGroupCountsTheStoredMembers() {
+    insert("n1@group", "Lounge");
+    groups()->initData();
+    ImSessionManager* session = ImSessionManager::instance();
+    exec("UPDATE nq_group SET usercount = 9 WHERE groupid = 'n1@group'");
+    session->entrySession("n1@group", 1);
+    QCOMPARE(groups()->memberCount(), 9);
+    QCOMPARE(groups()->getGroupEntity("n1@group")->usercount(), 9);
+    exec("UPDATE nq_group SET usercount = 8 WHERE groupid = 'n1@group'");
+    notify(R"({"notify":"removeuser","groupid":"n1@group","members":"X","count":1})");
+    QCOMPARE(groups()->memberCount(), 8);
+    notify(R"({"notify":"join","groupid":"n1@group","userid":"u7","membercount":10})");
+    QCOMPARE(groups()->memberCount(), 10);
+    // A group the list has not loaded yet: the store still counts its members.
+    exec(
+        "INSERT INTO nq_group (groupid, groupname, usercount, groupstate) "
+        "VALUES ('n2@group', 'New', 5, 0)");
+    session->entrySession("n2@group", 1);
+    QCOMPARE(groups()->memberCount(), 5);
+    session->setProperty("currentSessionId", QString());
+  }
+
   // A group's conversation row takes the new name and logo of a notification,
   // whether or not the group is open or loaded.
   void conversationRowFollowsTheGroup() {
@@ -534,12 +562,13 @@ class TestGroupList : public QObject {
     QCOMPARE(ban.at(1), (QVariantList{1, "nope@group", "u8", "N"}));
     QCOMPARE(ban.at(2).first().toInt(), 0);
 
-    // Membership changes: counts only for the open conversation, names always.
+    // Membership changes: the current group's count only for the open conversation;
+    // the group's own count and names always.
     QSignalSpy count(groups(), &ImGroupManager::memberCountChanged);
     notify(R"({"notify":"join","groupid":"g1@group","membercount":12,"groupname":"Team",)"
            R"("logo":"new.png"})");
     QCOMPARE(count.count(), 0);
-    QCOMPARE(group->usercount(), 7);
+    QCOMPARE(group->usercount(), 12);
     QCOMPARE(group->groupname(), QStringLiteral("Team"));
     QCOMPARE(group->grouplogo(), QStringLiteral("new.png"));
     QCOMPARE(groups()->groupname(), QString());

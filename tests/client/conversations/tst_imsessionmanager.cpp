@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "SessionFixture.h"
+#include "contacts/ImContactsManager.h"
 #include "conversations/ImSessionListManager.h"
 #include "shell/ImLoginManager.h"
 #include "shell/VGlobal.h"
@@ -776,6 +777,73 @@ class TestImSessionManager : public QObject {
     QCOMPARE(Field(id, "seeflag") == "1", silent);
     manager()->entrySession(kGroup, 1);
     QCOMPARE(ViewIds(), shown);
+  }
+
+  // A member who joined by code comes with an empty nick: the line names it by its
+  // name in the group, else its contact name, else its account, in the chat (live
+  // and reopened) and in the conversation row (live and rebuilt); so do the lists
+  // of members other notices carry.
+  void joinWithoutANickNamesTheMember_data() {
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("memberNick");
+    QTest::addColumn<QString>("contactName");
+    QTest::addColumn<QString>("line");
+    auto row = [](const char* name, const char* nick, const char* member, const char* contact,
+                  const char* line) {
+      QTest::newRow(name) << QString(nick) << QString(member) << QString(contact) << QString(line);
+    };
+    row("its nick", "Sam", "Member", "Contact", "Sam Join the group");
+    row("name in the group", "", "Member", "", "Member Join the group");
+    row("contact name", "", "", "Contact", "Contact Join the group");
+    row("nobody knows it", "", "", "", "6@x Join the group");
+  }
+
+  void joinWithoutANickNamesTheMember() {
+    QFETCH(QString, nick);
+    QFETCH(QString, memberNick);
+    QFETCH(QString, contactName);
+    QFETCH(QString, line);
+    const QString joiner = QStringLiteral("6@x");
+    if (!memberNick.isEmpty())
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral(
+              "insert into nq_groupuser(groupid,account,nick,role) values('%1','%2','%3',3)")
+              .arg(kGroup, joiner, memberNick)));
+    if (!contactName.isEmpty())
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral(
+              "insert into nq_contact(userid,account,name,isfriend) values(6,'%1','%2',1)")
+              .arg(joiner, contactName)));
+    ImContactsManager::instance()->initData();
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    manager()->entrySession(kGroup, 1);
+    const QString notice = Json({{"notify", "join"},
+                                 {"groupid", kGroup},
+                                 {"userid", joiner},
+                                 {"nick", nick},
+                                 {"groupname", "Lounge"},
+                                 {"membercount", 4}});
+    const int id = Insert({joiner, kGroup, 1, 12, 0, 0, 6, notice});
+    Notify(100008, 0, 0, Received(id, joiner, kGroup, 1, 6, notice));
+    QCOMPARE(ViewIds(), QList<int>{id});
+    QCOMPARE(manager()->getMsgEntity(id)->content(), line);
+    QCOMPARE(sessions->getSession(kGroup)->content(), line);
+    manager()->entrySession(kPeer, 0);
+    manager()->entrySession(kGroup, 1);
+    QCOMPARE(manager()->getMsgEntity(id)->content(), line);
+    sessions->initData();
+    QCOMPARE(sessions->getSession(kGroup)->content(), line);
+    // Listed without a nick among members removed (or any list of members), alike.
+    const QString name = line.section(QStringLiteral(" Join"), 0, 0);
+    const QString removed =
+        Json({{"notify", "removeuser"},
+              {"groupid", kGroup},
+              {"nick", "Bob"},
+              {"count", 1},
+              {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
+    QCOMPARE(manager()->getGroupNotifyContent(removed),
+             name + QStringLiteral(" has been Bob removed from the group"));
+    ImContactsManager::instance()->wipeData();
   }
 
   // The open chat's notice, recall and red envelope rows follow a switch of the

@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -22,6 +24,8 @@
 
 #include "app/ImCreateClassManager.h"
 #include "app/VStartup.h"
+#include "contacts/ImContactsManager.h"
+#include "contacts/ImSearchUserManager.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VGlobal.h"
@@ -132,6 +136,10 @@ class WindowSystem {
   xcb_window_t m_root = 0;
   QSet<xcb_window_t> m_askedForAttention;
 };
+
+QString Text(const QRect& r) {
+  return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
 
 // The whole screen, as a person would see it.
 QImage screenShot(QQuickWindow* window) { return window->screen()->grabWindow(0).toImage(); }
@@ -290,6 +298,56 @@ class TestWindowsOnScreen : public QObject {
     other.close();
     main->requestActivate();
     QTRY_VERIFY_WITH_TIMEOUT(main->isActive(), 10000);
+  }
+
+  // The add-friend dialog opens over the middle of the main window and grows when
+  // a search finds someone: all of it stays over the main window, at its size and
+  // at its minimum size, wherever that window stands. Opened again, it is short
+  // again.
+  void addFriendDialogWithAResultStaysInsideTheMainWindow() {
+    QQuickWindow* main = current();
+    QVERIFY(main);
+    const QRect before = main->geometry();
+    const QPoint corner = main->screen()->geometry().topLeft();
+    const struct {
+      QSize size;
+      QPoint at;
+      const char* shot;
+    } cases[] = {{before.size(), before.topLeft(), "add-friend-result.png"},
+                 {main->minimumSize(), corner, "add-friend-result-minimum.png"}};
+    for (const auto& c : cases) {
+      main->setGeometry(QRect(c.at, c.size));
+      QTRY_COMPARE(main->geometry(), QRect(c.at, c.size));
+      emit VGlobal::instance()->showSearchAddFriendPopupWindow();
+      QVariant made;
+      QVERIFY(QMetaObject::invokeMethod(
+          main, "dialogSlot", Q_RETURN_ARG(QVariant, made),
+          Q_ARG(QVariant, QStringLiteral("VSearchAddFriendPopupWindow.qml"))));
+      auto* dialog = qobject_cast<QQuickWindow*>(made.value<QObject*>());
+      QVERIFY(dialog);
+      QVERIFY(QTest::qWaitForWindowExposed(dialog));
+      // Without a result the dialog is short, with one tall.
+      QTRY_COMPARE(dialog->height(), 153);
+      ImSearchUserManager::accountInstance()->wipeData();
+      ImSearchUserManager::accountInstance()->addData(
+          QJsonArray{QJsonObject{{"account", "p@x"}, {"name", "Pat Found"}, {"userid", 55}}});
+      emit ImContactsManager::instance()->searchAccountResult(1);
+      QTRY_COMPARE(dialog->height(), 410);
+      const QRect mainRect(main->mapToGlobal(QPoint(0, 0)), main->size());
+      // Where the X server really has it.
+      const auto onScreen = [dialog] {
+        return QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+      };
+      QTRY_VERIFY2_WITH_TIMEOUT(mainRect.contains(onScreen()),
+                                qPrintable(Text(onScreen()) + " over " + Text(mainRect)), 5000);
+      QTest::qWait(300);
+      Keep(screenShot(main), QString::fromLatin1(c.shot));
+      QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+      QTRY_VERIFY(!dialog->isVisible());
+      QTRY_COMPARE(dialog->property("currentResult").toInt(), 0);
+    }
+    main->setGeometry(before);
+    QTRY_COMPARE(main->geometry(), before);
   }
 
   // Nobody places dialogs on an X server without a window manager: the kick-out

@@ -229,6 +229,50 @@ Item {
             tryVerify(function() { return findChild(page, "startInviteButton") === null })
         }
 
+        // The groups entry on screen follows who is in which group as the notices
+        // come, as it follows a rename: the own account removed, a group dissolved,
+        // added again or joined by code again, and other members' comings and goings.
+        function test_groupsEntryFollowsMembership() {
+            verify(fixture.addGroup("g1@group", "One", 3))
+            verify(fixture.addGroup("g2@group", "Two", 5))
+            verify(fixture.addGroup("g3@group", "Three", 2))
+            var page = make(pageComponent)
+            mouseClick(findChild(page, "entry1"))
+            var list = findChild(page, "groupList")
+            tryVerify(function() { return rowOf(list, "groupid", "g2@group") !== null })
+            function notice(text) {
+                // The engine stores what a notice says before it reports it.
+                fixture.raise(fixture.groupNotice, 0, text)
+            }
+            function shown(groupid) { return rowOf(list, "groupid", groupid) !== null }
+
+            fixture.exec("UPDATE nq_group SET groupstate = 1 WHERE groupid = 'g2@group'")
+            notice('{"notify":"remove","groupid":"g2@group","nick":"Owner"}')
+            tryVerify(function() { return !shown("g2@group") })
+            fixture.exec("UPDATE nq_group SET groupstate = 1 WHERE groupid = 'g3@group'")
+            notice('{"notify":"destroy","groupid":"g3@group","nick":"Owner"}')
+            tryVerify(function() { return !shown("g3@group") })
+            compare(groupManager.itemCount, 1)
+
+            fixture.exec("UPDATE nq_group SET groupstate = 0, usercount = 6 WHERE groupid = 'g2@group'")
+            notice('{"notify":"add","groupid":"g2@group","groupname":"Two","userid":"owner"}')
+            tryVerify(function() { return shown("g2@group") })
+            fixture.exec("UPDATE nq_group SET groupstate = 0 WHERE groupid = 'g3@group'")
+            notice('{"notify":"join","groupid":"g3@group","userid":"me","membercount":3}')
+            tryVerify(function() { return shown("g3@group") })
+            compare(groupManager.itemCount, 3)
+            tryCompare(findChild(rowOf(list, "groupid", "g2@group"), "groupMembers"), "text", "6 members")
+            tryCompare(findChild(rowOf(list, "groupid", "g3@group"), "groupMembers"), "text", "3 members")
+
+            // Another member joins or leaves a group that is not open: its count follows.
+            notice('{"notify":"join","groupid":"g1@group","userid":"u9","membercount":4}')
+            tryCompare(findChild(rowOf(list, "groupid", "g1@group"), "groupMembers"), "text", "4 members")
+            fixture.exec("UPDATE nq_group SET usercount = 3 WHERE groupid = 'g1@group'")
+            notice('{"notify":"removeuser","groupid":"g1@group","members":"Nine","count":1}')
+            tryCompare(findChild(rowOf(list, "groupid", "g1@group"), "groupMembers"), "text", "3 members")
+            compare(groupManager.itemCount, 3)
+        }
+
         // The nick is cut at 10 characters with the notice; one fewer clears it.
         function test_nickLengthIsCut() {
             var editor = make(editorComponent)
@@ -323,8 +367,10 @@ Item {
             compare(openChatSpy.count, 1)
             compare(openChatSpy.signalArguments[0][0], "p1@d")
             verify(!dialog.visible)
-            compare(dialog.currentResult, 0)
+            // Emptied once the window is gone, and short again for the next search.
+            tryCompare(dialog, "currentResult", 0)
             compare(input.text, "")
+            compare(dialog.height, 153)
         }
 
         // "Select all" marks all or none; closing without "OK" puts the stored marks
