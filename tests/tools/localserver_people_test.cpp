@@ -260,18 +260,9 @@ TEST_F(LocalServerPeopleTest, FriendSyncRemarkBlackListAndANewGroupMatchTheServe
   EXPECT_EQ(StoredMembers(group), KeptMembers(group));
 }
 
-// The login session token the server keeps for an account ("" when none).
-std::string SessionToken(const std::string& stateDir, const std::string& account) {
-  const Json::Value sessions = StateFile(stateDir + "/sessions.json");
-  std::string token;
-  for (const Json::Value& s : sessions["sessions"])
-    if (s["account"].asString() == account) token = s["token"].asString();
-  return token;
-}
-
 TEST_F(LocalServerPeopleTest, ANewNameReachesTheFriendOnlineAndItsContactRow) {
   // This account's session stays with the server; its friend logs in here.
-  const std::string patToken = SessionToken(dir + "/state", kMe);
+  const std::string patToken = SessionToken(kMe);
   ASSERT_FALSE(patToken.empty());
   api.Release();
   LogIn("near.db", "13900000102", "202020");
@@ -285,13 +276,8 @@ TEST_F(LocalServerPeopleTest, ANewNameReachesTheFriendOnlineAndItsContactRow) {
   const std::string body =
       R"({"transid":"t-modify","cmd":"modify","userid":"210001","name":"Pat Renamed",)"
       R"("summary":"renamed","logo":"/group1/people/pat.png","biglogo":"/group1/people/pat.png"})";
-  const std::string request =
-      "POST /userinfo/user/usercommand.do HTTP/1.1\r\nHost: localhost\r\n"
-      "Content-Type: application/json\r\nTS-IM-TOKEN: " +
-      patToken + "\r\nContent-Length: " + std::to_string(body.size()) +
-      "\r\nConnection: close\r\n\r\n" + body;
-  const std::string answer =
-      TlsExchange(server->Port("USERSERVER"), server->Value("TESMO_CA_FILE"), request);
+  const std::string answer = TlsPostAs(server->Port("USERSERVER"), server->Value("TESMO_CA_FILE"),
+                                       patToken, "/userinfo/user/usercommand.do", body);
   ASSERT_NE(answer.find("Pat Renamed"), std::string::npos) << answer;
 
   // The push makes the engine fetch the friend list from the version it holds: the
