@@ -174,9 +174,10 @@ TEST_F(LocalServerPeopleTest, FriendSyncRemarkBlackListAndANewGroupMatchTheServe
   add["groupid"] = group;
   add["user"][0]["id"] = kNewMember;
   EXPECT_EQ(Group(add)["result"]["cmd"].asString(), "OK");
-  // The one member online (this account) was told of it, and answered the push.
+  // The one member online (this account) was told of each, and answered the pushes:
+  // the group made, the friend added with it, the member added later.
   std::string status;
-  EXPECT_TRUE(server->WaitForAnswer("status", "pushes: 1 sent, 0 unanswered\n", &status)) << status;
+  EXPECT_TRUE(server->WaitForAnswer("status", "pushes: 3 sent, 0 unanswered\n", &status)) << status;
 
   // The group's details, as the program reloads them: the tables equal the server's.
   for (const std::string& id : {group, std::string(kCrew)}) {
@@ -391,23 +392,26 @@ TEST(LocalGroupsNoticeTest, EachChangeTellsTheMembersConcerned) {
   Group fresh;
   fresh.groupid = "7@group.x";
   const Row rows[] = {
-      {"create tells each other member it was added",
+      {"create: every member, the creator too, that it was made, and who was added",
        {"create", "a", fresh, group({{"a", 1}, {"b", 3}})},
-       {"b add a"}},
-      {"adduser: the newcomer added, the members that it joined",
+       {"a create a", "b create a", "a addeduser a b", "b addeduser a b"}},
+      {"create alone: only that it was made",
+       {"create", "a", fresh, group({{"a", 1}})},
+       {"a create a"}},
+      {"adduser: every member, the newcomer too, who was added",
        {"adduser", "a", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}})},
-       {"d add a", "a join d", "b join d", "c join d"}},
-      {"adduser of two: each newcomer also hears that the other joined",
+       {"a addeduser a d", "b addeduser a d", "c addeduser a d", "d addeduser a d"}},
+      {"adduser of two: one notice naming both",
        {"adduser", "a", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}, {"e", 3}})},
-       {"d add a", "a join d", "b join d", "c join d", "e join d", "e add a", "a join e",
-        "b join e", "c join e", "d join e"}},
+       {"a addeduser a d e", "b addeduser a d e", "c addeduser a d e", "d addeduser a d e",
+        "e addeduser a d e"}},
       {"join by itself: every member, the newcomer too",
        {"join", "d", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}})},
        {"a join d", "b join d", "c join d", "d join d"}},
       {"leave", {"leave", "c", abc, group({{"a", 1}, {"b", 2}})}, {"a leave c", "b leave c"}},
-      {"remove: the removed and the rest",
+      {"remove: the rest and the removed, one notice",
        {"remove", "a", abc, group({{"a", 1}, {"b", 2}})},
-       {"c remove a", "a removeuser a c", "b removeuser a c"}},
+       {"a removeuser a c", "b removeuser a c", "c removeuser a c"}},
       {"destroy: every former member",
        {"destroy", "a", abc, gone},
        {"a destroy a", "b destroy a", "c destroy a"}},
