@@ -9,8 +9,8 @@ constexpr int kSaveInfoSession = 1;
 constexpr int kSaveInfoHistory = 2;
 // The time of the first history download.
 constexpr int kSaveInfoTime = 3;
-// The pushes whose "lost the group" notice is stored (kept without the server's id),
-// by group and push id, so a repeated push is not stored again.
+// Written by earlier versions, which kept a "lost the group" notice without the
+// server's id: the push ids of those stored, by group. No longer written.
 constexpr int kSaveInfoLostGroupNotice = 4;
 // Group recalls whose verdict waits for the group's roles, by group and the recall's
 // server id; the value is the recall as it arrived (a JSON object).

@@ -7,6 +7,7 @@
 #include "services/TGroupProtocol.h"
 #include "services/TGroupRecalls.h"
 #include "services/TGroupStore.h"
+#include "services/TMessageService.h"
 #include "services/TServiceContext.h"
 #include "util/TArgList.h"
 #include "util/TJsonHelper.h"
@@ -41,6 +42,29 @@ void SetRoles(const std::string& groupid, const Json::Value& members, int role) 
     m.role = role;
     TGroupStore::UpsertMember(m);
   }
+}
+
+// Members another member added, each with its name in the group; a role the table
+// still holds for one of them stays.
+void AddMembers(const std::string& groupid, const Json::Value& members, const std::string& time) {
+  if (!members.isArray()) return;
+  for (const Json::Value& entry : members) {
+    TGroupMemberRecord m;
+    m.groupid = groupid;
+    m.account = TJsonHelper::GetString(entry, "id");
+    if (m.account.empty()) continue;
+    m.nick = TJsonHelper::GetString(entry, "nick");
+    m.role = TGroupStore::JoinRole(groupid, m.account);
+    m.entrytime = time;
+    TGroupStore::UpsertMember(m);
+  }
+}
+
+void MarkLeft(const std::string& groupid) {
+  TGroupRecord g;
+  g.groupid = groupid;
+  g.groupstate = 1;
+  TGroupStore::UpsertGroup(g);
 }
 
 void SetUserCount(const std::string& groupid, const TArgList& args) {
@@ -98,6 +122,13 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
   const std::string userid = args.Find("userid");
   TServiceContext* core = TServiceContext::Instance();
   const std::string own = core ? core->GetAccount() : std::string();
+  // A notice the whole group reads names those it is about in "recvusers": for the own
+  // account it does what a notice told to it alone does, and the program hears it as
+  // the chat shows it.
+  const bool toOwn = (notify == "addeduser" || notify == "removeuser" || notify == "banuser" ||
+                      notify == "allowuser") &&
+                     TMessageService::NamesOwnReceiver(root);
+  if (text && toOwn) *text = TMessageService::RewriteGroupNotice(groupid, groupid, *text, nullptr);
 
   TGroupMemberRecord member;
   member.groupid = groupid;
@@ -124,9 +155,16 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     member.role = kRoleRemove;
     TGroupStore::UpsertMember(member);
     SetUserCount(groupid, args);
+  } else if (notify == "addeduser") {
+    AddMembers(groupid, TJsonHelper::GetValue(root, "members"), args.Find("time"));
+    if (toOwn)
+      StoreJoinedGroup(groupid, args, root);
+    else
+      SetUserCount(groupid, args);
   } else if (notify == "removeuser") {
     SetRoles(groupid, TJsonHelper::GetValue(root, "members"), kRoleRemove);
     SetUserCount(groupid, args);
+    if (toOwn) MarkLeft(groupid);
   } else if (notify == "nick") {
     member.account = userid;
     member.nick = args.Find("nick");
@@ -153,10 +191,7 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     TGroupStore::UpsertMember(member);
     StoreJoinedGroup(groupid, args, root);
   } else if (notify == "remove" || notify == "destroy") {
-    TGroupRecord g;
-    g.groupid = groupid;
-    g.groupstate = 1;
-    TGroupStore::UpsertGroup(g);
+    MarkLeft(groupid);
   } else if (notify == "release") {
     const Json::Value children = TJsonHelper::GetValue(root, "child");
     if (children.isArray())
@@ -178,10 +213,11 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     }
     g.type = FlagIfPresent(args, "type");
     TGroupStore::UpsertGroup(g);
-  } else if (notify == "ban" || notify == "allow") {
+  } else if (notify == "ban" || notify == "allow" ||
+             (toOwn && (notify == "banuser" || notify == "allowuser"))) {
     TGroupRecord g;
     g.groupid = groupid;
-    g.banuser = notify == "ban" ? 1 : 0;
+    g.banuser = notify == "ban" || notify == "banuser" ? 1 : 0;
     TGroupStore::UpsertGroup(g);
   } else if (notify == "groupban") {
     TGroupRecord g;

@@ -188,7 +188,7 @@ void Settle(THttpRequestService& service, const Waiting& w, TGroupRecalls::Verdi
       const int seen = r.seeflag == 1 || message.seen ? 1 : 0;
       id = TMessageStore::InsertReceivedMessage(r.msgid, r.fromuser, r.fromgroup, r.device,
                                                 r.fromver, r.touser, kRevokeType, content, r.remark,
-                                                time, kAtNone, 0, seen);
+                                                time, kAtNone, seen);
       TServiceContext* core = TServiceContext::Instance();
       const bool fromOwn = core && r.fromuser == core->GetAccount();
       if (id > 0) {

@@ -560,6 +560,9 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
       // A group message is the same message only in the same group; a one-to-one
       // message by its id among the one-to-one rows.
       if (!stored.emplace(r.msgid, r.totype ? r.touser : std::string()).second) continue;
+      if (r.msgtype == kGroupNotifyType &&
+          TMessageStore::AdoptIdlessNotice(*db, r.msgid, r.touser, r.content, r.sendtime))
+        continue;
       BindRecord(*insert, r);
       // A row that cannot be written (a full disk, a file locked elsewhere) fails the
       // batch: its last id must not move past rows that were never stored.

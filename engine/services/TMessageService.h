@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+namespace Json {
+class Value;
+}
 class TAPIPacket;
 class TArgList;
 class TIMPacket;
@@ -76,6 +79,9 @@ class TMessageService {
   // to 1 when the own account has lost the group; leaves it alone otherwise.
   static std::string RewriteGroupNotice(const std::string& fromgroup, const std::string& touser,
                                         const std::string& content, int* lostGroup);
+  // True when a notice that a whole group reads (members added, removed, banned or
+  // allowed) names the own account among those it is about ("recvusers").
+  static bool NamesOwnReceiver(const Json::Value& notice);
 
  private:
   int Send(TAPIPacket* packet, const TArgList& args, int id);

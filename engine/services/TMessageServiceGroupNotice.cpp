@@ -45,6 +45,12 @@ std::string NoticeText(const std::string& kind, const TArgList& args,
 
 }  // namespace
 
+bool TMessageService::NamesOwnReceiver(const Json::Value& notice) {
+  TServiceContext* core = TServiceContext::Instance();
+  const std::string own = core ? core->GetAccount() : std::string();
+  return NamesAccount(TJsonHelper::GetValue(notice, "recvusers"), own);
+}
+
 std::string TMessageService::RewriteGroupNotice(const std::string& fromgroup,
                                                 const std::string& touser,
                                                 const std::string& content, int* lostGroup) {
@@ -56,7 +62,7 @@ std::string TMessageService::RewriteGroupNotice(const std::string& fromgroup,
   const Json::Value root = TJsonHelper::Parse(content);
   TServiceContext* core = TServiceContext::Instance();
   const std::string own = core ? core->GetAccount() : std::string();
-  const bool ownReceives = NamesAccount(TJsonHelper::GetValue(root, "recvusers"), own);
+  const bool ownReceives = NamesOwnReceiver(root);
   auto lose = [lostGroup] {
     if (lostGroup) *lostGroup = 1;
   };

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr long long kLocalNoticeId = -1;  // stored without a duplicate test
+constexpr long long kLocalNoticeId = -1;  // a notice that came without a server id
 constexpr char kRefusalText[] = "对方拒收你的消息";
 constexpr char kRefusalTextEn[] = "The other party refused your message.";
 
@@ -102,12 +102,13 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
     return 0;
   }
 
-  const long long pushId = msgid;
   if (type == kGroupNotifyType) {
     int lostGroup = 0;
     content = RewriteGroupNotice(fromgroup, target, content, &lostGroup);
     if (content.empty()) return 0;
-    if (lostGroup) msgid = kLocalNoticeId;
+    // Stored under the server's id, which its history copy carries too. Without one
+    // the news that the group is lost is still kept.
+    if (lostGroup && msgid == 0) msgid = kLocalNoticeId;
   }
   if (msgid == 0) return 0;
 
@@ -155,7 +156,7 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
 
   const int id =
       TMessageStore::InsertReceivedMessage(msgid, sender, fromgroup, device, fromver, target, type,
-                                           content, remark, curtime, atflag, pushId, seeflag);
+                                           content, remark, curtime, atflag, seeflag);
   if (id <= 0) return 0;
   if (json) {
     *json = BuildMessageJson(id, msgid, type, sender, fromgroup, fromver, device, target,

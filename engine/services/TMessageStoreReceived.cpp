@@ -4,13 +4,13 @@
 #include "base/TAutoLock.h"
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
-#include "db/TSaveInfoType.h"
 #include "db/TSqlStatement.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
 #include "services/TSentMessageStore.h"
 #include "services/TServiceContext.h"
+#include "util/TJsonHelper.h"
 
 namespace {
 
@@ -18,23 +18,57 @@ namespace {
 // their texts cost more than running them.
 const char kDuplicateSql[] = "select id from nq_message where msgid=? and totype=0";
 const char kGroupDuplicateSql[] = "select id from nq_message where msgid=? and touser=?";
-const char kNoticeDuplicateSql[] =
-    "select id from nq_message where msgid=-1 and msgtype=? and touser=? and content=? and "
-    "sendtime=?";
+// The group notices of one group and second, where a copy of one notice is looked for.
+const char kNoticeCopiesSql[] =
+    "select id,msgid,content from nq_message where touser=? and msgtype=? and sendtime=?";
 constexpr long long kLocalNoticeId = -1;
 const char kInsertSql[] =
     "insert into nq_message(msgid,accountid,msgtype,fromuser,fromgroup,fromver,device,touser,"
     "totype,content,remark,localpath,fileurl,sendflag,sendstate,localsend,seeflag,atflag,"
     "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,'','',?,?,?,?,?,?)";
 
+// The local id of a stored group notice that tells the same event as content: the same
+// kind ("notify") by the same account ("userid") in the same group at the same time;
+// only among the rows kept without the server's id when idless. 0 when none is stored.
+int FindNoticeCopy(TDBManager& db, const std::string& touser, const std::string& content,
+                   const std::string& sendtime, bool idless) {
+  const Json::Value notice = TJsonHelper::Parse(content);
+  const std::string kind = TJsonHelper::GetString(notice, "notify");
+  if (kind.empty()) return 0;
+  const std::string actor = TJsonHelper::GetString(notice, "userid");
+  TSqlStatement* copies = db.Cached(kNoticeCopiesSql);
+  if (!copies) return 0;
+  copies->BindText(1, touser);
+  copies->BindInt(2, kGroupNotifyType);
+  copies->BindText(3, sendtime);
+  int found = 0;
+  while (found == 0 && copies->Step() == TSqlStatement::kRow) {
+    if (idless && copies->ColumnInt64(1) != kLocalNoticeId) continue;
+    const Json::Value stored = TJsonHelper::Parse(copies->ColumnText(2));
+    if (TJsonHelper::GetString(stored, "notify") == kind &&
+        TJsonHelper::GetString(stored, "userid") == actor) {
+      found = static_cast<int>(copies->ColumnInt64(0));
+    }
+  }
+  copies->Reset();
+  return found;
+}
+
 }  // namespace
+
+bool TMessageStore::AdoptIdlessNotice(TDBManager& db, long long msgid, const std::string& touser,
+                                      const std::string& content, const std::string& sendtime) {
+  if (msgid <= 0) return false;
+  const int copy = FindNoticeCopy(db, touser, content, sendtime, true);
+  return copy > 0 && db.Exec("update nq_message set msgid=" + std::to_string(msgid) +
+                             " where id=" + std::to_string(copy)) == 1;
+}
 
 int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                          const std::string& fromgroup, int device, int fromver,
                                          const std::string& touser, int msgtype,
                                          const std::string& content, const std::string& remark,
-                                         const std::string& sendtime, int atflag, long long pushId,
-                                         int seeflag) {
+                                         const std::string& sendtime, int atflag, int seeflag) {
   TAutoLock insertLock(MessageInsertLock());
   TServiceContext* core = TServiceContext::Instance();
   const std::string own = core ? core->GetAccount() : std::string();
@@ -44,7 +78,6 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
   const std::string time = sendtime.empty() ? NowText() : sendtime;
 
   long long rowid = 0;
-  std::string noticeKey;
   {
     TAutoLock dbLock(DatabaseMutex());
     TDBManager* db = Database();
@@ -57,23 +90,14 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
         duplicate->Reset();
         if (found == TSqlStatement::kRow) return 0;
       }
-    } else if (msgid == kLocalNoticeId && msgtype == kGroupNotifyType && pushId > 0) {
-      // A group notice stored without the server's id (the own account lost the
-      // group) comes again with every repeat of its push, which keeps its own id.
-      noticeKey = touser + "#" + std::to_string(pushId);
-      if (!db->GetSaveInfo(kSaveInfoLostGroupNotice, noticeKey).empty()) return 0;
-    } else if (msgid == kLocalNoticeId && msgtype == kGroupNotifyType) {
-      // Without the push's id: once per group and event, the event being its text
-      // and time.
-      if (TSqlStatement* duplicate = db->Cached(kNoticeDuplicateSql)) {
-        duplicate->BindInt(1, msgtype);
-        duplicate->BindText(2, touser);
-        duplicate->BindText(3, content);
-        duplicate->BindText(4, time);
-        const TSqlStatement::StepResult found = duplicate->Step();
-        duplicate->Reset();
-        if (found == TSqlStatement::kRow) return 0;
-      }
+      // The same notice kept before without the server's id is its one row.
+      if (group && msgtype == kGroupNotifyType &&
+          AdoptIdlessNotice(*db, msgid, touser, content, time))
+        return 0;
+    } else if (msgid == kLocalNoticeId && msgtype == kGroupNotifyType &&
+               FindNoticeCopy(*db, touser, content, time, false) > 0) {
+      // Without the server's id: once per group and event.
+      return 0;
     }
     TSqlStatement* insert = db->Cached(kInsertSql);
     if (!insert) return 0;
@@ -101,8 +125,6 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     // Read on the same connection under the lock: another thread's insert between
     // the two statements cannot be mistaken for this row.
     rowid = db->LastInsertRowId();
-    if (!noticeKey.empty() && rowid > 0)
-      db->SetSaveInfoInt(kSaveInfoLostGroupNotice, noticeKey, rowid);
   }
   if (rowid <= 0 || rowid > INT_MAX) return 0;
   const int id = static_cast<int>(rowid);

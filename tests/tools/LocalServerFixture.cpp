@@ -1,7 +1,9 @@
 #include "LocalServerFixture.h"
 
+#include <json/json.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <utility>
 
 LocalServerFixture::LocalServerFixture(std::string world, std::string folder)
@@ -62,4 +64,14 @@ void LocalServerFixture::StartAndLogIn(const std::string& database, const std::s
 
 std::optional<RecordedReport> LocalServerFixture::Wait(int code, std::optional<int> id) {
   return CallbackRecorder::Get().WaitFor(code, id, kReportWait);
+}
+
+std::string LocalServerFixture::SessionToken(const std::string& account) const {
+  std::ifstream in(dir + "/state/sessions.json");
+  Json::Value sessions;
+  Json::Reader().parse(in, sessions);
+  std::string token;
+  for (const Json::Value& s : sessions["sessions"])
+    if (s["account"].asString() == account) token = s["token"].asString();
+  return token;
 }

@@ -45,6 +45,9 @@ class LocalServerFixture : public ::testing::Test {
   void StartAndLogIn(const std::string& database, const std::string& mobile,
                      const std::string& code, const std::string& device);
   std::optional<RecordedReport> Wait(int code, std::optional<int> id = std::nullopt);
+  // The login session token the server keeps for the account ("" when none): what its
+  // own client would send, for requests made in its name.
+  std::string SessionToken(const std::string& account) const;
 
   std::string dir;
   std::unique_ptr<LocalServerProcess> server;

@@ -28,3 +28,13 @@ std::string TlsExchange(int port, const std::string& caFile, const std::string& 
   SSL_CTX_free(ctx);
   return answer;
 }
+
+std::string TlsPostAs(int port, const std::string& caFile, const std::string& token,
+                      const std::string& path, const std::string& body) {
+  const std::string request = "POST " + path +
+                              " HTTP/1.1\r\nHost: localhost\r\n"
+                              "Content-Type: application/json\r\nTS-IM-TOKEN: " +
+                              token + "\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body;
+  return TlsExchange(port, caFile, request);
+}

@@ -7,5 +7,9 @@
 // Sends request to 127.0.0.1:port with the server's CA trusted; the reply's bytes,
 // read until the server closes.
 std::string TlsExchange(int port, const std::string& caFile, const std::string& request);
+// A POST of a JSON body to path, sent as the client of the login session token sends
+// it; the reply's bytes.
+std::string TlsPostAs(int port, const std::string& caFile, const std::string& token,
+                      const std::string& path, const std::string& body);
 
 #endif

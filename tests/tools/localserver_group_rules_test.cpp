@@ -287,9 +287,9 @@ TEST(GroupRulesTest, NoticesCarryTheActorAndTheKind) {
        {"setcode", "b", abc, coded},
        {"a code", "b code", "c code"},
        {{"code", "2468"}, {"nick", "n-b"}}},
-      {"a ban: the banned told apart, the switch to all",
+      {"a ban: the switch and the banned, each to all",
        {"banuser", "b", abc, banned},
-       {"a groupban", "b groupban", "c groupban", "c ban", "a banuser", "b banuser"},
+       {"a groupban", "b groupban", "c groupban", "a banuser", "b banuser", "c banuser"},
        {{"banchat", "1"}, {"userid", "b"}, {"nick", "n-b"}}},
       {"a new nickname",
        {"join", "c", abc, nicked},
@@ -297,7 +297,7 @@ TEST(GroupRulesTest, NoticesCarryTheActorAndTheKind) {
        {{"userid", "c"}, {"nick", "Cee"}}},
       {"removal names the removed and who removed them",
        {"remove", "b", abc, group({{"a", 1}, {"b", 2}})},
-       {"c remove", "a removeuser", "b removeuser"},
+       {"a removeuser", "b removeuser", "c removeuser"},
        {{"userid", "b"}, {"nick", "n-b"}}},
       {"leaving names the one who left",
        {"leave", "c", abc, group({{"a", 1}, {"b", 2}})},
@@ -338,7 +338,7 @@ TEST(GroupRulesTest, NoticesCarryTheActorAndTheKind) {
   // The removed and the new owner by name, as the members read them.
   const auto removal = LocalGroups::NoticesOf({"remove", "b", abc, group({{"a", 1}, {"b", 2}})},
                                               "2026-01-01 00:00:00");
-  const Json::Value& told = removal[1].second;
+  const Json::Value& told = removal[2].second;
   ASSERT_EQ(told["members"].size(), 1u);
   EXPECT_EQ(told["members"][0]["id"].asString(), "c");
   EXPECT_EQ(told["members"][0]["nick"].asString(), "n-c");

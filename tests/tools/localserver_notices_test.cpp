@@ -2,8 +2,9 @@
 // through the engine as the program drives it: the group list names each group's
 // owner, a recall is taken only from its sender (in a group also from the owner and
 // the managers), "groupnotify" changes a group as its owner would and the members
-// hear the group server's "set" notice, and a member that joins by code hears its own
-// "join" live as its history tells it.
+// hear the group server's "set" notice, and a member hears each notice about itself
+// (joining by code, being removed and added again, making a group) live as the group's
+// history tells it.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -18,6 +19,7 @@
 #include "support/CallbackRecorder.h"
 #include "tools/EngineQueries.h"
 #include "tools/LocalServerFixture.h"
+#include "tools/TlsExchange.h"
 
 namespace {
 
@@ -107,6 +109,39 @@ class LocalServerNoticesTest : public LocalServerFixture {
     return found;
   }
 
+  // The group's notices stored here, as "msgid kind", oldest first; only the unread
+  // ones when asked.
+  std::vector<std::string> Notices(const std::string& group, bool unreadOnly = false) {
+    std::vector<std::string> out;
+    for (const std::string& row :
+         QueryRows(api, "select msgid||' '||content from nq_message where msgtype=6 and touser='" +
+                            group + "'" + (unreadOnly ? " and seeflag=0" : "") + " order by id")) {
+      const size_t space = row.find(' ');
+      out.push_back(row.substr(0, space) + " " + Parse(row.substr(space + 1))["notify"].asString());
+    }
+    return out;
+  }
+  // The program started again on this account's database of an earlier start; waits
+  // for the background pass after the login.
+  void StartAgain() {
+    PrepareEngine(*server);
+    api.Run();
+    ASSERT_GT(api.SetDatabase((dir + "/mia.db").c_str()), 0);
+    ASSERT_EQ(api.SetMobileLogin("13900000301", "+86", "301301", "DEVICE-M", 1), 1);
+    ASSERT_EQ(api.MakeRegister(), 1);
+    ASSERT_TRUE(Wait(_EVENT_LOGIN_SUCCESS));
+    ASSERT_TRUE(Wait(_EVENT_COME_FINISHIMHISTORY));
+  }
+  // A group command sent as another account's own client sends it, with its session.
+  Json::Value CommandAs(const std::string& token, Json::Value body) {
+    body["transid"] = "t-" + body["cmd"].asString();
+    const std::string answer =
+        TlsPostAs(server->Port("GROUPSERVER"), server->Value("TESMO_CA_FILE"), token,
+                  "/group/info/process.do", Json::FastWriter().write(body));
+    const size_t at = answer.find("\r\n\r\n");
+    return Parse(at == std::string::npos ? "" : answer.substr(at + 4));
+  }
+
   int nextId = 800;
 };
 
@@ -192,11 +227,13 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
       EXPECT_EQ(notice["nick"].asString(), "Olly Owner");
     }
     EXPECT_TRUE(Eventually([&] {
-      return QueryText(api, "select groupname||'|'||groupinfo||'|'||type from nq_group where "
-                            "groupid='" +
-                                kCrew + "'") == row.stored;
-    })) << QueryText(api, "select groupname||'|'||groupinfo||'|'||type from nq_group where groupid='" +
-                              kCrew + "'");
+      return QueryText(api,
+                       "select groupname||'|'||groupinfo||'|'||type from nq_group where "
+                       "groupid='" +
+                           kCrew + "'") == row.stored;
+    })) << QueryText(api,
+                     "select groupname||'|'||groupinfo||'|'||type from nq_group where groupid='" +
+                         kCrew + "'");
   }
   // The server agrees, and kept one notice of each change in the group's history.
   Json::Value args;
@@ -242,6 +279,94 @@ TEST_F(LocalServerNoticesTest, AJoinByCodeIsToldLiveAsTheHistoryTellsIt) {
   ASSERT_TRUE(
       CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kReportWait));
   EXPECT_EQ(QueryRows(api, joins), here);
+}
+
+// The owner removes this account from a group and adds it again while it is online:
+// each is told live as the group's history tells it, under the same id, so the next
+// start, after a restart of the server too, stores neither again and counts neither
+// unread twice.
+TEST_F(LocalServerNoticesTest, ARemovalAndAReAddingToldLiveAreStoredOnceAfterARestart) {
+  // The owner's session, for its own client's commands.
+  api.Release();
+  ASSERT_NO_FATAL_FAILURE(StartAndLogIn("olly.db", "13900000302", "302302", "DEVICE-O"));
+  const std::string owner = SessionToken(kOwner);
+  ASSERT_FALSE(owner.empty());
+  api.Release();
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  const std::string state = "select groupstate from nq_group where groupid='" + kCrew + "'";
+
+  Json::Value removal;
+  removal["cmd"] = "remove";
+  removal["groupid"] = kCrew;
+  removal["user"][0]["id"] = kMe;
+  ASSERT_EQ(CommandAs(owner, removal)["result"]["cmd"].asString(), "OK");
+  // Heard as a removal of this account, which is out of the group.
+  const Json::Value told = NoticeReported("remove", kCrew);
+  ASSERT_TRUE(told.isObject());
+  EXPECT_EQ(told["userid"].asString(), kOwner);
+  EXPECT_TRUE(Eventually([&] { return QueryInt(api, state) == 1; }));
+  ASSERT_TRUE(Eventually([&] { return Notices(kCrew).size() == 1; }));
+
+  Json::Value adding;
+  adding["cmd"] = "adduser";
+  adding["groupid"] = kCrew;
+  adding["user"][0]["id"] = kMe;
+  adding["user"][0]["name"] = "Mia Member";
+  ASSERT_EQ(CommandAs(owner, adding)["result"]["cmd"].asString(), "OK");
+  ASSERT_TRUE(NoticeReported("add", kCrew).isObject());
+  EXPECT_TRUE(Eventually([&] { return QueryInt(api, state) == 0; }));
+  ASSERT_TRUE(Eventually([&] { return Notices(kCrew).size() == 2; }));
+  const std::vector<std::string> live = Notices(kCrew);
+  const std::vector<std::string> unread = Notices(kCrew, true);
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_NE(live[0].find(" remove"), std::string::npos) << live[0];
+  EXPECT_NE(live[1].find(" add"), std::string::npos) << live[1];
+  for (const std::string& notice : live) EXPECT_GT(std::atoll(notice.c_str()), 0) << notice;
+
+  // The program quits; the group talks on; the server restarts; the program starts
+  // again and reads the group's history.
+  api.Release();
+  const std::string pushed = server->Command("push " + kCrew + " " + kTalker + " while away");
+  ASSERT_EQ(pushed.rfind("pushed ", 0), 0u) << pushed;
+  ASSERT_NO_FATAL_FAILURE(RestartServer());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  EXPECT_GT(LocalIdOf(std::atoll(pushed.c_str() + 7)), 0);
+  EXPECT_EQ(Notices(kCrew), live);
+  EXPECT_EQ(Notices(kCrew, true), unread);
+  EXPECT_EQ(QueryInt(api, state), 0);
+}
+
+// The creator of a group hears of its creation at once, the notice that the group's
+// history holds for every member, and of the members it added with it: another device
+// of the same account stores the same notices under the same ids.
+TEST_F(LocalServerNoticesTest, TheCreatorIsToldOfItsGroupLiveAsTheHistoryTellsIt) {
+  Json::Value create;
+  create["cmd"] = "create";
+  create["groupname"] = "Mia's Den";
+  create["nick"] = "Mia";
+  create["user"][0]["id"] = kTalker;
+  const std::string group = Group("create", create)["result"]["groupid"].asString();
+  ASSERT_NE(group.find("@group.notices.test"), std::string::npos) << group;
+  const Json::Value live = NoticeReported("create", group);
+  ASSERT_TRUE(live.isObject());
+  EXPECT_EQ(live["userid"].asString(), kMe);
+  EXPECT_EQ(live["groupname"].asString(), "Mia's Den");
+  std::vector<std::string> here;
+  ASSERT_TRUE(Eventually([&] {
+    here = Notices(group);
+    return here.size() == 2;
+  }));
+  EXPECT_NE(here[0].find(" create"), std::string::npos) << here[0];
+  EXPECT_NE(here[1].find(" addeduser"), std::string::npos) << here[1];
+  for (const std::string& notice : here) EXPECT_GT(std::atoll(notice.c_str()), 0) << notice;
+
+  // The other device.
+  ASSERT_EQ(api.MakeUnRegister(), 1);
+  const size_t passes = CallbackRecorder::Get().ReportsWith(_EVENT_COME_FINISHIMHISTORY).size();
+  ASSERT_NO_FATAL_FAILURE(LogInByCode("mia-laptop.db", "13900000301", "301301", "DEVICE-L"));
+  ASSERT_TRUE(
+      CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kReportWait));
+  EXPECT_EQ(Notices(group), here);
 }
 
 }  // namespace

@@ -174,9 +174,10 @@ TEST_F(LocalServerPeopleTest, FriendSyncRemarkBlackListAndANewGroupMatchTheServe
   add["groupid"] = group;
   add["user"][0]["id"] = kNewMember;
   EXPECT_EQ(Group(add)["result"]["cmd"].asString(), "OK");
-  // The one member online (this account) was told of it, and answered the push.
+  // The one member online (this account) was told of each, and answered the pushes:
+  // the group made, the friend added with it, the member added later.
   std::string status;
-  EXPECT_TRUE(server->WaitForAnswer("status", "pushes: 1 sent, 0 unanswered\n", &status)) << status;
+  EXPECT_TRUE(server->WaitForAnswer("status", "pushes: 3 sent, 0 unanswered\n", &status)) << status;
 
   // The group's details, as the program reloads them: the tables equal the server's.
   for (const std::string& id : {group, std::string(kCrew)}) {
@@ -260,18 +261,9 @@ TEST_F(LocalServerPeopleTest, FriendSyncRemarkBlackListAndANewGroupMatchTheServe
   EXPECT_EQ(StoredMembers(group), KeptMembers(group));
 }
 
-// The login session token the server keeps for an account ("" when none).
-std::string SessionToken(const std::string& stateDir, const std::string& account) {
-  const Json::Value sessions = StateFile(stateDir + "/sessions.json");
-  std::string token;
-  for (const Json::Value& s : sessions["sessions"])
-    if (s["account"].asString() == account) token = s["token"].asString();
-  return token;
-}
-
 TEST_F(LocalServerPeopleTest, ANewNameReachesTheFriendOnlineAndItsContactRow) {
   // This account's session stays with the server; its friend logs in here.
-  const std::string patToken = SessionToken(dir + "/state", kMe);
+  const std::string patToken = SessionToken(kMe);
   ASSERT_FALSE(patToken.empty());
   api.Release();
   LogIn("near.db", "13900000102", "202020");
@@ -285,13 +277,8 @@ TEST_F(LocalServerPeopleTest, ANewNameReachesTheFriendOnlineAndItsContactRow) {
   const std::string body =
       R"({"transid":"t-modify","cmd":"modify","userid":"210001","name":"Pat Renamed",)"
       R"("summary":"renamed","logo":"/group1/people/pat.png","biglogo":"/group1/people/pat.png"})";
-  const std::string request =
-      "POST /userinfo/user/usercommand.do HTTP/1.1\r\nHost: localhost\r\n"
-      "Content-Type: application/json\r\nTS-IM-TOKEN: " +
-      patToken + "\r\nContent-Length: " + std::to_string(body.size()) +
-      "\r\nConnection: close\r\n\r\n" + body;
-  const std::string answer =
-      TlsExchange(server->Port("USERSERVER"), server->Value("TESMO_CA_FILE"), request);
+  const std::string answer = TlsPostAs(server->Port("USERSERVER"), server->Value("TESMO_CA_FILE"),
+                                       patToken, "/userinfo/user/usercommand.do", body);
   ASSERT_NE(answer.find("Pat Renamed"), std::string::npos) << answer;
 
   // The push makes the engine fetch the friend list from the version it holds: the
@@ -405,23 +392,26 @@ TEST(LocalGroupsNoticeTest, EachChangeTellsTheMembersConcerned) {
   Group fresh;
   fresh.groupid = "7@group.x";
   const Row rows[] = {
-      {"create tells each other member it was added",
+      {"create: every member, the creator too, that it was made, and who was added",
        {"create", "a", fresh, group({{"a", 1}, {"b", 3}})},
-       {"b add a"}},
-      {"adduser: the newcomer added, the members that it joined",
+       {"a create a", "b create a", "a addeduser a b", "b addeduser a b"}},
+      {"create alone: only that it was made",
+       {"create", "a", fresh, group({{"a", 1}})},
+       {"a create a"}},
+      {"adduser: every member, the newcomer too, who was added",
        {"adduser", "a", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}})},
-       {"d add a", "a join d", "b join d", "c join d"}},
-      {"adduser of two: each newcomer also hears that the other joined",
+       {"a addeduser a d", "b addeduser a d", "c addeduser a d", "d addeduser a d"}},
+      {"adduser of two: one notice naming both",
        {"adduser", "a", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}, {"e", 3}})},
-       {"d add a", "a join d", "b join d", "c join d", "e join d", "e add a", "a join e",
-        "b join e", "c join e", "d join e"}},
+       {"a addeduser a d e", "b addeduser a d e", "c addeduser a d e", "d addeduser a d e",
+        "e addeduser a d e"}},
       {"join by itself: every member, the newcomer too",
        {"join", "d", abc, group({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 3}})},
        {"a join d", "b join d", "c join d", "d join d"}},
       {"leave", {"leave", "c", abc, group({{"a", 1}, {"b", 2}})}, {"a leave c", "b leave c"}},
-      {"remove: the removed and the rest",
+      {"remove: the rest and the removed, one notice",
        {"remove", "a", abc, group({{"a", 1}, {"b", 2}})},
-       {"c remove a", "a removeuser a c", "b removeuser a c"}},
+       {"a removeuser a c", "b removeuser a c", "c removeuser a c"}},
       {"destroy: every former member",
        {"destroy", "a", abc, gone},
        {"a destroy a", "b destroy a", "c destroy a"}},

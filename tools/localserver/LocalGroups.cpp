@@ -148,8 +148,8 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
       result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
   if (word != "OK") return "refused: " + word + "\n";
   const FakeGroupServer::Group after = m_groups->GetGroup(groupId);
-  const bool changed = before.groupname != after.groupname || before.info != after.info ||
-                       before.type != after.type;
+  const bool changed =
+      before.groupname != after.groupname || before.info != after.info || before.type != after.type;
   return changed ? "notified\n" : "unchanged: nobody told\n";
 }
 
@@ -260,13 +260,11 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
     content["nick"] = nickOf(c.caller);
     return content;
   };
-  // Everyone in the group now, the one who acted too (its other devices learn of it),
-  // but those the change is about, who are told apart.
-  auto toMembers = [&](const Json::Value& content, const std::set<std::string>& skip) {
-    for (const auto& m : after) {
-      if (!skip.count(m.account)) out.emplace_back(m.account, content);
-    }
+  // Everyone in the group now, the one who acted too (its other devices learn of it).
+  auto toMembers = [&](const Json::Value& content) {
+    for (const auto& m : after) out.emplace_back(m.account, content);
   };
+
   std::vector<std::string> added;
   std::vector<std::string> removed;
   for (const auto& m : after) {
@@ -299,14 +297,14 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
       content["type"] = c.after.type;
       changed = true;
     }
-    if (changed) toMembers(content, {});
+    if (changed) toMembers(content);
     return out;
   }
   if (c.cmd == "setcode") {
     if (c.after.code.empty() || c.after.code == c.before.code) return out;
     Json::Value content = notice("code");
     content["code"] = c.after.code;
-    toMembers(content, {});
+    toMembers(content);
     return out;
   }
   if (c.cmd == "banuser") {
@@ -317,8 +315,8 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
       content[flag.first] = c.after.*flag.second;
       changed = true;
     }
-    if (changed) toMembers(content, {});
-    // Members banned or allowed to speak: each told so, the others told who.
+    if (changed) toMembers(content);
+    // Members banned or allowed to speak: one notice to all, naming them in "recvusers".
     for (const bool ban : {true, false}) {
       std::vector<std::string> concerned;
       for (const auto& m : after) {
@@ -326,13 +324,11 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
         if (was && m.banned == ban && was->banned != ban) concerned.push_back(m.account);
       }
       if (concerned.empty()) continue;
-      const Json::Value own = notice(ban ? "ban" : "allow");
-      for (const std::string& a : concerned) out.emplace_back(a, own);
-      Json::Value others = notice(ban ? "banuser" : "allowuser");
-      others["members"] = MemberList(concerned, nickOf);
-      others["count"] = static_cast<int>(concerned.size());
-      others["recvusers"] = Joined(concerned);
-      toMembers(others, std::set<std::string>(concerned.begin(), concerned.end()));
+      Json::Value content = notice(ban ? "banuser" : "allowuser");
+      content["members"] = MemberList(concerned, nickOf);
+      content["count"] = static_cast<int>(concerned.size());
+      content["recvusers"] = Joined(concerned);
+      toMembers(content);
     }
     return out;
   }
@@ -355,21 +351,25 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
   if (c.cmd == "join" && added.empty()) {
     const FakeGroupServer::Member* was = FindMember(c.before, c.caller);
     const FakeGroupServer::Member* now = FindMember(c.after, c.caller);
-    if (was && now && was->nick != now->nick) toMembers(notice("nick"), {});
+    if (was && now && was->nick != now->nick) toMembers(notice("nick"));
     return out;
   }
-  // Members who came: each told it was added (unless it came by itself), every member
-  // that it joined, as the group's history tells them. One added by another learns it
-  // from its "add" in place of its own "join". A new group's members were there from
-  // the start: nobody joined it.
+  // A new group: its creator made it, the others were added by the creator.
+  if (c.cmd == "create") {
+    Json::Value content = GroupFields(c.after, time);
+    content["notify"] = "create";
+    content["userid"] = c.caller;
+    content["nick"] = nickOf(c.caller);
+    toMembers(content);
+  }
+  // Members who came: those who joined by themselves, each in a "join"; those another
+  // added, together in one "addeduser" that names them in "recvusers" and carries the
+  // group, for the added to store it.
+  std::vector<std::string> addedByOther;
   for (const std::string& account : added) {
-    const bool byItself = account == c.caller;
-    if (!byItself) {
-      Json::Value content = GroupFields(c.after, time);
-      content["notify"] = "add";
-      content["userid"] = c.caller;
-      content["nick"] = nickOf(c.caller);
-      out.emplace_back(account, content);
+    if (account != c.caller) {
+      addedByOther.push_back(account);
+      continue;
     }
     if (c.cmd == "create") continue;
     Json::Value content(Json::objectValue);
@@ -380,24 +380,34 @@ std::vector<LocalGroups::Notice> LocalGroups::NoticesOf(const FakeGroupServer::C
     content["nick"] = nickOf(account);
     content["time"] = time;
     content["membercount"] = count;
-    toMembers(content, byItself ? std::set<std::string>() : std::set<std::string>{account});
+    toMembers(content);
+  }
+  if (!addedByOther.empty()) {
+    Json::Value content = GroupFields(c.after, time);
+    content["notify"] = "addeduser";
+    content["userid"] = c.caller;
+    content["nick"] = nickOf(c.caller);
+    content["members"] = MemberList(addedByOther, nickOf);
+    content["count"] = static_cast<int>(addedByOther.size());
+    content["recvusers"] = Joined(addedByOther);
+    toMembers(content);
   }
   if (removed.empty()) return out;
   if (c.cmd == "leave") {
     Json::Value content = notice("leave");
     content["membercount"] = count;
-    toMembers(content, {});
+    toMembers(content);
     out.insert(out.end(), roles.begin(), roles.end());
     return out;
   }
-  const Json::Value gone = notice("remove");
-  for (const std::string& account : removed) out.emplace_back(account, gone);
+  // The removed read the members' notice too: it names them in "recvusers".
   Json::Value content = notice("removeuser");
   content["members"] = MemberList(removed, nickOf);
   content["count"] = static_cast<int>(removed.size());
   content["recvusers"] = Joined(removed);
   content["membercount"] = count;
-  toMembers(content, {});
+  toMembers(content);
+  for (const std::string& account : removed) out.emplace_back(account, content);
   return out;
 }
 
@@ -413,31 +423,27 @@ void LocalGroups::Changed(const FakeGroupServer::Change& change) {
   Json::StreamWriterBuilder w;
   w["indentation"] = "";
   w["emitUTF8"] = true;
-  // A notice to the whole group is one message of its history, under one id for all
-  // its members: those not online read it there at their next login, and those who
-  // got the push do not store it twice.
+  // A notice is one message of the group's history, under one id for all its members
+  // (those it is about included): those not online read it there at their next login,
+  // and those who got the push do not store it twice.
   std::vector<std::pair<Json::Value, int64_t>> kept;
   for (const Notice& notice : NoticesOf(change, time)) {
     const std::string content = Json::writeString(w, notice.second);
     int64_t msgid = 0;
-    if (IsGroupWide(notice.second)) {
-      for (const auto& k : kept)
-        if (k.first == notice.second) msgid = k.second;
-      if (msgid == 0) {
-        msgid = m_server.TakeMsgid();
-        kept.emplace_back(notice.second, msgid);
-        LocalMessage message;
-        message.msgid = msgid;
-        message.from = change.caller;
-        message.to = groupid;
-        message.fromGroup = groupid;
-        message.type = "groupnotify";
-        message.content = content;
-        message.time = time;
-        m_server.Store().AddMessage(message);
-      }
-    } else {
+    for (const auto& k : kept)
+      if (k.first == notice.second) msgid = k.second;
+    if (msgid == 0) {
       msgid = m_server.TakeMsgid();
+      kept.emplace_back(notice.second, msgid);
+      LocalMessage message;
+      message.msgid = msgid;
+      message.from = change.caller;
+      message.to = groupid;
+      message.fromGroup = groupid;
+      message.type = "groupnotify";
+      message.content = content;
+      message.time = time;
+      m_server.Store().AddMessage(message);
     }
     const FakeIMServer::Params params = {
         {"id", std::to_string(msgid)},
@@ -449,11 +455,4 @@ void LocalGroups::Changed(const FakeGroupServer::Change& change) {
     m_server.PushTo(notice.first,
                     FakeIMServer::ChatPacket(change.caller, groupid, "groupnotify", params));
   }
-}
-
-bool LocalGroups::IsGroupWide(const Json::Value& notice) {
-  // Told to one member alone (added, removed, banned, allowed), or of a group that is
-  // gone: no history holds it.
-  static const std::set<std::string> kPersonal = {"add", "remove", "ban", "allow", "destroy"};
-  return !kPersonal.count(Text(notice, "notify"));
 }

@@ -3,9 +3,9 @@
 // groups registered through LOGIN. Every change is kept in groups.json of the state
 // folder (read back at the next start instead of the world's groups), messages to a
 // group go to its members as they are now, and the members online are told with a
-// "groupnotify" packet; a notice to the whole group is also kept in its history, and
-// each member is told live what that history holds for it (a member added by another
-// hears of its own joining by its "add").
+// "groupnotify" packet. Every notice is also kept in the group's history, and each
+// member is told live the very notice that history holds, under its id: those a notice
+// is about (added, removed, banned) are named in its "recvusers", as the others read it.
 #ifndef TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 #define TESMO_TOOLS_LOCALSERVER_LOCALGROUPS_H
 
@@ -34,8 +34,6 @@ class LocalGroups {
   using Notice = std::pair<std::string, Json::Value>;
   static std::vector<Notice> NoticesOf(const FakeGroupServer::Change& change,
                                        const std::string& time);
-  // True for a notice that belongs in the group's history (every member may read it).
-  static bool IsGroupWide(const Json::Value& notice);
 
  private:
   void Fill();

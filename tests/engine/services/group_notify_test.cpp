@@ -183,6 +183,70 @@ TEST_F(GroupNotifyTest, JoinOfAMemberKeepsItsRole) {
   }
 }
 
+// A notice the whole group reads ("addeduser", "removeuser", "banuser", "allowuser")
+// that names the own account in "recvusers" does for it what a notice told to it alone
+// does, and the program hears it as the chat shows it: the own account's view.
+TEST_F(GroupNotifyTest, AWholeGroupsNoticeNamingTheOwnAccountActsForIt) {
+  struct Row {
+    const char* what;
+    std::string content;
+    const char* start;  // the group row's groupstate,banuser; the own member row or not
+    bool ownMember;
+    std::string state;  // groupstate,banuser,usercount afterwards | the members
+    const char* told;   // the kind of the reported text
+  } rows[] = {
+      {"added with another, back in a group it was removed from",
+       R"({"notify":"addeduser","userid":"5@d","nick":"Five","members":[{"id":"12@d","nick":"Me"},)"
+       R"({"id":"9@d","nick":"Nine"}],"recvusers":"12@d,9@d","membercount":4,"groupname":"Seven",)"
+       R"("logo":"L","time":"2024-06-01 10:00:00"})",
+       "1,0", false, "0,0,4|112@d:Other:3 12@d:Me:3 5@d:Five:1 9@d:Nine:3 ", "add"},
+      {"another added",
+       R"({"notify":"addeduser","userid":"5@d","members":[{"id":"9@d","nick":"Nine"}],)"
+       R"("recvusers":"9@d","membercount":4})",
+       "0,0", true, "0,0,4|112@d:Other:3 12@d::3 5@d:Five:1 9@d:Nine:3 ", "addeduser"},
+      {"removed with another",
+       R"({"notify":"removeuser","userid":"5@d","nick":"Five","members":[{"id":"12@d"},)"
+       R"({"id":"112@d"}],"recvusers":"12@d,112@d","membercount":1})",
+       "0,0", true, "1,0,1|5@d:Five:1 ", "remove"},
+      {"another removed",
+       R"({"notify":"removeuser","userid":"5@d","members":[{"id":"112@d"}],"recvusers":"112@d",)"
+       R"("membercount":2})",
+       "0,0", true, "0,0,2|12@d::3 5@d:Five:1 ", "removeuser"},
+      {"banned", R"({"notify":"banuser","userid":"5@d","recvusers":"12@d"})", "0,0", true,
+       "0,1,3|112@d:Other:3 12@d::3 5@d:Five:1 ", "ban"},
+      {"another banned, whose account ends in the own",
+       R"({"notify":"banuser","userid":"5@d","recvusers":"112@d"})", "0,0", true,
+       "0,0,3|112@d:Other:3 12@d::3 5@d:Five:1 ", "banuser"},
+      {"allowed again", R"({"notify":"allowuser","userid":"5@d","recvusers":"12@d"})", "0,1", true,
+       "0,0,3|112@d:Other:3 12@d::3 5@d:Five:1 ", "allow"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(Exec("delete from nq_group; delete from nq_groupuser"));
+    const std::string start(row.start);
+    ASSERT_TRUE(
+        Exec("insert into nq_group(groupid,groupname,usercount,groupstate,banuser) "
+             "values('7@group.d','Seven',3," +
+             start +
+             ");insert into nq_groupuser(groupid,account,nick,role) values"
+             "('7@group.d','5@d','Five',1),('7@group.d','112@d','Other',3)"));
+    if (row.ownMember)
+      ASSERT_TRUE(
+          Exec("insert into nq_groupuser(groupid,account,role) values('7@group.d','12@d',3)"));
+    std::string text;
+    EXPECT_EQ(Notify(row.content, &text), 1);
+    std::string state =
+        SelectOne("select groupstate||','||banuser||','||usercount from nq_group") + "|";
+    for (auto& r : Select("select account,nick,role from nq_groupuser order by account"))
+      state += r[0] + ":" + r[1] + ":" + r[2] + " ";
+    EXPECT_EQ(state, row.state);
+    Json::Value told;
+    ASSERT_TRUE(Json::Reader().parse(text, told)) << text;
+    EXPECT_EQ(told["notify"].asString(), row.told) << text;
+    EXPECT_EQ(told["groupid"].asString(), kG) << text;
+  }
+}
+
 TEST_F(GroupNotifyTest, ReadMarksOfMembers) {
   ASSERT_TRUE(Exec("insert into nq_groupuser(groupid,account,role) values('7@group.d','5@d',3)"));
   std::string text;

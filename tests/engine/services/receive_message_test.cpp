@@ -396,13 +396,13 @@ TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
   }
 }
 
-// A "lost the group" notice without a push time is still the same event on every
-// repeat of its push: the push's own id tells them apart, not the local time.
+// A "lost the group" notice without a push time is still the same notice on every
+// repeat of its push: its server id tells them apart, not the local time.
 TEST_F(ReceiveTest, ALostGroupNoticeWithoutAPushTimeIsStoredOncePerPush) {
   const std::string removed = R"({"notify":"removeuser","groupid":")" + std::string(kGroup) +
                               R"(","userid":")" + kOwn + R"(","nick":"Me","recvusers":")" + kOwn +
                               R"("})";
-  const std::string notices = std::string("msgid=-1 and msgtype=6 and touser='") + kGroup + "'";
+  const std::string notices = std::string("msgtype=6 and touser='") + kGroup + "'";
   for (int i = 0; i < 3; ++i) {
     Push(Chat(kPeer, kGroup, "groupnotify", 6201, removed,
               {{"fromgroup", kGroup}, {"curtime", ""}}));
@@ -411,43 +411,55 @@ TEST_F(ReceiveTest, ALostGroupNoticeWithoutAPushTimeIsStoredOncePerPush) {
     if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   }
   EXPECT_EQ(Rows(notices), 1);
-  // Another push of the same kind is another event.
+  EXPECT_EQ(Rows(notices + " and msgid=6201"), 1);
+  // Another push of the same kind is another notice.
   Push(Chat(kPeer, kGroup, "groupnotify", 6202, removed, {{"fromgroup", kGroup}, {"curtime", ""}}));
   Sync();
   EXPECT_EQ(Rows(notices), 2);
 }
 
-// A notice that the own account lost a group is stored without the server's id; the
-// server repeats its push until it hears back, and each repeat is the same event.
+// A notice that the own account lost a group is stored under the server's id, which
+// its copy in the group's history carries too; the server repeats its push until it
+// hears back, and each repeat is the same row. From a server that sends no id it is
+// kept all the same, once per group and event (its kind, who acted and its time).
 TEST_F(ReceiveTest, ALostGroupNoticeIsStoredOncePerGroupAndEvent) {
-  const std::string removed = R"({"notify":"removeuser","groupid":")" + std::string(kGroup) +
-                              R"(","userid":")" + kOwn + R"(","nick":"Me","recvusers":")" + kOwn +
-                              R"("})";
+  auto removed = [](const std::string& group) {
+    return R"({"notify":"removeuser","groupid":")" + group + R"(","userid":")" + kPeer +
+           R"(","nick":"Bo","recvusers":")" + kOwn + R"("})";
+  };
   const std::string destroyed =
       R"({"notify":"destroy","groupid":"8@group.d.test","groupname":"Gone"})";
   const struct {
     const char* name;
     const char* group;
     std::string content;
+    const char* id;  // the push's server id ("": none)
     const char* time;
-    int copies;   // pushes of the same event, each under a new packet id
-    int notices;  // rows of the group's lost-group notices afterwards
+    int copies;        // pushes of the same notice, each under a new packet id
+    int notices;       // rows of the group's lost-group notices afterwards
+    const char* kept;  // the msgid of the newest of them
   } rows[] = {
-      {"removed, pushed three times", kGroup, removed, "2026-05-01 10:00:00", 3, 1},
-      {"destroyed, pushed twice", "8@group.d.test", destroyed, "2026-05-01 10:00:00", 2, 1},
-      {"removed again later", kGroup, removed, "2026-05-02 09:00:00", 2, 2},
+      {"removed, pushed three times", kGroup, removed(kGroup), "6101", "2026-05-01 10:00:00", 3, 1,
+       "6101"},
+      {"destroyed, pushed twice", "8@group.d.test", destroyed, "6102", "2026-05-01 10:00:00", 2, 1,
+       "6102"},
+      {"removed again later", kGroup, removed(kGroup), "6103", "2026-05-02 09:00:00", 2, 2, "6103"},
+      {"removed, told without an id, pushed twice", "9@group.d.test", removed("9@group.d.test"), "",
+       "2026-05-01 10:00:00", 2, 1, "-1"},
+      {"removed again later, without an id", "9@group.d.test", removed("9@group.d.test"), "",
+       "2026-05-02 09:00:00", 2, 2, "-1"},
   };
-  long long msgid = 6101;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const long long id = msgid++;
     for (int i = 0; i < row.copies; ++i) {
-      Push(Chat(kPeer, row.group, "groupnotify", id, row.content,
-                {{"fromgroup", row.group}, {"curtime", row.time}}));
+      Push(Chat(kPeer, row.group, "groupnotify", 0, row.content,
+                {{"id", row.id}, {"fromgroup", row.group}, {"curtime", row.time}}));
     }
     Sync();
-    EXPECT_EQ(Rows(std::string("msgid=-1 and msgtype=6 and touser='") + row.group + "'"),
-              row.notices);
+    const std::string notices = std::string("msgtype=6 and touser='") + row.group + "'";
+    EXPECT_EQ(Rows(notices), row.notices);
+    EXPECT_EQ(SelectOne("select msgid from nq_message where " + notices + " order by id desc"),
+              row.kept);
   }
 }
 
