@@ -12,11 +12,11 @@ constexpr int kSaveInfoTime = 3;
 // The pushes whose "lost the group" notice is stored (kept without the server's id),
 // by group and push id, so a repeated push is not stored again.
 constexpr int kSaveInfoLostGroupNotice = 4;
-// Group recalls whose verdict waits for the group's roles, by group and the recall's
-// server id; the value is the recall as it arrived (a JSON object).
-constexpr int kSaveInfoWaitingRecall = 5;
-// Group recalls refused, by group and the recall's server id: the same recall coming
-// again (a repeated push, a history page loaded again) stays refused.
-constexpr int kSaveInfoRefusedRecall = 6;
+// Types 5 and 6 held group recalls the device once judged by the roles it knew
+// (waiting ones and refused ones). Recalls are the server's to judge now: nothing
+// reads or writes these types, and rows older databases keep are left alone. The
+// numbers stay taken, so that no new kind is read from such a row.
+constexpr int kSaveInfoRetiredWaitingRecall = 5;
+constexpr int kSaveInfoRetiredRefusedRecall = 6;
 
 #endif

@@ -5,7 +5,6 @@
 #include "net/TIMPacket.h"
 #include "services/TGroupProcessor.h"
 #include "services/TGroupProtocol.h"
-#include "services/TGroupRecalls.h"
 #include "services/TGroupStore.h"
 #include "services/TServiceContext.h"
 #include "util/TArgList.h"
@@ -144,8 +143,6 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     // The group row names the owner too: a hand-over moves it.
     if (role == kRoleOwner && members.isArray() && !members.empty())
       TGroupStore::SetOwner(groupid, TJsonHelper::GetString(members[0], "id"));
-    // Recalls that wait for roles may be judged now.
-    TGroupRecalls::Wake();
   } else if (notify == "add") {
     member.account = own;
     member.role = kRoleMember;
