@@ -163,12 +163,15 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     const Json::Value parents = TJsonHelper::GetValue(root, "parent");
     if (parents.isArray() && !parents.empty()) MakeTopLevel(groupid);
   } else if (notify == "set") {
-    // Only the fields the notice carries change; an introduction it carries empty was
-    // emptied on purpose.
+    // Only the fields the notice carries change; a picture or an introduction it
+    // carries empty was emptied on purpose.
     TGroupRecord g;
     g.groupid = groupid;
     g.groupname = args.Find("groupname");
-    g.grouplogo = args.Find("logo");
+    if (args.FindKey("logo")) {
+      g.grouplogo = args.Find("logo");
+      g.hasGrouplogo = 1;
+    }
     if (args.FindKey("info")) {
       g.groupinfo = args.Find("info");
       g.hasGroupinfo = 1;
