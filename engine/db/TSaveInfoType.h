@@ -12,10 +12,10 @@ constexpr int kSaveInfoTime = 3;
 // The pushes whose "lost the group" notice is stored (kept without the server's id),
 // by group and push id, so a repeated push is not stored again.
 constexpr int kSaveInfoLostGroupNotice = 4;
-// Types 5 and 6 held group recalls the device once judged by the roles it knew
-// (waiting ones and refused ones). Recalls are the server's to judge now: nothing
-// reads or writes these types, and rows older databases keep are left alone. The
-// numbers stay taken, so that no new kind is read from such a row.
+// Types 5 and 6 held group recalls this device judged by the roles it knew (waiting
+// and refused ones). Who may recall is the server's to decide, so nothing reads or
+// writes them any more; rows older databases keep are left alone, and the numbers
+// stay taken so that no new kind reads such a row.
 constexpr int kSaveInfoRetiredWaitingRecall = 5;
 constexpr int kSaveInfoRetiredRefusedRecall = 6;
 

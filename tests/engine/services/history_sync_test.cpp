@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/TSaveInfoType.h"
 #include "engine/services/sync_test_env.h"
 #include "fakes/FakeImHttpPaths.h"
 #include "services/THistorySync.h"
@@ -133,8 +134,8 @@ TEST_F(HistorySyncTest, RevokesMarkStoredMessagesAndUnknownOnesAreDropped) {
 }
 
 // A group recall downloaded with the history counts as a pushed one does: the server
-// took it, so it is applied whatever the member table says of the recaller; only one
-// naming a message of another group is dropped.
+// took it, so it is applied whatever the member table says of the recaller, also one an
+// older version kept as refused; only one naming a message of another group is dropped.
 TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedWhateverTheStoredRoles) {
   const char* kWriter = "4001@a.test";
   const char* kOtherGroup = "78@group.a.test";
@@ -157,6 +158,8 @@ TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedWhateverTheStoredRoles) {
                            std::string(m.group) + "','" + m.account + "'," +
                            std::to_string(m.role) + ")"));
   }
+  // The plain member's recall (the first row's), as an older version refused it.
+  ASSERT_TRUE(Db()->SetSaveInfo(kSaveInfoRetiredRefusedRecall, std::string(kGroup) + "#301", "1"));
   const struct {
     const char* name;
     const char* revoker;
