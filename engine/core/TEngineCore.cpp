@@ -19,9 +19,7 @@
 #include "platform/path.h"
 #include "platform/socket.h"
 #include "services/TContactCache.h"
-#include "services/TGroupRecalls.h"
 #include "services/TQRLoginThread.h"
-#include "services/TRecallSchedule.h"
 #include "services/TSenderDetails.h"
 #include "util/TSocketUtil.h"
 #include "util/TTextUtil.h"
@@ -62,8 +60,6 @@ TEngineCore::~TEngineCore() {
   // The fetches of senders' details queued or under way ended with the workers,
   // unfinished: forget them, or the next run would wait for them for good.
   TSenderDetails::Clear();
-  // So are the runs over waiting group recalls; the recalls stay in the database.
-  TRecallSchedule::Clear();
   // The TLS context holds this engine's client certificate and the trust store read
   // when it was made: the next engine of the process builds its own from its own
   // settings (a new TESMO_CA_FILE included).
@@ -147,9 +143,6 @@ void TEngineCore::OnServicePacket(TAPIPacket* packet) {
     delete packet;
     return;
   }
-  // A group list synchronisation is over: recalls that wait for roles are judged
-  // with the owners it stored.
-  if (packet->code == _EVENT_REPORT_GROUPUPDATE) TGroupRecalls::Wake();
   facade->DeliverPacket(packet);
 }
 
@@ -173,12 +166,10 @@ void TEngineCore::FilterLoginState(TAPIPacket* packet) {
       m_loginState = 1;
       if (GetDatabase()) SetSaveInfoValue("ISLOGIN", "1");
       m_requestService->SetLoggedIn(0);
-      TRecallSchedule::LoggedIn();
       break;
     case _EVENT_RELOGIN_SUCCESS:
       m_loginState = 1;
       m_requestService->SetLoggedIn(1);
-      TRecallSchedule::LoggedIn();
       break;
     case _EVENT_RECV_KICKOUT:
       // A kick-out ends the session like a logout: its queued work is dropped.

@@ -5,7 +5,6 @@
 #include "net/THttpRequestService.h"
 #include "net/TIMSession.h"
 #include "services/TGroupProcessor.h"
-#include "services/TGroupRecalls.h"
 #include "services/THistorySync.h"
 #include "services/TLoginService.h"
 #include "services/TMessageService.h"
@@ -64,13 +63,6 @@ void TEngineWiring::Install(THttpRequestService& service, TIMSession& session) {
   service.RegisterExecutor(_REQUEST_HTTP_GROUPCOMMAND, refused, [](Service& s, TAPIPacket* p) {
     return TGroupProcessor(&s).HandlePacket(p);
   });
-
-  // Group recalls that wait for the group's roles: judged with the store, the rest
-  // after asking the group server. A run of a login that is over fetches and stores
-  // nothing; the session's tick queues the retries while logged in.
-  service.RegisterExecutor(kInternalGroupRecalls, Ended::Drop(),
-                           [](Service& s, TAPIPacket* p) { TGroupRecalls::Run(s, p); });
-  session.SetTickHandler(&TGroupRecalls::OnTick);
 
   // User commands (200302), the friend check after a one-to-one message, and the
   // user service's look at every asynchronous GET and POST: the detail-list

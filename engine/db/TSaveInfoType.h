@@ -12,11 +12,11 @@ constexpr int kSaveInfoTime = 3;
 // Written by earlier versions, which kept a "lost the group" notice without the
 // server's id: the push ids of those stored, by group. No longer written.
 constexpr int kSaveInfoLostGroupNotice = 4;
-// Group recalls whose verdict waits for the group's roles, by group and the recall's
-// server id; the value is the recall as it arrived (a JSON object).
-constexpr int kSaveInfoWaitingRecall = 5;
-// Group recalls refused, by group and the recall's server id: the same recall coming
-// again (a repeated push, a history page loaded again) stays refused.
-constexpr int kSaveInfoRefusedRecall = 6;
+// Types 5 and 6 held group recalls this device judged by the roles it knew (waiting
+// and refused ones). Who may recall is the server's to decide, so nothing reads or
+// writes them any more; rows older databases keep are left alone, and the numbers
+// stay taken so that no new kind reads such a row.
+constexpr int kSaveInfoRetiredWaitingRecall = 5;
+constexpr int kSaveInfoRetiredRefusedRecall = 6;
 
 #endif

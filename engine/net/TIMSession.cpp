@@ -162,7 +162,6 @@ void TIMSession::WorkerLoop() {
         }
         case kPhaseRegistered:
           m_connState.Step();
-          if (TickHandler tick = m_tickHandler.load()) tick(*this);
           break;
         default:
           break;

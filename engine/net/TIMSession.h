@@ -32,9 +32,6 @@ class TIMSession : private TIMConnState::Host {
   // committed, their events). Runs on the dispatch thread when no push is waiting
   // there, before anything that is not an "im" packet, and as the thread ends.
   using PushDrainHandler = void (*)(TIMSession& session);
-  // Runs on the session's worker once a round (about a second) while the session is
-  // registered, for work that is retried only while logged in. It must not block.
-  using TickHandler = void (*)(TIMSession& session);
   // The HTTP part of the login step: 0 or a failure number of the login service.
   using LoginFunction = std::function<int()>;
   using AddressSource = std::function<std::vector<std::string>()>;
@@ -84,12 +81,11 @@ class TIMSession : private TIMConnState::Host {
   int GetPhase() const { return m_phase.load(); }
   std::string GetLocalAddress() const;
 
-  // The push and tick handlers; the engine core installs them (core/TEngineWiring.cpp).
-  // They may be replaced while the session runs.
+  // The push handlers; the engine core installs them (core/TEngineWiring.cpp). They
+  // may be replaced while the session runs.
   void SetPushHandler(PushHandler handler) { m_pushHandler = handler; }
   PushHandler GetPushHandler() const { return m_pushHandler.load(); }
   void SetPushDrainHandler(PushDrainHandler handler) { m_pushDrainHandler = handler; }
-  void SetTickHandler(TickHandler handler) { m_tickHandler = handler; }
   void DrainPushes();
   // The registration id of the last IM login; a kick-out names it.
   static std::string GetRegistrationId();
@@ -143,7 +139,6 @@ class TIMSession : private TIMConnState::Host {
   EventFunction m_eventFunction;
   std::atomic<PushHandler> m_pushHandler{nullptr};
   std::atomic<PushDrainHandler> m_pushDrainHandler{nullptr};
-  std::atomic<TickHandler> m_tickHandler{nullptr};
   std::atomic<int> m_phase{kPhaseNone};
   TIMConnState m_connState;
   std::unique_ptr<TIMChannel> m_channel;

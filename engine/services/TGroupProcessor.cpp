@@ -12,7 +12,6 @@
 #include "net/THttpRequestService.h"
 #include "net/TServerKeys.h"
 #include "services/TGroupProtocol.h"
-#include "services/TGroupRecalls.h"
 #include "services/TGroupReplyWriter.h"
 #include "services/TGroupStore.h"
 #include "services/TServiceContext.h"
@@ -74,40 +73,6 @@ TGroupProcessor::IdList TGroupProcessor::ReadIdList(const std::string& reply,
 TGroupProcessor::IdList TGroupProcessor::ReadMemberList(const std::string& reply,
                                                         const std::string& name) {
   return ReadPairs(reply, name, "account", "name");
-}
-
-bool TGroupProcessor::ReadRoles(const Json::Value& result, TGroupRoles* roles) {
-  const Json::Value owners = TJsonHelper::GetValue(result, "owner");
-  const Json::Value managers = TJsonHelper::GetValue(result, "admin");
-  if (!owners.isArray() || !managers.isArray()) return false;
-  for (const Json::Value& entry : owners) {
-    const std::string id = TJsonHelper::GetString(entry, "id");
-    if (id.empty()) continue;
-    if (roles->owner.empty()) roles->owner = id;
-    roles->owners.insert(id);
-  }
-  for (const Json::Value& entry : managers) {
-    const std::string id = TJsonHelper::GetString(entry, "id");
-    if (!id.empty()) roles->managers.insert(id);
-  }
-  // Every group has an owner: a list without one is no answer about roles.
-  return !roles->owner.empty();
-}
-
-int TGroupProcessor::FetchRoles(TAPIPacket* packet, const std::string& groupid,
-                                TGroupRoles* roles) {
-  TServiceContext* core = TServiceContext::Instance();
-  const std::string body = JsonTextCloseObject(
-      AddClientFields() + JsonTextStringField("transid", MakeTransId("")) +
-      JsonTextStringField("language", core ? core->GetLanguage() : std::string()) +
-      JsonTextStringField("cmd", "getinfo") + JsonTextStringField("groupid", groupid));
-  const int exchanged =
-      m_service->Post(packet, m_service->BuildUrl(kGroupProcessPath, groupid, kGroupServer), body);
-  if (exchanged != 0) return exchanged;
-  const TReplyRecord reply(packet->s4);
-  if (!reply.ok || reply.code != 1 || reply.GetString("cmd") != "OK") return kGroupBadReply;
-  const Json::Value result = TJsonHelper::GetValue(TJsonHelper::Parse(packet->s4), "result");
-  return ReadRoles(result, roles) ? 0 : kGroupBadReply;
 }
 
 int TGroupProcessor::HandlePacket(TAPIPacket* packet) {

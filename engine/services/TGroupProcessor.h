@@ -16,7 +16,6 @@
 class TAPIPacket;
 class TIMPacket;
 struct TGroupRecord;
-struct TGroupRoles;
 class TReplyRecord;
 class THttpRequestService;
 
@@ -40,11 +39,6 @@ class TGroupProcessor {
   // One group command: packet->s1 holds the program's JSON object, packet->s4
   // receives what the program is answered. Returns the request's result.
   int Process(TAPIPacket* packet);
-  // The group's owners and managers from the group server: a "getinfo" as the
-  // program sends it, on packet's client slot, answered to nobody. 0 when the answer
-  // named them (*roles filled; nothing stored), else the exchange's failure code or
-  // kGroupBadReply (not JSON, a refusal, or no owner named).
-  int FetchRoles(TAPIPacket* packet, const std::string& groupid, TGroupRoles* roles);
   // A pushed group notification: brings the group tables up to date and fills *text
   // with the content to report (with the group id added when it lacks one).
   // 1 when event 100009 is to be raised with it, else 0.
@@ -54,9 +48,6 @@ class TGroupProcessor {
   // ("account", "name") pairs. Empty when the reply, "result" or the array is missing.
   static IdList ReadIdList(const std::string& reply, const std::string& name);
   static IdList ReadMemberList(const std::string& reply, const std::string& name);
-  // The "owner" and "admin" lists of a getinfo result; false unless the result has
-  // both lists and names an owner.
-  static bool ReadRoles(const Json::Value& result, TGroupRoles* roles);
   // The six ban flags of a group, each only when fields holds it (the screenshot
   // ban under screenshotKey).
   static void ReadBanFlags(const Json::Value& fields, const char* screenshotKey,

@@ -10,7 +10,6 @@
 #include "db/TDatabaseLock.h"
 #include "services/TGroupProcessor.h"
 #include "services/TGroupProtocol.h"
-#include "services/TGroupRecalls.h"
 #include "services/TGroupReplyWriter.h"
 #include "services/TGroupStore.h"
 #include "services/TMemberPass.h"
@@ -241,10 +240,6 @@ void TGroupProcessor::ApplyGetInfo(Command& c) {
   const std::vector<std::string> adminList = store(admins, kRoleManager);
   const std::vector<std::string> memberList = store(members, kRoleMember);
   if (!batch.empty()) RunBatch(batch);
-  // The answer names every owner and manager: the group's owner is stored, and the
-  // recalls that wait for these roles are judged.
-  TGroupRoles roles;
-  if (ReadRoles(r, &roles)) TGroupRecalls::OnRolesAnswered(*m_service, groupid, roles);
 
   TGroupReplyWriter a("OK");
   a.Text("transid", Str(r, "transid"));

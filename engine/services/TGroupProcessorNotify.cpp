@@ -5,7 +5,6 @@
 #include "net/TIMPacket.h"
 #include "services/TGroupProcessor.h"
 #include "services/TGroupProtocol.h"
-#include "services/TGroupRecalls.h"
 #include "services/TGroupStore.h"
 #include "services/TMessageService.h"
 #include "services/TServiceContext.h"
@@ -182,8 +181,6 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     // The group row names the owner too: a hand-over moves it.
     if (role == kRoleOwner && members.isArray() && !members.empty())
       TGroupStore::SetOwner(groupid, TJsonHelper::GetString(members[0], "id"));
-    // Recalls that wait for roles may be judged now.
-    TGroupRecalls::Wake();
   } else if (notify == "add") {
     member.account = own;
     member.role = kRoleMember;
@@ -201,12 +198,15 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     const Json::Value parents = TJsonHelper::GetValue(root, "parent");
     if (parents.isArray() && !parents.empty()) MakeTopLevel(groupid);
   } else if (notify == "set") {
-    // Only the fields the notice carries change; an introduction it carries empty was
-    // emptied on purpose.
+    // Only the fields the notice carries change; a picture or an introduction it
+    // carries empty was emptied on purpose.
     TGroupRecord g;
     g.groupid = groupid;
     g.groupname = args.Find("groupname");
-    g.grouplogo = args.Find("logo");
+    if (args.FindKey("logo")) {
+      g.grouplogo = args.Find("logo");
+      g.hasGrouplogo = 1;
+    }
     if (args.FindKey("info")) {
       g.groupinfo = args.Find("info");
       g.hasGroupinfo = 1;

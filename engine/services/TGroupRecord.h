@@ -16,6 +16,7 @@ struct TGroupRecord {
   std::string craccount;
   std::string groupname;
   std::string grouplogo;
+  int hasGrouplogo = 0;  // 1: grouplogo is given, even when empty
   std::string groupinfo;
   int hasGroupinfo = 0;  // 1: groupinfo is given, even when empty
   int usercount = 0;     // 0: not given

@@ -48,7 +48,7 @@ std::string GroupAssignments(const TGroupRecord& g) {
     if (given) TGroupStore::AppendAssignment(&list, name, Num(value));
   };
   text("groupname", g.groupname, !g.groupname.empty());
-  text("grouplogo", g.grouplogo, !g.grouplogo.empty());
+  text("grouplogo", g.grouplogo, !g.grouplogo.empty() || g.hasGrouplogo == 1);
   text("groupinfo", g.groupinfo, g.hasGroupinfo == 1);
   text("parentid", g.parentid, g.hasParentid == 1);
   text("path", g.path, !g.path.empty());

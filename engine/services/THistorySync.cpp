@@ -23,7 +23,6 @@
 #include "net/TServerKeys.h"
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
-#include "services/TGroupRecalls.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageMention.h"
@@ -458,27 +457,10 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
   std::vector<THistoryRecord> kept;
   std::set<std::string> revokeConversations;
   for (THistoryRecord& r : page->revokes) {
-    int revoked = 0;
-    if (r.totype == 1) {
-      TGroupRecall recall;
-      recall.msgid = r.msgid;
-      recall.fromuser = r.fromuser;
-      recall.fromgroup = r.fromgroup;
-      recall.device = r.device;
-      recall.fromver = r.fromver;
-      recall.touser = r.touser;
-      recall.recalled = SqlLeadingNumber(r.content);
-      recall.remark = r.remark;
-      recall.sendtime = r.sendtime;
-      recall.seeflag = r.seeflag;
-      // One that waits for the group's roles is stored and announced once judged.
-      if (TGroupRecalls::Receive(recall, &revoked, &r.seeflag) != TGroupRecalls::kApplied) continue;
-    } else {
-      int seen = 0;
-      revoked = TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser,
-                                                  r.fromuser, &seen);
-      if (seen) r.seeflag = 1;
-    }
+    int seen = 0;
+    const int revoked =
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser, &seen);
+    if (seen) r.seeflag = 1;
     if (revoked == 0) continue;  // a revoke of a message never stored is dropped
     r.content = Num(revoked);
     revokeConversations.insert(r.fromuser);

@@ -12,7 +12,6 @@
 #include "net/TServerKeys.h"
 #include "services/TContactCache.h"
 #include "services/TGroupProcessor.h"
-#include "services/TGroupRecalls.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageMention.h"
 #include "services/TMessageService.h"
@@ -131,25 +130,9 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
 
   int seeflag = 0;
   if (type == kRevokeType) {
-    int revoked = 0;
-    if (group) {
-      TGroupRecall recall;
-      recall.msgid = msgid;
-      recall.fromuser = sender;
-      recall.fromgroup = fromgroup;
-      recall.device = device;
-      recall.fromver = fromver;
-      recall.touser = target;
-      recall.recalled = SqlLeadingNumber(content);
-      recall.remark = remark;
-      recall.sendtime = curtime;
-      // One that waits for the group's roles is stored and announced once judged.
-      if (TGroupRecalls::Receive(recall, &revoked, &seeflag) != TGroupRecalls::kApplied) return 0;
-    } else {
-      revoked =
-          TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender, &seeflag);
-      if (revoked == 0) return 0;
-    }
+    const int revoked =
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender, &seeflag);
+    if (revoked == 0) return 0;
     // The notice names the local row it recalls, as the send side stores it.
     content = std::to_string(revoked);
   }

@@ -9,7 +9,6 @@
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
-#include "services/TGroupRecalls.h"
 #include "services/TMessageType.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -143,21 +142,16 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  const bool group = IsGroupTarget(touser);
-  // One-to-one ids are the server's across all peers: only the message's own sender
-  // can take it back.
-  std::string sql = group
-                        ? "select id,seeflag,fromuser,fromgroup from nq_message where msgid=" +
-                              Num(msgid) + " and touser=" + SqlQuoted(touser) + " and totype=1"
-                        : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
-                              " and totype=0 and fromuser=" + SqlQuoted(revoker);
+  // One-to-one ids are the server's across all peers: the recall names a message of
+  // its own conversation only when revoker wrote it to the recall's target.
+  const std::string sql = IsGroupTarget(touser)
+                              ? "select id,seeflag from nq_message where msgid=" + Num(msgid) +
+                                    " and touser=" + SqlQuoted(touser) + " and totype=1"
+                              : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
+                                    " and totype=0 and fromuser=" + SqlQuoted(revoker) +
+                                    " and touser=" + SqlQuoted(touser);
   TRecordSet rows;
-  int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
-  if (local > 0 && group &&
-      TGroupRecalls::JudgeStored(*db, rows.GetString(0, 2), rows.GetString(0, 3), touser,
-                                 revoker) != TGroupRecalls::kAllowed) {
-    return 0;
-  }
+  const int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
   if (local > 0) {
     db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
     if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;

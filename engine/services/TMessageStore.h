@@ -31,13 +31,15 @@ class TMessageStore {
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages seen, all of them or those up to localId.
   static int MarkConversationSeen(const std::string& peer, int localId);
-  // Sets revokeflag on the message with the server id, recalled by revoker into
-  // touser; its local id, 0 when none or when the revoker may not recall it. A
-  // one-to-one message is recalled only by its sender (the own account included,
-  // from another device); a group message only when the stored roles allow it
-  // (TGroupRecalls::JudgeStored). Recalls that arrive go through TGroupRecalls, which
-  // also keeps those the stored roles cannot judge yet. *seen, when given, tells
-  // whether the recalled message had been seen: its notice is then no news.
+  // Applies a recall that the server relayed (live or in history) from revoker into
+  // touser: sets revokeflag on the message with the server id when it belongs to the
+  // recall's own conversation, and returns its local id (0 when there is none). Who
+  // may recall is the server's to decide (it relays only the recalls it took); the
+  // device checks only what it knows itself: in a group, a message of that group;
+  // one to one, a message revoker wrote in that conversation (the peer's to this
+  // account, or the own account's, recalled from its other device). *seen, when
+  // given, tells whether the recalled message had been seen: its notice is then no
+  // news.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
                                 const std::string& revoker, int* seen = nullptr);
   // Marks the message deleted and, when it was its conversation's latest, points the

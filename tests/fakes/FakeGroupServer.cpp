@@ -505,8 +505,6 @@ Json::Value FakeGroupServer::Answer(const std::string& cmd, const Json::Value& b
   }
   if (cmd == "join") {
     // A member's "join" only changes its nickname in the group.
-    if (m_roleRules && !FindMember(*g, caller) && g->type > 0)
-      return CodeError(kCodeInviteOnly, "GROUP_ERR_INVITEONLY");
     Join(*g, caller, Text(body, "nick"), 3);
     Json::Value fields = JoinFields(*g, false);
     fields["nick"] = Text(body, "nick");
@@ -778,6 +776,13 @@ Json::Value FakeGroupServer::RoleRefusal(const std::string& cmd, const Json::Val
   };
   if (cmd == "set" || cmd == "banuser" || cmd == "setcode")
     return manager ? Json::Value() : Permission();
+  // Joining is by code (with its checks) or by invitation: "join" renames a member and
+  // lets no one in, least of all one the group refused.
+  if (cmd == "join") {
+    if (member) return Json::Value();
+    const bool refused = std::find(g.refused.begin(), g.refused.end(), caller) != g.refused.end();
+    return refused ? Error("GROUP_ERR_DENY") : Permission();
+  }
   if (cmd == "adduser" || cmd == "approve")
     return manager || (member && g.type == 0) ? Json::Value() : Permission();
   if (cmd == "destroy" || cmd == "release") return role == 1 ? Json::Value() : Permission();

@@ -22,7 +22,10 @@
 // members); only the owner removes managers, grants roles, hands over, releases child
 // groups and dissolves; nobody removes the owner; a member adds others only while the
 // group lets anyone join; an owner who leaves hands over to the first manager, else
-// the first member. A refusal is {"code": 1, "result": {"cmd": "GROUP_ERR_PERMISSION"}}.
+// the first member; "join" only renames a member, and makes no member of an outsider
+// (joining is by code or by invitation), refused as one the group refused
+// ("GROUP_ERR_DENY") or as not permitted. A refusal is {"code": 1, "result": {"cmd":
+// "GROUP_ERR_PERMISSION"}} or another error word.
 // Always: "join", "adduser" and "getbycode" of a member keep its role; "getbycode"
 // answers a wrong, expired, invite-only or refused code with "code" -14, -13, -19 or
 // -20 (refused: the caller was removed from the group by its owner or a manager).

@@ -1,6 +1,7 @@
 // A UDP datagram as it arrives from the IM server: unframed, classified, answered and
 // parsed as a packet, and handed to a running channel, whose dispatch (duplicate cache,
 // answers, delivery) takes each input before the next one comes.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -8,6 +9,16 @@
 #include "FuzzTarget.h"
 #include "net/TIMChannel.h"
 #include "net/TIMPacket.h"
+
+// Called by libFuzzer alone, before the first input. Of millions of inputs most are
+// dropped with a line of the channel's on standard output, which would fill the disk;
+// libFuzzer reports on standard error. The seed corpus replay keeps the lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Should it fail, the stream is closed: the lines go nowhere either way.
+  FILE* quiet = std::freopen("/dev/null", "w", stdout);
+  (void)quiet;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::unique_ptr<TIMChannel> channel = [] {

@@ -170,8 +170,9 @@ TEST(GroupRulesTest, CommandsByRoleGetTheAnswersAGroupServerGives) {
       {"member leaves", "a@t", Cmd("leave"), "OK", "o@t:1 m@t:2 n@t:2 b@t:3"},
       {"owner leaves", "o@t", Cmd("leave"), "OK", "m@t:1 n@t:2 a@t:3 b@t:3"},
       {"outsider leaves", "x@t", Cmd("leave"), "GROUP_ERR_USER", start},
-      // Joining.
+      // Joining: by code or by invitation, never by "join".
       {"outsider joins by code", "x@t", byCode, "OK", start + " x@t:3"},
+      {"outsider joins by \"join\"", "x@t", Cmd("join"), perm, start},
       {"manager asks by code again", "m@t", byCode, "OK", start},
   };
   for (const Row& row : rows) {
@@ -201,17 +202,40 @@ TEST(GroupRulesTest, JoinAndAddKeepEveryRole) {
   EXPECT_EQ(server.Members(), "o@t:1 m@t:2 n@t:2 a@t:3 b@t:3");
   EXPECT_EQ(server.groups.GetGroup(kG).members[1].nick, "renamed m@t");
 
-  // In a group closed to joining, an outsider's "join" is refused as by code.
+  // In a group closed to joining, an outsider's "join" lets it in no more than in an
+  // open one.
   Json::Value closed = Cmd("set");
   closed["type"] = 1;
   ASSERT_EQ(Verdict(server.Command("o@t", closed)), "OK");
   Json::Value join = Cmd("join");
   join["nick"] = "X";
-  EXPECT_EQ(Verdict(server.Command("x@t", join)), "code -19");
+  EXPECT_EQ(Verdict(server.Command("x@t", join)), "GROUP_ERR_PERMISSION");
+  EXPECT_EQ(server.Members(), "o@t:1 m@t:2 n@t:2 a@t:3 b@t:3");
   // Its members still add others only through the owner and managers.
   EXPECT_EQ(Verdict(server.Command("a@t", Cmd("adduser", Ids("user", {"c@t"})))),
             "GROUP_ERR_PERMISSION");
   EXPECT_EQ(Verdict(server.Command("m@t", Cmd("adduser", Ids("user", {"c@t"})))), "OK");
+}
+
+// A member removed by the owner or a manager is on the group's refused list: neither
+// "join" nor its code brings it back; an invitation does, after which its "join"
+// renames it again.
+TEST(GroupRulesTest, ARemovedMemberComesBackOnlyByInvitation) {
+  RulesServer server;
+  ASSERT_EQ(Verdict(server.Command("m@t", Cmd("remove", Ids("user", {"a@t"})))), "OK");
+  const std::string without = "o@t:1 m@t:2 n@t:2 b@t:3";
+  ASSERT_EQ(server.Members(), without);
+  Json::Value join = Cmd("join");
+  join["nick"] = "back again";
+  EXPECT_EQ(Verdict(server.Command("a@t", join)), "GROUP_ERR_DENY");
+  Json::Value byCode = Cmd("getbycode");
+  byCode["code"] = "1357";
+  EXPECT_EQ(Verdict(server.Command("a@t", byCode)), "code -20");
+  EXPECT_EQ(server.Members(), without);
+  EXPECT_EQ(Verdict(server.Command("o@t", Cmd("adduser", Ids("user", {"a@t"})))), "OK");
+  EXPECT_EQ(server.Members(), without + " a@t:3");
+  EXPECT_EQ(Verdict(server.Command("a@t", join)), "OK");
+  EXPECT_EQ(server.groups.GetGroup(kG).members.back().nick, "back again");
 }
 
 TEST(GroupRulesTest, BanuserIsKeptAndToldByGetinfo) {

@@ -1,7 +1,9 @@
 // Group commands through the engine against the running local server, as the program
 // sends them: joining by code (right, wrong, invitation only, expired, refused), bans
 // and the screenshot prompt kept and told by "getinfo", a "set" without "info" keeping
-// the introduction, a join code with its countdown; all kept across a restart.
+// the introduction, a join code with its countdown; all kept across a restart. A
+// "join" only renames a member: it lets no one in, least of all an account the group
+// refused.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -148,6 +150,29 @@ TEST_F(LocalServerGroupsTest, JoinByCodeBansAndCodesAsTheProgramSeesThem) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   EXPECT_EQ(ByCode("2468")["code"].asInt(), -13);
   EXPECT_EQ(ByCode("1357")["code"].asInt(), -20);
+  // Nor does a "join" bring this account back, or into a group open to all that it is
+  // not in: the group server's error, and the engine stores nothing of either.
+  const struct {
+    const char* group;
+    const char* word;
+    int members;  // the group's count afterwards
+  } joins[] = {{kOpen, "GROUP_ERR_DENY", 2}, {kInvited, "GROUP_ERR_PERMISSION", 1}};
+  for (const auto& row : joins) {
+    SCOPED_TRACE(row.group);
+    const std::string stored = Row(row.group, "groupstate,usercount,entrytime");
+    Json::Value join;
+    join["groupid"] = row.group;
+    join["nick"] = "Gil";
+    EXPECT_EQ(Group("join", join)["result"]["cmd"].asString(), row.word);
+    EXPECT_EQ(Row(row.group, "groupstate,usercount,entrytime"), stored);
+    EXPECT_EQ(Info(row.group)["membercount"].asInt(), row.members);
+  }
+  // A member's "join" renames it in the group and keeps its role.
+  Json::Value nick;
+  nick["groupid"] = kDesk;
+  nick["nick"] = "Gil at the desk";
+  EXPECT_EQ(Group("join", nick)["result"]["cmd"].asString(), "OK");
+  EXPECT_EQ(Info(kDesk)["nick"].asString(), "Gil at the desk");
   info = Info(kDesk);
   EXPECT_EQ(info["groupname"].asString(), "Own Desk 2");
   EXPECT_EQ(info["banchat"].asInt(), 1) << info;

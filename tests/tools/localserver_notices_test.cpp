@@ -1,10 +1,10 @@
 // What the running local server tells a group's members and lets them take back,
 // through the engine as the program drives it: the group list names each group's
 // owner, a recall is taken only from its sender (in a group also from the owner and
-// the managers), "groupnotify" changes a group as its owner would and the members
-// hear the group server's "set" notice, and a member hears each notice about itself
-// (joining by code, being removed and added again, making a group) live as the group's
-// history tells it.
+// the managers), the control's recalls meet the same rule, "groupnotify" changes a
+// group as its owner would and the members hear the group server's "set" notice, and a
+// member hears each notice about itself (joining by code, being removed and added
+// again, making a group) live as the group's history tells it.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -190,11 +190,52 @@ TEST_F(LocalServerNoticesTest, OnlyTheSenderTheOwnerOrAManagerRecallsAMessage) {
       EXPECT_EQ(QueryInt(api, flag), 0);
     }
   }
-  // The control still pushes a recall of anyone's message, whoever it names.
-  const long long mine = std::atoll(
-      QueryText(api, "select msgid from nq_message where content='my crew talk'").c_str());
-  EXPECT_EQ(server->Command("revoke " + kCrew + " " + kTalker + " " + std::to_string(mine)),
-            "revoked " + std::to_string(mine) + "\n");
+}
+
+// The control recalls as the account it names would: a recall that account may not make
+// is refused on the control port and pushes nothing; one it may make reaches this
+// device, which applies it whoever made it.
+TEST_F(LocalServerNoticesTest, TheControlRecallsOnlyAsTheNamedAccountMay) {
+  const int mine = Sent(kCrew, "mine in the crew");
+  const int crewTalk = Pushed(kCrew, kTalker, "the talker in the crew");
+  const int watchTalk = Pushed(kWatch, kTalker, "the talker in the watch");
+  const int toMe = Pushed(kMe, kTalker, "the talker to me");
+  const auto msgid = [&](int local) {
+    return QueryText(api, "select msgid from nq_message where id=" + std::to_string(local));
+  };
+  const struct {
+    const char* name;
+    std::string to;
+    std::string from;
+    int local;
+    bool taken;
+  } rows[] = {
+      {"a plain member recalls another's message", kCrew, kTalker, mine, false},
+      {"the owner recalls one of another group", kCrew, kOwner, watchTalk, false},
+      {"someone else recalls a one-to-one message", kMe, kOwner, toMe, false},
+      {"the owner recalls a member's message", kCrew, kOwner, crewTalk, true},
+      {"the sender recalls its one-to-one message", kMe, kTalker, toMe, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string id = msgid(row.local);
+    const std::string answer = server->Command("revoke " + row.to + " " + row.from + " " + id);
+    if (row.taken) {
+      EXPECT_EQ(answer, "revoked " + id + "\n");
+    } else {
+      EXPECT_EQ(answer.rfind("refused: ", 0), 0u) << answer;
+      EXPECT_GT(answer.size(), std::string("refused: \n").size()) << answer;
+    }
+  }
+  // Pushed in order: once the last recall is applied, the refused ones would be too.
+  const auto flag = [&](int local) {
+    return QueryInt(api, "select revokeflag from nq_message where id=" + std::to_string(local));
+  };
+  ASSERT_TRUE(Eventually([&] { return flag(toMe) == 1; }));
+  EXPECT_EQ(flag(crewTalk), 1);
+  EXPECT_EQ(flag(mine), 0);
+  EXPECT_EQ(flag(watchTalk), 0);
+  EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=9"), 2);
 }
 
 // "groupnotify" changes the group as its owner would: the server keeps the change,

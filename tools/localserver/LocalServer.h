@@ -138,6 +138,8 @@ class LocalServer {
   std::string ImLogin(const FakeIMServer::Record& login);
   void ImText(const FakeIMServer::Record& text);
   FakeImHttpPaths::Script CheckSend(const FakeImHttpPaths::Message& m, const FakeRequest& r);
+  // The same rules for a request of sender's (the control's recalls go through them).
+  FakeImHttpPaths::Script CheckSendAs(const FakeImHttpPaths::Message& m, const std::string& sender);
   // Whether sender may take back the message a recall names: its own, or in a group
   // as its owner or a manager.
   FakeImHttpPaths::Script CheckRecall(const FakeImHttpPaths::Message& m, const std::string& sender);

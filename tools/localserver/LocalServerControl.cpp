@@ -20,8 +20,11 @@ const char* kHelp =
     "                                history for those who are not online)\n"
     "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
     "groupnotify GROUP type 0|1      the same for who may join (1: nobody joins by himself)\n"
-    "revoke TO FROM MSGID            recalls the message MSGID that FROM sent to TO (kept\n"
-    "                                and served in history with the message)\n"
+    "revoke TO FROM MSGID            FROM recalls the message MSGID in TO, as FROM's own\n"
+    "                                recall request would: its own message, or in a group\n"
+    "                                also another's when FROM is the owner or a manager;\n"
+    "                                kept and served in history with the message. A recall\n"
+    "                                FROM may not make is refused here and pushes nothing\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
     "sys ACCOUNT KIND [CONTENT]      a system push: jlhb, syskickout, updatedetail or\n"
     "                                updatefriend (CONTENT: the notice, the profile JSON)\n"
@@ -99,6 +102,15 @@ std::string LocalServer::Command(const std::string& line) {
     std::string to, from, msgid;
     in >> to >> from >> msgid;
     if (to.empty() || from.empty() || msgid.empty()) return "usage: revoke TO FROM MSGID\n";
+    const std::string wrong = CheckPushParties(to, from);
+    if (!wrong.empty()) return wrong;
+    // The server's own rule, as FROM's recall request meets it.
+    FakeImHttpPaths::Message request;
+    request.type = "revoke";
+    request.touser = to;
+    request.content = msgid;
+    const FakeImHttpPaths::Script verdict = CheckSendAs(request, from);
+    if (verdict.answer != FakeImHttpPaths::Answer::kAccept) return "refused: " + verdict.msg + "\n";
     LocalMessage message;
     message.msgid = TakeMsgid();
     message.from = from;

@@ -36,15 +36,19 @@ int64_t RecalledMsgid(const std::string& content) {
 
 FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
                                                const FakeRequest& r) {
-  const std::string sender = AccountOf(r);
-  if (sender.empty()) return Refusal(kNoSession);
+  return CheckSendAs(m, AccountOf(r));
+}
+
+FakeImHttpPaths::Script LocalServer::CheckSendAs(const FakeImHttpPaths::Message& m,
+                                                 const std::string& sender) {
+  if (sender.empty()) return Refusal(kNoSession, "no session");
   if (IsGroup(m.touser)) {
     const std::vector<std::string> members = MembersOf(m.touser);
-    if (members.empty()) return Refusal(kUnknownTarget);
+    if (members.empty()) return Refusal(kUnknownTarget, "no such group");
     if (std::find(members.begin(), members.end(), sender) == members.end())
-      return Refusal(kNotAMember);
+      return Refusal(kNotAMember, "not a member of the group");
   } else if (!m_world.FindAccount(m.touser)) {
-    return Refusal(kUnknownTarget);
+    return Refusal(kUnknownTarget, "no such account");
   }
   if (m.type == "revoke") return CheckRecall(m, sender);
   return {FakeImHttpPaths::Answer::kAccept, 0};

@@ -93,6 +93,7 @@ TEST_F(GroupStoreTest, GivenFieldsTable) {
   TGroupRecord seed;
   seed.groupid = kGroup;
   seed.groupname = "n";
+  seed.grouplogo = "pic";
   seed.groupinfo = "info";
   seed.hasGroupinfo = 1;
   seed.version = 3;
@@ -108,6 +109,10 @@ TEST_F(GroupStoreTest, GivenFieldsTable) {
       {"empty name is not given", [](TGroupRecord* g) { g->groupname = ""; }, "groupname", "n"},
       {"info given empty clears it", [](TGroupRecord* g) { g->hasGroupinfo = 1; }, "groupinfo", ""},
       {"info without flag stays", [](TGroupRecord* g) { g->groupinfo = "x"; }, "groupinfo", ""},
+      {"empty picture is not given", [](TGroupRecord* g) { g->grouplogo = ""; }, "grouplogo",
+       "pic"},
+      {"picture given empty clears it", [](TGroupRecord* g) { g->hasGrouplogo = 1; }, "grouplogo",
+       ""},
       {"version 0 not given", [](TGroupRecord* g) { g->version = 0; }, "version", "3"},
       {"type 0 is given", [](TGroupRecord* g) { g->type = 0; }, "type", "0"},
       {"title -1 not given", [](TGroupRecord* g) { g->title = -1; }, "title", "1"},

@@ -127,8 +127,13 @@ TEST_F(MessageStoreTest, MarkRevokedByMsgId) {
   int inGroup = InsertMessage("7@tesmo.x", g, 1, "hi", "t", 0, 501);
   int elsewhere = InsertMessage("7@tesmo.x", "9@group.tesmo.x", 1, "hi", "t", 0, 502);
   int direct = InsertMessage("7@tesmo.x", "1@tesmo.x", 0, "hi", "t", 0, 503);
-  EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(501, g, "7@tesmo.x"), inGroup);
+  // In a group, whoever the server relays the recall from.
+  EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(501, g, "6@tesmo.x"), inGroup);
   EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(502, g, "7@tesmo.x"), 0);  // another group's
+  // One to one, only its writer, into the conversation it was written in.
+  EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(503, "1@tesmo.x", "1@tesmo.x"), 0);
+  EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(503, "2@tesmo.x", "7@tesmo.x"), 0);
+  EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(503, g, "7@tesmo.x"), 0);
   EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(503, "1@tesmo.x", "7@tesmo.x"), direct);
   EXPECT_EQ(TMessageStore::MarkRevokedByMsgId(999, "1@tesmo.x", "7@tesmo.x"), 0);
   EXPECT_EQ(SelectOne("select group_concat(revokeflag,'') from (select revokeflag from "

@@ -1,11 +1,10 @@
-// Group recalls downloaded with the history of an account that knows none of its
-// groups' roles yet: the first background pass after the login stores a manager's
-// recall as applied once the group server has named the managers.
+// Group recalls downloaded with the history of a new device: the server served the
+// recall, so it took it when it was made. The first background pass after the login
+// stores it applied, whatever roles the group has today and whatever this device
+// knows of them, and asks the group server nothing about them.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "db/TSaveInfoType.h"
@@ -30,6 +29,14 @@ class GroupRecallHistoryTest : public AccountIsolationEnv {
     // The groups' own server, named by their domain in the login reply.
     profileA.servers.push_back(
         {"group." + std::string(accounttest::kDomain), accounttest::Address(groupHttp)});
+    // Today the one who recalled is a plain member: a manager then, demoted since.
+    FakeGroupServer::Group g;
+    g.groupid = group;
+    groups.AddGroup(g);
+    groups.AddMember(group, {Member(1), "Owner", 1});
+    groups.AddMember(group, {manager, "Former manager", 3});
+    groups.AddMember(group, {writer, "Writer", 3});
+    groups.AddMember(group, {kA, "Me", 3});
   }
   void TearDown() override {
     AccountIsolationEnv::TearDown();
@@ -54,9 +61,11 @@ class GroupRecallHistoryTest : public AccountIsolationEnv {
     recall.content = std::to_string(said.id);
     worldA.AddMessage(recall);
   }
-  std::string Count(const std::string& sql) { return One("select count(*) from " + sql); }
-  std::string Waiting() {
-    return Count("nq_saveinfo where Type=" + std::to_string(kSaveInfoWaitingRecall));
+  size_t AskedForRoles() {
+    size_t n = 0;
+    for (const Json::Value& body : groups.Bodies())
+      n += body["cmd"].asString() == "getinfo" ? 1 : 0;
+    return n;
   }
 
   const std::string group = GroupId(1);
@@ -67,87 +76,69 @@ class GroupRecallHistoryTest : public AccountIsolationEnv {
   FakeGroupServer groups{groupHttp};
 };
 
-TEST_F(GroupRecallHistoryTest, ANewAccountsFirstPassStoresAManagersRecallAsApplied) {
-  FakeGroupServer::Group g;
-  g.groupid = group;
-  groups.AddGroup(g);
-  groups.AddMember(group, {Member(1), "Owner", 1});
-  groups.AddMember(group, {manager, "Manager", 2});
-  groups.AddMember(group, {writer, "Writer", 3});
-  groups.AddMember(group, {kA, "Me", 3});
+TEST_F(GroupRecallHistoryTest, ANewDevicesFirstPassStoresAFormerManagersRecallAsApplied) {
   AddRecallToTheHistory();
+  const struct {
+    const char* name;
+    const char* file;
+    bool memberRowKnown;  // the device stored today's member row (role 3) before the pass
+  } rows[] = {
+      {"nothing known of the members", "a.db", false},
+      {"today's member row names the recaller a plain member", "a2.db", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (api.GetMyAccount()[0] != '\0') {
+      ASSERT_EQ(api.MakeUnRegister(), 1);
+    }
+    CallbackRecorder::Get().Clear();
+    ASSERT_EQ(api.SetDatabase(File(row.file).c_str()), 2);
+    if (row.memberRowKnown) {
+      ASSERT_GT(api.DBExecSql(("insert into nq_groupuser(groupid,account,nick,role) values('" +
+                               group + "','" + manager + "','Former manager',3)")
+                                  .c_str()),
+                0);
+    }
+    ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
+    ASSERT_TRUE(WaitForPassEnd(0));
+    ASSERT_TRUE(WaitUntil([&] { return One("select revokeflag" + recalled) == "1"; }, kWait));
+    // A first pass stores what it downloads as read: so is the notice of a read message.
+    EXPECT_EQ(One("select seeflag" + recalled), "1");
+    EXPECT_EQ(One("select fromuser||','||content||','||seeflag from nq_message where msgtype=9 "
+                  "and msgid=100151"),
+              manager + "," + One("select id" + recalled) + ",1");
+    EXPECT_EQ(One("select count(*) from nq_message where msgtype=9"), "1");
+    // Reported once, as the history road reports a conversation's newest message.
+    const std::string notice = One("select id from nq_message where msgtype=9");
+    auto reported = [&] {
+      size_t n = 0;
+      for (const auto& e : CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE))
+        n += std::to_string(e.id) == notice ? 1 : 0;
+      return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return reported() > 0; }, kWait));
+    EXPECT_EQ(reported(), 1u);
+    EXPECT_EQ(One("select count(*) from nq_groupuser where account='" + manager + "' and role<>3"),
+              "0");
+  }
+  EXPECT_EQ(AskedForRoles(), 0u);
+}
 
+// The group server is away for the whole pass: the recall does not depend on it, and
+// nothing of it is kept to be judged later.
+TEST_F(GroupRecallHistoryTest, ARecallInHistoryIsAppliedWhileTheGroupServerIsDown) {
+  groups.SetDown(true);
+  AddRecallToTheHistory();
   ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
   ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
   ASSERT_TRUE(WaitForPassEnd(0));
   ASSERT_TRUE(WaitUntil([&] { return One("select revokeflag" + recalled) == "1"; }, kWait));
-  // A first pass stores what it downloads as read: so is the notice of a read message.
-  EXPECT_EQ(One("select seeflag" + recalled), "1");
-  EXPECT_EQ(One("select fromuser||','||content||','||seeflag from nq_message where msgtype=9 and "
-                "msgid=100151"),
-            manager + "," + One("select id" + recalled) + ",1");
-  EXPECT_EQ(One("select count(*) from nq_message where msgtype=9"), "1");
-  // Shown as a recall that came now.
-  const std::string notice = One("select id from nq_message where msgtype=9");
-  auto reported = [&] {
-    size_t n = 0;
-    for (const auto& e : CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE))
-      n += std::to_string(e.id) == notice && e.a == 0 ? 1 : 0;
-    return n;
-  };
-  EXPECT_TRUE(WaitUntil([&] { return reported() > 0; }, kWait));
-  EXPECT_EQ(reported(), 1u);
-  EXPECT_EQ(Waiting(), "0");
-}
-
-// The group server answers only after the login that asked is over and another
-// account's file is open: the answer is stored nowhere, and the recall waits in its
-// own account's file until that account logs in again.
-TEST_F(GroupRecallHistoryTest, AnAnswerForAnEndedLoginIsStoredNowhere) {
-  std::mutex mutex;
-  std::condition_variable released;
-  bool hold = true;
-  const std::string answer = R"({"code":1,"msg":"OK","result":{"cmd":"OK","owner":[{"id":")" +
-                             Member(1) + R"(","nick":"Owner"}],"admin":[{"id":")" + manager +
-                             R"(","nick":"Manager"}],"member":[]}})";
-  groupHttp.Handle(FakeGroupServer::kPath, [&](const FakeRequest&) {
-    std::unique_lock<std::mutex> lock(mutex);
-    // Bounded, so that a test that fails before its release still ends.
-    released.wait_for(lock, kWait, [&] { return !hold; });
-    return FakeReply::Json(answer);
-  });
-  auto release = [&] {
-    std::lock_guard<std::mutex> lock(mutex);
-    hold = false;
-    released.notify_all();
-  };
-  AddRecallToTheHistory();
-
-  ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
-  ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
-  ASSERT_TRUE(groupHttp.WaitForRequests(1, 60000));
-  ASSERT_EQ(api.MakeUnRegister(), 1);
-  ASSERT_EQ(api.SetDatabase(File("b.db").c_str()), 2);
-  release();
-  const size_t reports = CallbackRecorder::Get().Reports().size();
-  ASSERT_NO_FATAL_FAILURE(LogIn(profileB));
-  ASSERT_TRUE(WaitForPassEnd(reports));
-  EXPECT_EQ(Count("nq_groupuser"), "0");
-  EXPECT_EQ(Count("nq_saveinfo where Type in (" + std::to_string(kSaveInfoWaitingRecall) + "," +
-                  std::to_string(kSaveInfoRefusedRecall) + ")"),
+  EXPECT_EQ(One("select count(*) from nq_message where msgtype=9 and msgid=100151"), "1");
+  EXPECT_EQ(One("select count(*) from nq_saveinfo where Type in (" +
+                std::to_string(kSaveInfoRetiredWaitingRecall) + "," +
+                std::to_string(kSaveInfoRetiredRefusedRecall) + ")"),
             "0");
-  EXPECT_EQ(Count("nq_message"), "0");
-
-  // A's file: the recall still waits, and no role came with the late answer.
-  ASSERT_EQ(api.MakeUnRegister(), 1);
-  ASSERT_EQ(api.SetDatabase(File("a.db").c_str()), 2);
-  EXPECT_EQ(Waiting(), "1");
-  EXPECT_EQ(Count("nq_groupuser where account='" + manager + "'"), "0");
-  EXPECT_EQ(One("select revokeflag" + recalled), "0");
-  ASSERT_NO_FATAL_FAILURE(LogIn(profileA));
-  ASSERT_TRUE(WaitUntil([&] { return One("select revokeflag" + recalled) == "1"; }, kWait));
-  EXPECT_EQ(Count("nq_message where msgtype=9 and msgid=100151"), "1");
-  EXPECT_EQ(Waiting(), "0");
+  EXPECT_EQ(AskedForRoles(), 0u);
 }
 
 }  // namespace

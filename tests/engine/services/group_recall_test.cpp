@@ -1,6 +1,7 @@
-// Recalls of group messages pushed while this device does not know the group's roles:
-// the group server is asked for the owner and managers, the recall waits while it has
-// no answer (also across a quit), and the verdict, once made, is the one that stands.
+// Recalls of group messages pushed by the IM server. Who may recall is the server's to
+// decide (it relays only the recalls it took), so a relayed recall of a message of the
+// group is applied as it comes, whatever this device knows of the group's roles, with
+// one notice and one report; the group server is never asked about it.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -65,6 +66,10 @@ class GroupRecallTest : public pushtest::PushEnv {
   std::string Flag(long long msgid) {
     return SelectOne("select revokeflag from nq_message where msgid=" + std::to_string(msgid));
   }
+  std::string Role(const std::string& account) {
+    return SelectOne("select role from nq_groupuser where groupid='" + std::string(kGroup) +
+                     "' and account='" + account + "'");
+  }
   // The recall's notice rows as "fromuser,content,seeflag".
   std::vector<std::string> Notices(long long recall) {
     std::vector<std::string> out;
@@ -79,13 +84,17 @@ class GroupRecallTest : public pushtest::PushEnv {
            SelectOne("select id from nq_message where msgid=" + std::to_string(msgid)) + "," +
            std::to_string(seeflag);
   }
-  // Reports 100008 that carry the recall's notice.
+  // Reports 100008 that carry the recall's notice as stored: its text names the
+  // recalled row.
   size_t NoticeEvents(long long recall) {
+    const std::string content = SelectOne(
+        "select content from nq_message where msgtype=9 and msgid=" + std::to_string(recall));
     size_t n = 0;
     for (const auto& e : CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE)) {
       Json::Value json;
       if (Json::Reader().parse(e.text, json) && json["msgid"].asInt64() == recall &&
-          json["msgtype"].asInt() == 9 && e.id == json["id"].asInt() && e.a == 0)
+          json["msgtype"].asInt() == 9 && e.id == json["id"].asInt() && e.a == 0 &&
+          json["content"].asString() == content)
         ++n;
     }
     return n;
@@ -96,9 +105,15 @@ class GroupRecallTest : public pushtest::PushEnv {
       if (body["cmd"].asString() == "getinfo" && body["groupid"].asString() == kGroup) ++n;
     return n;
   }
-  int Kept(int type) {
-    return std::stoi(
-        SelectOne("select count(*) from nq_saveinfo where Type=" + std::to_string(type)));
+  // The recall as the refusal memory of an older version kept it.
+  void KeepOldVerdicts(long long recall) {
+    const std::string key = std::string(kGroup) + "#" + std::to_string(recall);
+    for (int type : {kSaveInfoRetiredWaitingRecall, kSaveInfoRetiredRefusedRecall}) {
+      ASSERT_GT(api.DBExecSql(("insert into nq_saveinfo(Type,Key,Content) values(" +
+                               std::to_string(type) + ",'" + key + "','1')")
+                                  .c_str()),
+                0);
+    }
   }
 
   FakeHttpServer groupHttp;
@@ -107,7 +122,7 @@ class GroupRecallTest : public pushtest::PushEnv {
 
 // Nothing but the own session: no member list, no group row. The owner's and a
 // manager's recalls are applied as pushed, with one notice and one report each; a
-// notice of a message read already is read too.
+// notice of a message read already is read too. The group server is not asked.
 TEST_F(GroupRecallTest, AnOwnersOrManagersRecallBeforeTheMemberListIsLoadedIsApplied) {
   const struct {
     const char* name;
@@ -132,64 +147,54 @@ TEST_F(GroupRecallTest, AnOwnersOrManagersRecallBeforeTheMemberListIsLoadedIsApp
           0);
     }
     Recall(row.recaller, recall, message);
-    ASSERT_TRUE(WaitUntil([&] { return NoticeEvents(recall) == 1; }, kWait));
+    Sync();
     EXPECT_EQ(Flag(message), "1");
     EXPECT_EQ(Notices(recall),
               std::vector<std::string>{NoticeOf(row.recaller, message, row.seen ? 1 : 0)});
-    // The roles the server named are stored; the recall waits no more.
-    EXPECT_EQ(SelectOne(std::string("select role from nq_groupuser where account='") +
-                        row.recaller + "'"),
-              row.recaller == kOwner ? "1" : "2");
-    EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
-    Sync();
     EXPECT_EQ(NoticeEvents(recall), 1u);
+    EXPECT_EQ(Role(row.recaller), "");
   }
+  EXPECT_EQ(Asked(), 0u);
 }
 
-// The group server is away: the recall waits in the database, asked after again and
-// again, and is applied once the server answers, without a restart.
-TEST_F(GroupRecallTest, ARecallWaitsWhileTheGroupServerIsDownAndIsAppliedOnceItAnswers) {
+// The group server is away: the recall does not wait for it.
+TEST_F(GroupRecallTest, ARecallIsAppliedAtOnceWhileTheGroupServerIsDown) {
   groups.SetDown(true);
   Say(201);
   Recall(kManager, 202, 201);
   Sync();
-  // A first ask and a retry, both without an answer.
-  ASSERT_TRUE(WaitUntil([&] { return Asked() >= 2; }, kWait));
-  EXPECT_EQ(Flag(201), "0");
-  EXPECT_TRUE(Notices(202).empty());
-  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 1);
-  groups.SetDown(false);
-  ASSERT_TRUE(WaitUntil([&] { return NoticeEvents(202) == 1; }, kWait));
   EXPECT_EQ(Flag(201), "1");
   EXPECT_EQ(Notices(202), std::vector<std::string>{NoticeOf(kManager, 201, 0)});
-  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
+  EXPECT_EQ(NoticeEvents(202), 1u);
+  EXPECT_EQ(Asked(), 0u);
 }
 
-// A recall still waiting when the program quits is judged after the engine starts
-// again on the same database and logs in.
-TEST_F(GroupRecallTest, ARecallWaitingAtQuitIsJudgedAfterTheNextStart) {
-  groups.SetDown(true);
+// An older version's memory of a recall (waiting, or refused) harms nothing: the recall
+// pushed again after the next start is applied, and a repeat of it adds nothing.
+TEST_F(GroupRecallTest, ARecallAnOlderVersionKeptAsWaitingOrRefusedIsAppliedWhenItComesAgain) {
   Say(301);
-  Recall(kManager, 302, 301);
   Sync();
-  ASSERT_TRUE(WaitUntil([&] { return Asked() >= 1; }, kWait));
+  ASSERT_NO_FATAL_FAILURE(KeepOldVerdicts(302));
   api.Release();
-  ASSERT_EQ(Kept(kSaveInfoWaitingRecall), 1);
-  groups.SetDown(false);
   CallbackRecorder::Get().Clear();
   ASSERT_NO_FATAL_FAILURE(StartEngine(true));
   NameGroupServer();
   ASSERT_NO_FATAL_FAILURE(LogIn());
-  ASSERT_TRUE(WaitUntil([&] { return NoticeEvents(302) == 1; }, kWait));
+  Recall(kMember, 302, 301);
+  Sync();
   EXPECT_EQ(Flag(301), "1");
-  EXPECT_EQ(Notices(302), std::vector<std::string>{NoticeOf(kManager, 301, 0)});
-  EXPECT_EQ(Kept(kSaveInfoWaitingRecall), 0);
+  EXPECT_EQ(Notices(302), std::vector<std::string>{NoticeOf(kMember, 301, 0)});
+  EXPECT_EQ(NoticeEvents(302), 1u);
+  Recall(kMember, 302, 301);
+  Sync();
+  EXPECT_EQ(Notices(302).size(), 1u);
+  EXPECT_EQ(NoticeEvents(302), 1u);
 }
 
-// After a hand-over the group row no longer names the former owner, and the member
-// row that says the former owner is a plain member wins: the former owner's recall is
-// refused, the new owner's applied.
-TEST_F(GroupRecallTest, AfterAHandOverTheFormerOwnersRecallIsRefusedAndTheNewOwnersApplied) {
+// After a hand-over the stored rows say the former owner is a plain member and the
+// group row names the new owner: the recalls of both, relayed by the server, are
+// applied.
+TEST_F(GroupRecallTest, AfterAHandOverTheFormerAndTheNewOwnersRecallsAreApplied) {
   // The group list named the owner before the hand-over.
   ASSERT_GT(api.DBExecSql(("insert into nq_group(groupid,craccount,groupstate) values('" +
                            std::string(kGroup) + "','" + kOwner + "',0)")
@@ -200,51 +205,87 @@ TEST_F(GroupRecallTest, AfterAHandOverTheFormerOwnersRecallIsRefusedAndTheNewOwn
   Sync();
   EXPECT_EQ(SelectOne(std::string("select craccount from nq_group where groupid='") + kGroup + "'"),
             kManager);
+  ASSERT_EQ(Role(kOwner), "3");
+  long long msgid = 410;
+  for (const char* recaller : {kOwner, kManager}) {
+    SCOPED_TRACE(recaller);
+    const long long message = ++msgid;
+    const long long recall = ++msgid;
+    Say(message);
+    Recall(recaller, recall, message);
+    Sync();
+    EXPECT_EQ(Flag(message), "1");
+    EXPECT_EQ(Notices(recall).size(), 1u);
+    EXPECT_EQ(NoticeEvents(recall), 1u);
+  }
+  EXPECT_EQ(Asked(), 0u);
+}
+
+// Whatever wrote the recaller's member row before the recall (a nickname notice stores
+// a new row as a plain member, a role notice, the program's own look at the group),
+// the recall the server relays is applied; so is a plain member's recall of another's
+// message, which the server took, and its repeat adds nothing.
+TEST_F(GroupRecallTest, ARecallPushedAfterTheRecallersRowWasWrittenIsApplied) {
+  enum class Road { kNick, kMadeManager, kMadeMember, kProgramGetInfo, kNone };
   const struct {
     const char* name;
     const char* recaller;
-    bool applied;
+    Road road;
+    const char* role;  // the recaller's stored role before the recall
   } rows[] = {
-      {"the former owner", kOwner, false},
-      {"the new owner", kManager, true},
+      {"a nickname notice wrote the row", kManager, Road::kNick, "3"},
+      {"a notice made the recaller a manager", kMember, Road::kMadeManager, "2"},
+      {"a notice made the recaller a plain member", kManager, Road::kMadeMember, "3"},
+      {"the program's getinfo named the recaller a plain member", kMember, Road::kProgramGetInfo,
+       "3"},
+      {"a plain member the device knows nothing of", "45@d.test", Road::kNone, ""},
   };
-  long long msgid = 410;
+  long long msgid = 500;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
+    switch (row.road) {
+      case Road::kNick:
+        Push(Chat(row.recaller, kGroup, "groupnotify", ++msgid,
+                  R"({"notify":"nick","userid":")" + std::string(row.recaller) +
+                      R"(","nick":"New nick"})",
+                  {{"fromgroup", kGroup}}));
+        break;
+      case Road::kMadeManager:
+        Notice("changeadmin", row.recaller, ++msgid);
+        break;
+      case Road::kMadeMember:
+        Notice("changemember", row.recaller, ++msgid);
+        break;
+      case Road::kProgramGetInfo: {
+        const int id = api.CreateDialogID();
+        Json::Value args;
+        args["cmd"] = "getinfo";
+        args["groupid"] = kGroup;
+        api.GroupCommand(id, Json::FastWriter().write(args).c_str());
+        ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GROUPCOMMAND, id, kWait));
+        break;
+      }
+      case Road::kNone:
+        break;
+    }
+    Sync();
+    ASSERT_EQ(Role(row.recaller), row.role);
     const long long message = ++msgid;
     const long long recall = ++msgid;
     Say(message);
     Recall(row.recaller, recall, message);
     Sync();
-    EXPECT_EQ(Flag(message), row.applied ? "1" : "0");
-    EXPECT_EQ(Notices(recall).size(), row.applied ? 1u : 0u);
-    EXPECT_EQ(NoticeEvents(recall), row.applied ? 1u : 0u);
+    EXPECT_EQ(Flag(message), "1");
+    EXPECT_EQ(Notices(recall), std::vector<std::string>{NoticeOf(row.recaller, message, 0)});
+    EXPECT_EQ(NoticeEvents(recall), 1u);
+    // The server pushes it again.
+    Recall(row.recaller, recall, message);
+    Sync();
+    EXPECT_EQ(Notices(recall).size(), 1u);
+    EXPECT_EQ(NoticeEvents(recall), 1u);
   }
-  // Both were judged by the stored roles alone.
-  EXPECT_EQ(Asked(), 0u);
-}
-
-// A plain member's recall of another's message is refused once the server's answer
-// does not name the member as owner or manager; the refusal stands when the same
-// recall comes again after the member was made a manager.
-TEST_F(GroupRecallTest, APlainMembersRecallIsRefusedAfterAskingAndStaysRefused) {
-  Say(501);
-  Recall(kMember, 502, 501);
-  Sync();
-  ASSERT_TRUE(WaitUntil([&] { return Asked() >= 1 && Kept(kSaveInfoWaitingRecall) == 0; }, kWait));
-  EXPECT_EQ(Kept(kSaveInfoRefusedRecall), 1);
-  EXPECT_EQ(Flag(501), "0");
-  EXPECT_TRUE(Notices(502).empty());
-  EXPECT_EQ(NoticeEvents(502), 0u);
-
-  Notice("changeadmin", kMember, 503);
-  Recall(kMember, 502, 501);  // the server pushes it again
-  Sync();
-  EXPECT_EQ(SelectOne(std::string("select role from nq_groupuser where account='") + kMember + "'"),
-            "2");
-  EXPECT_EQ(Flag(501), "0");
-  EXPECT_TRUE(Notices(502).empty());
-  EXPECT_EQ(NoticeEvents(502), 0u);
+  // Only the program asked, for its own look at the group.
+  EXPECT_EQ(Asked(), 1u);
 }
 
 }  // namespace

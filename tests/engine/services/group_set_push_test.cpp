@@ -40,6 +40,7 @@ TEST_F(GroupSetPushTest, TheGroupRowTakesEveryFieldTheNoticeCarries) {
        "Seven|http://127.0.0.1/new.png|Old intro|0"},
       {"a new introduction", R"(,"info":"It's new")", "Seven|old.png|It's new|0"},
       {"the introduction emptied", R"(,"info":"")", "Seven|old.png||0"},
+      {"the picture emptied", R"(,"logo":"")", "Seven||Old intro|0"},
       {"the join type", R"(,"type":1)", "Seven|old.png|Old intro|1"},
       {"all four",
        R"(,"groupname":"Eight","logo":"http://127.0.0.1/8.png","info":"All new","type":2)",

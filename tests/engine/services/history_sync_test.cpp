@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/TSaveInfoType.h"
 #include "engine/services/sync_test_env.h"
 #include "fakes/FakeImHttpPaths.h"
 #include "services/THistorySync.h"
@@ -132,12 +133,12 @@ TEST_F(HistorySyncTest, RevokesMarkStoredMessagesAndUnknownOnesAreDropped) {
   EXPECT_EQ(One("select count(*) from nq_message where msgid=105"), "0");
 }
 
-// A group recall downloaded with the history counts as a pushed one does: only from
-// the writer, an owner or manager the member table knows, or the owner the group list
-// names; a refused one is dropped, and one by someone the tables do not know waits for
-// the group server (no usable answer comes here).
-TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
+// A group recall downloaded with the history counts as a pushed one does: the server
+// took it, so it is applied whatever the member table says of the recaller, also one an
+// older version kept as refused; only one naming a message of another group is dropped.
+TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedWhateverTheStoredRoles) {
   const char* kWriter = "4001@a.test";
+  const char* kOtherGroup = "78@group.a.test";
   const struct {
     const char* account;
     const char* group;
@@ -146,7 +147,7 @@ TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOr
                  {"4002@a.test", kGroup, 1},
                  {"4003@a.test", kGroup, 2},
                  {"4004@a.test", kGroup, 3},
-                 {"4005@a.test", "78@group.a.test", 2}};
+                 {"4005@a.test", kOtherGroup, 2}};
   // The group list names an owner the member table has no row for yet.
   ASSERT_TRUE(
       Db()->Exec("insert or ignore into nq_group(groupid) values('" + std::string(kGroup) + "')"));
@@ -157,25 +158,37 @@ TEST_F(HistorySyncTest, AGroupRecallInHistoryIsAppliedOnlyForTheWriterTheOwnerOr
                            std::string(m.group) + "','" + m.account + "'," +
                            std::to_string(m.role) + ")"));
   }
+  // The plain member's recall (the first row's), as an older version refused it.
+  ASSERT_TRUE(Db()->SetSaveInfo(kSaveInfoRetiredRefusedRecall, std::string(kGroup) + "#301", "1"));
   const struct {
     const char* name;
     const char* revoker;
+    bool otherGroup;  // the recalled message was written in another group
     bool applied;
   } rows[] = {
-      {"a plain member recalls another's message", "4004@a.test", false},
-      {"a manager of another group", "4005@a.test", false},
-      {"someone the tables do not know, with no usable answer from the group server", "4006@a.test",
-       false},
-      {"the writer", kWriter, true},
-      {"the owner", "4002@a.test", true},
-      {"a manager", "4003@a.test", true},
-      {"the owner the group list names", "4007@a.test", true},
+      {"a plain member recalls another's message", "4004@a.test", false, true},
+      {"a manager of another group", "4005@a.test", false, true},
+      {"someone the tables do not know", "4006@a.test", false, true},
+      {"the writer", kWriter, false, true},
+      {"the owner", "4002@a.test", false, true},
+      {"a manager", "4003@a.test", false, true},
+      {"the owner the group list names", "4007@a.test", false, true},
+      {"the owner, naming a message of another group", "4002@a.test", true, false},
   };
-  // Each message and its recall in one page, as a reopened chat downloads them.
+  // Each message and its recall in one page, as a reopened chat downloads them; the
+  // other group's message is stored already.
   std::string ids;
   int64_t id = 300;
   for (const auto& row : rows) {
-    world.AddMessage(GroupMessage(id, kWriter));
+    if (row.otherGroup) {
+      ASSERT_TRUE(
+          Db()->Exec("insert into nq_message(msgid,fromuser,fromgroup,touser,totype,"
+                     "accountid,content) values(" +
+                     std::to_string(id) + ",'" + kWriter + "','" + kOtherGroup + "','" +
+                     kOtherGroup + "',1,78,'said elsewhere')"));
+    } else {
+      world.AddMessage(GroupMessage(id, kWriter));
+    }
     FakeSyncWorld::Message revoke = GroupMessage(id + 1, row.revoker);
     revoke.msgtype = "revoke";
     revoke.content = std::to_string(id);

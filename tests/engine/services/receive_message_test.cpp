@@ -299,15 +299,16 @@ TEST_F(ReceiveTest, ASilentDetailServerCostsOneWaitNotOnePerMessage) {
   }
 }
 
-// A one-to-one recall takes back only a message its sender sent: the peer's own, or
-// the own account's recalled from another of its devices.
+// A one-to-one recall takes back only a message its sender sent in that conversation:
+// the peer's own, or the own account's recalled from another of its devices.
 TEST_F(ReceiveTest, AOneToOneRecallMarksOnlyTheRevokersOwnMessage) {
   users.AddUser(pushtest::User("6"));
   Push(Chat(kPeer, kOwn, "msg", 801, "from the peer"));
   Push(Chat("6@d.test", kOwn, "msg", 802, "from another peer"));
   Push(Chat(kOwn, kPeer, "msg", 803, "from my other device"));
+  Push(Chat(kOwn, "6@d.test", "msg", 804, "from my other device to another peer"));
   Sync();
-  ASSERT_EQ(Rows("msgid in (801,802,803)"), 3);
+  ASSERT_EQ(Rows("msgid in (801,802,803,804)"), 4);
   const struct {
     const char* name;
     const char* revoker;
@@ -317,6 +318,7 @@ TEST_F(ReceiveTest, AOneToOneRecallMarksOnlyTheRevokersOwnMessage) {
   } rows[] = {
       {"a peer recalls another peer's message", kPeer, kOwn, 802, "0"},
       {"a peer recalls the own account's message", kPeer, kOwn, 803, "0"},
+      {"the own account recalls, to one peer, its message to another", kOwn, kPeer, 804, "0"},
       {"a peer recalls its own message", kPeer, kOwn, 801, "1"},
       {"the own account recalls from another device", kOwn, kPeer, 803, "1"},
   };
@@ -332,13 +334,12 @@ TEST_F(ReceiveTest, AOneToOneRecallMarksOnlyTheRevokersOwnMessage) {
   EXPECT_EQ(Column("revokeflag", 802), "0");
 }
 
-// A group recall counts only from the message's writer or from an owner or manager of
-// the group: as the member table knows them, or the owner the group list names when
-// the member table has no row. A plain member's recall leaves the row, stores no notice
-// and tells nobody; so does, for now, one by someone the tables do not know, which
-// waits for the group server (no usable answer comes here).
-TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
+// Who may recall in a group is the server's to decide: a recall it relays is applied
+// whatever the member table says of the recaller, with one notice and one report. Only
+// a recall naming a message of another group leaves everything as it was.
+TEST_F(ReceiveTest, AGroupRecallTheServerRelaysIsAppliedWhateverTheStoredRoles) {
   const char* kWriter = "41@d.test";
+  const char* kOtherGroup = "9@group.d.test";
   for (const char* user : {"41", "42", "43", "44", "45", "47"}) users.AddUser(pushtest::User(user));
   const struct {
     const char* account;
@@ -348,7 +349,7 @@ TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
                  {"42@d.test", kGroup, 1},
                  {"43@d.test", kGroup, 2},
                  {"44@d.test", kGroup, 3},
-                 {"45@d.test", "9@group.d.test", 2}};
+                 {"45@d.test", kOtherGroup, 2}};
   // The group list names an owner the member table has no row for yet.
   ASSERT_GE(api.DBExecSql(
                 ("insert or ignore into nq_group(groupid) values('" + std::string(kGroup) + "')")
@@ -368,23 +369,24 @@ TEST_F(ReceiveTest, AGroupRecallIsAppliedOnlyForTheWriterTheOwnerOrAManager) {
   const struct {
     const char* name;
     const char* revoker;
+    const char* said;  // the group the recalled message was written in
     bool applied;
   } rows[] = {
-      {"a plain member recalls another's message", "44@d.test", false},
-      {"a manager of another group", "45@d.test", false},
-      {"someone the tables do not know, with no usable answer from the group server", "46@d.test",
-       false},
-      {"the writer", kWriter, true},
-      {"the owner", "42@d.test", true},
-      {"a manager", "43@d.test", true},
-      {"the owner the group list names", "47@d.test", true},
+      {"a plain member recalls another's message", "44@d.test", kGroup, true},
+      {"a manager of another group", "45@d.test", kGroup, true},
+      {"someone the tables do not know", "46@d.test", kGroup, true},
+      {"the writer", kWriter, kGroup, true},
+      {"the owner", "42@d.test", kGroup, true},
+      {"a manager", "43@d.test", kGroup, true},
+      {"the owner the group list names", "47@d.test", kGroup, true},
+      {"the owner, naming a message of another group", "42@d.test", kOtherGroup, false},
   };
   long long msgid = 7001;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const long long message = msgid++;
     const long long revoke = msgid++;
-    Push(Chat(kWriter, kGroup, "msg", message, "said in the group", {{"fromgroup", kGroup}}));
+    Push(Chat(kWriter, row.said, "msg", message, "said in the group", {{"fromgroup", row.said}}));
     Sync();
     const size_t events = Count(_EVENT_COME_IMMESSAGE);
     Push(Chat(row.revoker, kGroup, "revoke", revoke, std::to_string(message),
