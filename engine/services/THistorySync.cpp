@@ -24,6 +24,7 @@
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
 #include "services/TGroupRecalls.h"
+#include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageMention.h"
@@ -394,6 +395,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const std::string own = OwnAccount();
   const std::string ownUserId = core ? core->GetUserID() : std::string();
   const int ownDevice = core ? core->GetDeviceType() : 0;
+  const std::string blackList = core ? core->GetBlackList() : std::string();
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
   // Pages are appended to one another: growing by exactly one page each time would
@@ -420,6 +422,12 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       text->resize(strnlen(text->c_str(), text->size()));
     }
     if (r.msgid <= 0 || r.touser.empty()) continue;  // nothing to key the row by
+    // Not kept, as a push of it would not be. No refusal goes out from here: each
+    // later road (every start, every device, every page) would send one again.
+    if (TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList) !=
+        TMessageFilter::kKeep) {
+      continue;
+    }
     // Most messages carry no remark, and an empty one mentions nobody.
     r.atflag = r.remark.empty() ? kAtNone : ParseMention(r.msgtype, r.remark, ownUserId, own);
     if (r.msgtype == kGroupNotifyType) {
@@ -475,8 +483,8 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
       if (TGroupRecalls::Receive(recall, &revoked, &r.seeflag) != TGroupRecalls::kApplied) continue;
     } else {
       int seen = 0;
-      revoked = TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser,
-                                                  r.fromuser, &seen);
+      revoked = TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser,
+                                                  &seen);
       if (seen) r.seeflag = 1;
     }
     if (revoked == 0) continue;  // a revoke of a message never stored is dropped

@@ -93,7 +93,8 @@ class THistorySync {
                    int seeflag, int* finish);
   // The reading half: appends the reply's messages to page (maxid the largest seen,
   // finish the reply's), marked seeflag, or by readBefore when it is given (see the
-  // constructor). 1 when usable, else 0 with page unchanged.
+  // constructor); what the account does not keep (TMessageFilter) is left out. 1 when
+  // usable, else 0 with page unchanged.
   static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
                          const std::string& readBefore = std::string());
   // The storing half: details of unknown senders, then StoreFetchedPage under

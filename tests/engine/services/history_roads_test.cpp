@@ -1,0 +1,220 @@
+// Every road a message comes by tells the same story: a push, the history of the next
+// start, the paging of a chat and a new device's first download store it by the same
+// rules. Through TAPIInterface as the program drives it, with logins against the
+// loopback login, user, IM session and history servers: the black list and the
+// engine's own refusal notices.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "TAPIInterface.h"
+#include "engine/db/StoreTestSupport.h"
+#include "fakes/FakeIMSessionServer.h"
+#include "fakes/FakeImHttpPaths.h"
+#include "fakes/FakeLoginServer.h"
+#include "fakes/FakeSyncWorld.h"
+#include "fakes/FakeUserServer.h"
+#include "support/CallbackRecorder.h"
+
+namespace {
+
+constexpr char kOwn[] = "1001@im.test";
+constexpr char kFriend[] = "2002@im.test";
+constexpr char kBlocked[] = "2003@im.test";
+constexpr char kMember[] = "2004@im.test";
+constexpr auto kWait = std::chrono::seconds(120);
+
+// This machine's local time, seconds from now, as the servers write message times.
+std::string Time(int64_t fromNow) {
+  const time_t when = time(nullptr) + static_cast<time_t>(fromNow);
+  struct tm t {};
+  localtime_r(&when, &t);
+  char text[32];
+  strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &t);
+  return text;
+}
+
+FakeSyncWorld::Message Line(int64_t id, const std::string& from, const std::string& to,
+                            const std::string& curtime, const std::string& type = "msg") {
+  FakeSyncWorld::Message m;
+  m.id = id;
+  m.fromuser = from;
+  m.touser = to;
+  if (to.find("group.") != std::string::npos) m.fromgroup = to;
+  m.msgtype = type;
+  m.content = type + " " + std::to_string(id) + " from " + from;
+  m.curtime = curtime;
+  return m;
+}
+
+class HistoryRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    servers.SetIMPort(im.Port());
+    users.SetOwn(kOwn);
+    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) {
+      FakeUserServer::User u;
+      u.account = account;
+      u.userId = u.account.substr(0, 4);
+      u.name = "User " + u.userId;
+      users.AddUser(u);
+    }
+    users.SetFriend(kFriend);
+    users.Mount(servers.User(), "im.test");
+    world.SetOwn(kOwn);
+    // The server keeps what it accepted in the history of the conversation, as the
+    // real one does: the engine's own refusal notices come back that way.
+    sends.SetClock([] { return Time(0); });
+    sends.SetAcceptHook([this](const FakeImHttpPaths::Message& m, const FakeRequest&) {
+      FakeSyncWorld::Message kept;
+      kept.id = m.answeredMsgid;
+      kept.fromuser = kOwn;
+      kept.touser = m.touser;
+      kept.msgtype = m.type;
+      kept.content = m.content;
+      kept.remark = m.remark;
+      kept.curtime = m.answeredTime;
+      world.AddMessage(kept);
+    });
+    ASSERT_TRUE(servers.Start());
+    CallbackRecorder::Get().Clear();
+    StartEngine();
+  }
+  void TearDown() override { api.Release(); }
+  // The program's start-up order; also after a Release in the same process.
+  void StartEngine() {
+    api.Init();
+    api.SetCallBack(&CallbackRecorder::Callback);
+    api.SetServerInfo("127.0.0.1", servers.Login().Port());
+    api.SetDeviceType(2);
+    api.Run();
+  }
+
+  // A login by code on file, and the background pass that follows it.
+  void LogIn(const std::string& file) {
+    ASSERT_EQ(api.SetDatabase(dir.File(file.c_str()).c_str()) > 0, true);
+    const size_t logins = CallbackRecorder::Get().ReportsWith(_EVENT_LOGIN_SUCCESS).size();
+    const size_t passes = Passes();
+    ASSERT_EQ(api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1), 1);
+    ASSERT_EQ(api.MakeRegister(), 1);
+    ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_EVENT_LOGIN_SUCCESS, logins + 1, kWait));
+    ASSERT_TRUE(
+        CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kWait));
+  }
+  void LogOut() { ASSERT_EQ(api.MakeUnRegister(), 1); }
+  size_t Passes() {
+    return CallbackRecorder::Get().ReportsWith(_EVENT_COME_FINISHIMHISTORY).size();
+  }
+  // A chat's next older page, as the program asks for it when the user scrolls up.
+  void Page(const std::string& peer, long long before, int size) {
+    const int dialog = api.GetHistoryMsg(peer.c_str(), static_cast<int>(before), size);
+    const auto answer = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GETHISTORYMSG, dialog, kWait);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->a, 0);
+  }
+  // A live message pushed by the IM server, kept by it for history too.
+  void Push(const FakeSyncWorld::Message& m) {
+    world.AddMessage(m);
+    im.Server().Push(FakeIMServer::ChatPacket(m.fromuser, m.touser, m.msgtype,
+                                              {{"id", std::to_string(m.id)},
+                                               {"fromgroup", m.fromgroup},
+                                               {"content", m.content},
+                                               {"curtime", m.curtime},
+                                               {"fromdev", "1"},
+                                               {"fromversion", "1"}}));
+  }
+  std::string One(const std::string& sql) { return storetest::SelectOne(api, sql); }
+  // Waits until sql reads value (a push is stored on the engine's own thread).
+  bool Reads(const std::string& sql, const std::string& value) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (One(sql) != value) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  long long Number(const std::string& sql) { return std::stoll("0" + One(sql)); }
+
+  FakeLoginServer servers;
+  FakeIMSessionServer im;
+  FakeUserServer users;
+  FakeSyncWorld world{servers.User()};
+  FakeImHttpPaths sends{servers.User()};
+  storetest::TempDir dir;
+  TAPIInterface api;
+};
+
+// A blocked account's messages are dropped on every road, as a push of them is: a new
+// device's first download, the next start's download, the paging of the chat. Its
+// notices still come, as they do live; the notices the engine sent it (live, or from
+// another device of the account) are never lines of the user's chat. A friend's
+// messages are stored on every road.
+TEST_F(HistoryRoadsTest, ABlockedSendersMessagesAndTheRefusalsSentToItAreStoredOnNoRoad) {
+  users.SetBlackList(kBlocked);
+  const std::string old = "2024-06-01 12:00:00";
+  world.AddMessage(Line(101, kFriend, kOwn, old));
+  world.AddMessage(Line(102, kBlocked, kOwn, old));
+  world.AddMessage(Line(103, kBlocked, kOwn, old, "pic"));
+  world.AddMessage(Line(104, kOwn, kBlocked, old));  // the user's own text
+  world.AddMessage(Line(105, kBlocked, kOwn, old, "notify"));
+  // Another device of the account refused the blocked account before.
+  FakeSyncWorld::Message refusal = Line(106, kOwn, kBlocked, old, "notify");
+  refusal.content = "对方拒收你的消息";
+  refusal.remark = R"({"en":"The other party refused your message.","dest":"2003@im.test"})";
+  world.AddMessage(refusal);
+  const std::string mine =
+      "(fromuser='" + std::string(kBlocked) + "' or touser='" + kBlocked + "')";
+  const std::string blockedLines =
+      "select group_concat(msgid) from (select msgid from nq_message where fromuser='" +
+      std::string(kBlocked) + "' and msgtype<>1 order by msgid)";
+  const std::string refusals =
+      "select count(*) from nq_message where msgtype=1 and content='对方拒收你的消息'";
+
+  // A new device's first download.
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where " + mine +
+                " order by msgid)"),
+            "104,105");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid=101"), "1");
+
+  // Live: the blocked account's text is dropped and refused; the refusal goes back
+  // to the server, which keeps it.
+  Push(Line(3001, kBlocked, kOwn, Time(0)));
+  Push(Line(3002, kFriend, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=3002", "1"));
+  ASSERT_TRUE(sends.WaitForMessages(1));
+  ASSERT_EQ(sends.Messages()[0].touser, kBlocked);
+  EXPECT_EQ(One(blockedLines), "");
+  LogOut();
+
+  // While the user is away.
+  world.AddMessage(Line(4001, kBlocked, kOwn, Time(60)));
+  world.AddMessage(Line(4002, kFriend, kOwn, Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid in (3002,4002)"), "2");
+
+  // The chat with the blocked account paged from its start.
+  ASSERT_NO_FATAL_FAILURE(Page(kBlocked, -1, 30));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where " + mine +
+                " order by msgid)"),
+            "104,105");
+
+  // And on a new device, which downloads the conversation with the refusal sent live.
+  LogOut();
+  ASSERT_NO_FATAL_FAILURE(LogIn("b.db"));
+  ASSERT_NO_FATAL_FAILURE(Page(kBlocked, -1, 30));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid in (101,3002,4002)"), "3");
+}
+
+}  // namespace
