@@ -2,7 +2,8 @@
 // start, the paging of a chat and a new device's first download store it by the same
 // rules. Through TAPIInterface as the program drives it, with logins against the
 // loopback login, user, IM session and history servers: the black list and the
-// engine's own refusal notices.
+// engine's own refusal notices, what a later start counts unread, and a busy group's
+// whole absence.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "fakes/FakeLoginServer.h"
 #include "fakes/FakeSyncWorld.h"
 #include "fakes/FakeUserServer.h"
+#include "services/THistorySync.h"
 #include "support/CallbackRecorder.h"
 
 namespace {
@@ -26,6 +28,8 @@ constexpr char kFriend[] = "2002@im.test";
 constexpr char kBlocked[] = "2003@im.test";
 constexpr char kMember[] = "2004@im.test";
 constexpr auto kWait = std::chrono::seconds(120);
+
+std::string Group(int n) { return std::to_string(500 + n) + "@group.im.test"; }
 
 // This machine's local time, seconds from now, as the servers write message times.
 std::string Time(int64_t fromNow) {
@@ -84,7 +88,7 @@ class HistoryRoadsTest : public ::testing::Test {
     StartEngine();
   }
   void TearDown() override { api.Release(); }
-  // The program's start-up order; also after a Release in the same process.
+  // The program's start-up order.
   void StartEngine() {
     api.Init();
     api.SetCallBack(&CallbackRecorder::Callback);
@@ -215,6 +219,79 @@ TEST_F(HistoryRoadsTest, ABlockedSendersMessagesAndTheRefusalsSentToItAreStoredO
   EXPECT_EQ(One(blockedLines), "");
   EXPECT_EQ(One(refusals), "0");
   EXPECT_EQ(One("select count(*) from nq_message where msgid in (101,3002,4002)"), "3");
+}
+
+// A later start counts unread only what came after the newest message this device had
+// of the group: the older messages it fills in on the way are history, stored read.
+TEST_F(HistoryRoadsTest, OneNewGroupMessageAfterAFirstPassLeavesExactlyOneUnread) {
+  FakeSyncWorld::Group group;
+  group.groupid = Group(1);
+  world.AddGroup(group);
+  for (int i = 0; i < 50; ++i)
+    world.AddMessage(Line(1000 + i, kMember, Group(1), "2024-06-01 12:00:00"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  const std::string unread =
+      "select count(*) from nq_message where touser='" + Group(1) + "' and seeflag=0";
+  ASSERT_EQ(One("select count(*) from nq_message where touser='" + Group(1) + "'"), "30");
+  ASSERT_EQ(One(unread), "0");
+  LogOut();
+
+  world.AddMessage(Line(1050, kMember, Group(1), Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One("select count(*) from nq_message where touser='" + Group(1) + "'"), "51");
+  EXPECT_EQ(One(unread), "1");
+  EXPECT_EQ(One("select msgid from nq_message where touser='" + Group(1) + "' and seeflag=0"),
+            "1050");
+}
+
+// After an absence every message of a busy group since the newest this device had is
+// brought, so that its unread count and its mention are whole: past the newest page,
+// past the rows a group keeps, up to the bound of a catch-up. What lies past that bound
+// comes as the user pages, read.
+TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted) {
+  const int limit = static_cast<int>(THistorySync::kGroupCatchUpLimit);
+  const struct {
+    const char* name;
+    int later;  // messages after the mention
+    int unread;
+    bool mentionStored;
+  } rows[] = {
+      {"a mention and 150 messages", 150, 151, true},
+      {"more than a group keeps", 999, 1000, true},
+      {"past the bound of a catch-up", limit + 39, limit, false},
+  };
+  for (int g = 0; g < 3; ++g) {
+    FakeSyncWorld::Group group;
+    group.groupid = Group(g);
+    world.AddGroup(group);
+    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+
+  for (int g = 0; g < 3; ++g) {
+    const int64_t first = 100000 * (g + 1) + 1;
+    FakeSyncWorld::Message mention = Line(first, kMember, Group(g), Time(60));
+    mention.remark = R"({"atUsers":[{"id":"1001@im.test","name":"Li Lei"}]})";
+    world.AddMessage(mention);
+    for (int i = 1; i <= rows[g].later; ++i)
+      world.AddMessage(Line(first + i, kMember, Group(g), Time(60)));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(rows[g].name);
+    const std::string in = " from nq_message where touser='" + Group(g) + "'";
+    const std::string mention = " and msgid=" + std::to_string(100000 * (g + 1) + 1);
+    EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), rows[g].unread);
+    EXPECT_EQ(One("select atflag||seeflag" + in + mention), rows[g].mentionStored ? "10" : "");
+  }
+
+  // The messages past the bound come as the user scrolls up from the oldest shown.
+  const std::string in = " from nq_message where touser='" + Group(2) + "'";
+  ASSERT_NO_FATAL_FAILURE(Page(Group(2), Number("select min(msgid)" + in + " and seeflag=0"), 50));
+  EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
+  EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
+  EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
 }
 
 }  // namespace
