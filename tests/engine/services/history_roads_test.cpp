@@ -2,8 +2,8 @@
 // start, the paging of a chat and a new device's first download store it by the same
 // rules. Through TAPIInterface as the program drives it, with logins against the
 // loopback login, user, IM session and history servers: the black list and the
-// engine's own refusal notices, what a later start counts unread, and a busy group's
-// whole absence.
+// engine's own refusal notices, what a later start counts unread, a busy group's
+// whole absence, and the line a first download draws by the servers' clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,7 +88,7 @@ class HistoryRoadsTest : public ::testing::Test {
     StartEngine();
   }
   void TearDown() override { api.Release(); }
-  // The program's start-up order.
+  // The program's start-up order; also after a Release in the same process.
   void StartEngine() {
     api.Init();
     api.SetCallBack(&CallbackRecorder::Callback);
@@ -292,6 +292,47 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
   EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
   EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
   EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
+}
+
+// An account's first download stores read what was written before its login and unread
+// what came after, with the login read by the servers' clock, which their replies'
+// "Date" tells: a device clock minutes off neither hides new messages nor raises old
+// ones. Where no reply tells it, the device's clock is all there is.
+TEST_F(HistoryRoadsTest, AFirstDownloadDrawsTheLoginByTheServersClock) {
+  const struct {
+    const char* name;
+    int serverAhead;  // seconds the servers' clock is ahead of this device's
+    bool sendsDate;
+    const char* marks;  // seeflag of the message before the login, then after it
+  } rows[] = {
+      {"servers ten minutes behind", -600, true, "10"},
+      {"servers ten minutes ahead", 600, true, "10"},
+      {"no Date: the device's clock draws the line", 600, false, "00"},
+  };
+  int64_t id = 7000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A new run of the program, which knows no server's clock yet.
+    api.Release();
+    StartEngine();
+    for (FakeHttpServer* server : {&servers.Login(), &servers.User()}) {
+      if (row.sendsDate)
+        server->SetDateClock(row.serverAhead);
+      else
+        server->StopDateClock();
+    }
+    // By the servers' clock: two minutes before the login, two minutes after it.
+    const int64_t before = ++id;
+    const int64_t after = ++id;
+    world.AddMessage(Line(before, kFriend, kOwn, Time(row.serverAhead - 120)));
+    world.AddMessage(Line(after, kFriend, kOwn, Time(row.serverAhead + 120)));
+    ASSERT_NO_FATAL_FAILURE(LogIn(std::string("device") + std::to_string(id) + ".db"));
+    EXPECT_EQ(One("select group_concat(seeflag,'') from (select seeflag from nq_message where "
+                  "msgid in (" +
+                  std::to_string(before) + "," + std::to_string(after) + ") order by msgid)"),
+              row.marks);
+    LogOut();
+  }
 }
 
 }  // namespace
