@@ -66,11 +66,12 @@ class THistorySync {
   static constexpr int kGroupKeepRows = 900;
   // A later pass brings a group every message since the newest one this device had,
   // so that its unread count and its mentions are whole after an absence, but at
-  // most this many (the newest): a week of a busy group, in 25 id pages and 30
-  // downloads, while one group's catch-up holds the pass (the other groups and its
-  // end) for seconds rather than minutes. What lies further back stays on the server
-  // and comes as the user pages. More than kGroupKeepRows: unread rows are never
-  // trimmed, so the bound, not the trim, says how much unread history a group gets.
+  // most this many (the newest): a few days of a busy group, a weekend away whole,
+  // in 25 id pages and 30 downloads of 100, so that one group's catch-up holds the
+  // pass (the groups queued behind it, its end) for seconds rather than minutes.
+  // What lies further back stays on the server and comes, read, as the user pages.
+  // It is more than kGroupKeepRows, and the bound wins: unread rows are never
+  // trimmed, since the unread count and the "@ me" mark are read from the rows.
   static constexpr size_t kGroupCatchUpLimit = 3000;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
