@@ -73,15 +73,7 @@ class HistoryRoadsTest : public ::testing::Test {
     // real one does: the engine's own refusal notices come back that way.
     sends.SetClock([] { return Time(0); });
     sends.SetAcceptHook([this](const FakeImHttpPaths::Message& m, const FakeRequest&) {
-      FakeSyncWorld::Message kept;
-      kept.id = m.answeredMsgid;
-      kept.fromuser = kOwn;
-      kept.touser = m.touser;
-      kept.msgtype = m.type;
-      kept.content = m.content;
-      kept.remark = m.remark;
-      kept.curtime = m.answeredTime;
-      world.AddMessage(kept);
+      world.AddMessage(FakeSyncWorld::Sent(kOwn, m));
     });
     ASSERT_TRUE(servers.Start());
     CallbackRecorder::Get().Clear();

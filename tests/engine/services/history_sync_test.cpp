@@ -639,13 +639,7 @@ TEST_F(HistorySyncTest, AMessageDownloadedWhileItsSendIsAnsweredStaysOneRow) {
   send.SetTime("2099-06-02 09:00:00");
   std::atomic<int> history{0};
   send.SetAcceptHook([&](const FakeImHttpPaths::Message& m, const FakeRequest&) {
-    FakeSyncWorld::Message listed;
-    listed.id = m.answeredMsgid;
-    listed.fromuser = kOwn;
-    listed.touser = m.touser;
-    listed.content = m.content;
-    listed.curtime = m.answeredTime;
-    world.AddMessage(listed);
+    world.AddMessage(FakeSyncWorld::Sent(kOwn, m));
     // The download runs to its end before the send's reply leaves.
     history = api.GetHistoryMsg(kPeer, -1, 30);
     CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GETHISTORYMSG, history.load(),
