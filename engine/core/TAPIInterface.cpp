@@ -7,6 +7,8 @@
 #include "base/TAutoLock.h"
 #include "core/TEngineCore.h"
 #include "core/TStringQueue.h"
+#include "db/TDatabaseLock.h"
+#include "services/TContactCache.h"
 #include "services/TFacadeLink.h"
 
 namespace {
@@ -68,7 +70,16 @@ const char* TAPIInterface::GetIPAddress(int type) {
 void TAPIInterface::Init() {
   // Only exhausted memory or threads can throw here; the caller sees a missing core.
   try {
-    if (!TEngineCore::Instance()) new TEngineCore(std::make_unique<TAPIInterfaceLink>(this));
+    if (!TEngineCore::Instance()) {
+      TEngineCore* core = new TEngineCore(std::make_unique<TAPIInterfaceLink>(this));
+      // A run after a Release goes on with the file the facade kept: the new core
+      // takes what the file holds (the black list above all), as opening it gives.
+      TAutoLock lock(DatabaseMutex());
+      if (m_database) {
+        core->LoadConfig();
+        core->GetContactCache()->ReloadFromDatabase(m_database);
+      }
+    }
     if (!g_callbackMutex.load()) g_callbackMutex = new TBaseMutex;
   } catch (...) {
   }

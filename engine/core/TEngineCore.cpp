@@ -15,6 +15,7 @@
 #include "net/THttpRequestService.h"
 #include "net/THttpsClient.h"
 #include "net/TIMSession.h"
+#include "net/TServerClock.h"
 #include "platform/netif.h"
 #include "platform/path.h"
 #include "platform/socket.h"
@@ -65,6 +66,8 @@ TEngineCore::~TEngineCore() {
   // settings (a new TESMO_CA_FILE included).
   THttpsClient::ReleaseContext();
   m_httpLog.Close();
+  // The next engine may talk to other servers, with a clock of their own.
+  TServerClock::Forget();
   Detach(this);
   TEngineCore* self = this;
   g_core.compare_exchange_strong(self, nullptr);

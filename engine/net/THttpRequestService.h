@@ -148,8 +148,10 @@ class THttpRequestService {
   // Content-Encoding, checks the status. kHttpOk with the body, or kHttpNoBuffer,
   // kHttpUndecodable (no header end, a bad or unknown encoding), kHttpBadHeader or
   // kHttpBadStatus; the
-  // status is written whenever the header parsed.
-  static int DecodeReply(const char* reply, size_t length, int* status, std::string* body);
+  // status is written whenever the header parsed, and *date (when given) the
+  // "Date" header ("" without one).
+  static int DecodeReply(const char* reply, size_t length, int* status, std::string* body,
+                         std::string* date = nullptr);
 
   // The client that slot (0-3 a worker, 4 the background worker) uses for url: the
   // TLS one when HTTPS is on and the URL says https. Null outside 0-4 or before Start.

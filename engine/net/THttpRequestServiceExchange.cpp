@@ -12,6 +12,7 @@
 #include "net/THttpResponse.h"
 #include "net/THttpsClient.h"
 #include "net/TNetContext.h"
+#include "net/TServerClock.h"
 #include "net/TUrlCodec.h"
 #include "util/TGzip.h"
 #include "util/TLogFile.h"
@@ -82,7 +83,7 @@ void LogText(const std::string& text) {
 }  // namespace
 
 int THttpRequestService::DecodeReply(const char* reply, size_t length, int* status,
-                                     std::string* body) {
+                                     std::string* body, std::string* date) {
   if (!reply) return kHttpNoBuffer;
   const char* end = static_cast<const char*>(memmem(reply, length, "\r\n\r\n", 4));
   if (!end) return kHttpUndecodable;
@@ -91,6 +92,10 @@ int THttpRequestService::DecodeReply(const char* reply, size_t length, int* stat
   THttpResponse response;
   if (response.Parse(reply, static_cast<int>(headerLength)) != 0) return kHttpBadHeader;
   if (status) *status = response.GetStatus();
+  if (date) {
+    const char* value = response.GetHeader("Date");
+    *date = value ? value : "";
+  }
 
   std::string content;
   const char* rest = reply + headerLength;
@@ -117,7 +122,11 @@ int THttpRequestService::CoreExchange(THttpBaseClient* client, const TServerReco
   if (!buffer) return kHttpNoBuffer;
   const size_t length = static_cast<size_t>(client->GetReceivedLength());
   LogText(std::string(buffer, length));
-  return DecodeReply(buffer, length, status, body);
+  std::string date;
+  const int result = DecodeReply(buffer, length, status, body, &date);
+  // Every reply of the system's servers says what their clock reads.
+  if (result == kHttpOk && !date.empty()) TServerClock::NoteDate(date);
+  return result;
 }
 
 THttpBaseClient* THttpRequestService::GetClient(int slot, const std::string& url) const {

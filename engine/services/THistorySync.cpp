@@ -23,6 +23,7 @@
 #include "net/TServerKeys.h"
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
+#include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageMention.h"
@@ -188,8 +189,16 @@ class TPageStorer {
 
 }  // namespace
 
+int THistoryReadLine::Mark(const std::string& sendtime, long long msgid, int seeflag) const {
+  if (!afterTime.empty()) return WrittenAfter(sendtime, afterTime) ? 0 : 1;
+  if (afterId >= 0) return msgid > afterId ? 0 : 1;
+  return seeflag;
+}
+
 THistorySync::THistorySync(THttpRequestService& service, std::string readBefore)
-    : m_service(service), m_readBefore(std::move(readBefore)) {}
+    : m_service(service) {
+  m_line.afterTime = std::move(readBefore);
+}
 
 int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   const std::string target = packet->s1;
@@ -211,7 +220,57 @@ int THistorySync::SyncUserHistory(TAPIPacket* packet) {
 }
 
 int THistorySync::SyncGroupHistory(TAPIPacket* packet) {
-  return SyncConversation(packet, kGroupPageSize, 0);
+  const std::string group = packet->s1;
+  // What came while the user was away is what is newer than the newest message this
+  // device had; older ones filled in on the way are history, stored read as paging
+  // stores them. A first download keeps its line by time.
+  const long long had = GetLastHistoryId(group);
+  if (m_line.afterTime.empty()) {
+    if (had > 0)
+      m_line.afterId = had;
+    else
+      m_line.afterTime = packet->s2;
+  }
+  std::vector<std::string> listed;
+  std::set<long long> seen;
+  long long below = -1;
+  int result = 0;
+  while (true) {
+    if (IsEngineStopping() || TAccountScope::IsLoginOver()) {
+      m_incomplete = true;
+      return 0;
+    }
+    std::string ids;
+    result = FetchHistoryIds(packet, group, below, kGroupPageSize, &ids);
+    if (result != 0) break;
+    std::vector<std::string> items;
+    SplitString(ids, ',', items);
+    size_t onPage = 0;
+    long long oldest = 0;
+    for (std::string& item : items) {
+      item = Trim(item);
+      if (!SqlIsDecimalId(item)) continue;
+      const long long id = SqlLeadingNumber(item);
+      ++onPage;
+      if (!seen.insert(id).second) continue;
+      listed.push_back(item);
+      oldest = oldest == 0 ? id : std::min(oldest, id);
+    }
+    // Done once a page reaches what this device had, the server has no more, the
+    // bound is reached, or the server does not move on.
+    if (had <= 0 || oldest == 0 || oldest <= had || onPage < kGroupPageSize ||
+        listed.size() >= kGroupCatchUpLimit || (below > 0 && oldest >= below)) {
+      break;
+    }
+    below = oldest;
+  }
+  // A page that did not come leaves the last id where it was: what the pages before
+  // it listed is stored, and the next pass asks again from the same line.
+  if (result != 0) m_incomplete = true;
+  std::string ids;
+  for (const std::string& id : listed) ids += (ids.empty() ? "" : ",") + id;
+  if (!ids.empty() && GetMidHistory(packet, ids, kFinishAtEnd, 0) != 0) m_incomplete = true;
+  return 0;
 }
 
 int THistorySync::SyncConversation(TAPIPacket* packet, int pagesize, int seeflag) {
@@ -239,10 +298,12 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
     pending = THistoryPage();
   };
   long long lastid = GetLastHistoryId("");
+  // A later pass: what is newer than the last download came while the user was away.
+  if (m_line.afterTime.empty()) m_line.afterId = lastid;
   while (!IsEngineStopping() && !TAccountScope::IsLoginOver()) {
     if (m_service.Get(packet, url + "&lastid=" + Num(lastid)) != 0 || packet->s4.empty()) break;
     const long long before = pending.maxid;
-    if (!ReadHistory(packet->s4, 0, &pending, m_readBefore)) break;
+    if (!ReadHistory(packet->s4, 0, &pending, m_line)) break;
     // Done when the server says so, and when it does not move on (it would be asked
     // the same page forever).
     const bool done = pending.finish != 0 || pending.maxid <= std::max(before, lastid);
@@ -302,18 +363,25 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
     return SqlLeadingNumber(a) < SqlLeadingNumber(b);
   });
   int failed = 0;
-  for (size_t start = 0; start < list.size(); start += kMidHistoryChunk) {
-    if (IsEngineStopping()) return kHttpSendFailed;
+  bool ended = false;  // before its last chunk
+  for (size_t start = 0; start < list.size() && !ended; start += kMidHistoryChunk) {
+    if (IsEngineStopping()) {
+      failed = kHttpSendFailed;
+      break;
+    }
     // The login the download was for is over: nothing more is fetched for it.
-    if (TAccountScope::IsLoginOver()) return failed;
+    if (TAccountScope::IsLoginOver()) break;
     std::string chunk;
     for (size_t i = start; i < list.size() && i < start + kMidHistoryChunk; ++i)
       chunk += (chunk.empty() ? "" : ",") + list[i];
     const std::string body = JsonTextCloseObject(JsonTextStringField("touser", target) +
                                                  JsonTextStringField("msgids", chunk));
     const int exchange = m_service.Post(packet, url, body);
-    if (exchange != 0) return exchange;
-    if (packet->s4.empty()) return kHttpUndecodable;
+    if (exchange != 0 || packet->s4.empty()) {
+      failed = exchange != 0 ? exchange : kHttpUndecodable;
+      ended = true;
+      break;
+    }
     const std::string reply = packet->s4;
     int finish = 0;
     // An unreadable chunk stores nothing; the later chunks are still fetched, but
@@ -323,8 +391,16 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
       m_incomplete = true;
     }
   }
-  if (failed == 0) allStored();
+  // What the chunks before a failed one stored is announced all the same.
+  FinishStored();
+  if (failed == 0 && !ended && !TAccountScope::IsLoginOver()) allStored();
   return failed;
+}
+
+void THistorySync::FinishStored() {
+  std::set<std::string> conversations;
+  conversations.swap(m_unfinished);
+  for (const std::string& conversation : conversations) FinishConversation(conversation);
 }
 
 std::string THistorySync::FilterMissingIds(const std::string& target, const std::string& ids) {
@@ -371,14 +447,14 @@ std::string THistorySync::FilterMissingIds(const std::string& target, const std:
 int THistorySync::ParseHistory(TAPIPacket* packet, const std::string& reply,
                                int finishConversations, int seeflag, int* finish) {
   THistoryPage page;
-  if (!ReadHistory(reply, seeflag, &page, m_readBefore)) return 0;
+  if (!ReadHistory(reply, seeflag, &page, m_line)) return 0;
   if (finish) *finish = page.finish;
   StoreHistoryPage(packet, &page, finishConversations);
   return 1;
 }
 
 int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                              const std::string& readBefore) {
+                              const THistoryReadLine& line) {
   const Json::Value root = TJsonHelper::ParseAccepted(reply);
   // A page holds hundreds of messages: members are read in place, never copied.
   const Json::Value* found = TJsonHelper::FindMember(root, "result");
@@ -393,6 +469,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const std::string own = OwnAccount();
   const std::string ownUserId = core ? core->GetUserID() : std::string();
   const int ownDevice = core ? core->GetDeviceType() : 0;
+  const std::string blackList = core ? core->GetBlackList() : std::string();
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
   // Pages are appended to one another: growing by exactly one page each time would
@@ -419,6 +496,12 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       text->resize(strnlen(text->c_str(), text->size()));
     }
     if (r.msgid <= 0 || r.touser.empty()) continue;  // nothing to key the row by
+    // Not kept, as a push of it would not be. No refusal goes out from here: each
+    // later road (every start, every device, every page) would send one again.
+    if (TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList) !=
+        TMessageFilter::kKeep) {
+      continue;
+    }
     // Most messages carry no remark, and an empty one mentions nobody.
     r.atflag = r.remark.empty() ? kAtNone : ParseMention(r.msgtype, r.remark, ownUserId, own);
     if (r.msgtype == kGroupNotifyType) {
@@ -426,7 +509,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
       if (r.content.empty()) continue;
     }
-    r.seeflag = readBefore.empty() ? seeflag : (WrittenAfter(r.sendtime, readBefore) ? 0 : 1);
+    r.seeflag = line.Mark(r.sendtime, r.msgid, seeflag);
     r.totype = IsGroupTarget(r.touser) ? 1 : 0;
     r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
     r.sendflag = r.fromuser == own ? 1 : 0;
@@ -475,7 +558,9 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
   // not be written, starts again from them.
   if (!stored) m_incomplete = true;
   if (page->maxid > 0 && !m_incomplete) SetLastHistoryId(target, page->maxid);
-  if (finishConversations) {
+  if (finishConversations == kFinishAtEnd) {
+    m_unfinished.insert(page->conversations.begin(), page->conversations.end());
+  } else if (finishConversations) {
     for (const std::string& conversation : page->conversations) FinishConversation(conversation);
   }
 }
@@ -584,10 +669,17 @@ void THistorySync::FinishConversation(const std::string& target) {
       if (count > kGroupKeepRows) {
         // The oldest by the server's order: older pages fetched later have higher
         // local ids. Rows the server never numbered (a failed send, a local notice)
-        // are not the server's to age out.
+        // are not the server's to age out, but take their place among the kept. A
+        // row the user has not read stays however old it is: the unread count and
+        // the "@ me" mark are read from the rows, and a catch-up after an absence may
+        // bring more unread rows than the trim keeps. Once read, the next trim takes
+        // it.
+        const long long numbered = db->QueryInt("select count(*)" + rows + " and msgid>0", 0);
+        const long long keep = std::max(0LL, kGroupKeepRows - (count - numbered));
         db->Exec("delete from nq_message where id in (select id" + rows +
-                 " and msgid>0 order by msgid,sendtime,id limit " + Num(count - kGroupKeepRows) +
-                 ")");
+                 " and msgid>0 and seeflag=1 and id not in (select id" + rows +
+                 " and msgid>0 order by msgid desc,sendtime desc,id desc limit " + Num(keep) +
+                 "))");
       }
     }
     newest = static_cast<int>(

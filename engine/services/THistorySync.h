@@ -46,18 +46,45 @@ struct THistoryPage {
   int finish = 0;  // of the last reply read
 };
 
+// Where a download draws the line between what the user has read and what is new:
+// by time in an account's first download (what was written after its login), by
+// server id in a later one (what is newer than the newest message this device had of
+// the conversation). With neither, every row gets the download's own mark.
+struct THistoryReadLine {
+  std::string afterTime;  // "YYYY-MM-DD hh:mm:ss" by the servers' clock
+  long long afterId = -1;
+  // The seeflag of a row written at sendtime with server id msgid.
+  int Mark(const std::string& sendtime, long long msgid, int seeflag) const;
+};
+
 class THistorySync {
  public:
   // Message ids are fetched in chunks of this many per mid-history POST.
   static constexpr size_t kMidHistoryChunk = 100;
-  // A group conversation keeps this many of its newest rows after a download.
+  // A group conversation keeps this many of its newest rows after a download, and
+  // older rows only while the user has not read them (see FinishConversation).
   static constexpr int kGroupKeepRows = 900;
+  // A later pass brings a group every message since the newest one this device had,
+  // so that its unread count and its mentions are whole after an absence, but at
+  // most this many (the newest): a few days of a busy group, a weekend away whole,
+  // in 25 id pages and 30 downloads of 100, so that one group's catch-up holds the
+  // pass (the groups queued behind it, its end) for seconds rather than minutes.
+  // What lies further back stays on the server and comes, read, as the user pages.
+  // It is more than kGroupKeepRows, and the bound wins: unread rows are never
+  // trimmed, since the unread count and the "@ me" mark are read from the rows.
+  static constexpr size_t kGroupCatchUpLimit = 3000;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
+  // What a download does with the conversations it stored into (FinishConversation):
+  // nothing, after every page, or once after its last page (a catch-up of many pages
+  // announces each conversation once).
+  static constexpr int kFinishNone = 0;
+  static constexpr int kFinishEachPage = 1;
+  static constexpr int kFinishAtEnd = 2;
 
   // readBefore: in an account's first pass its login time; what was written before
   // it is stored read and only what came after unread, whatever each download's own
-  // mark. Empty: each download's own mark.
+  // mark. Empty: each download's own mark, or the line a later pass draws.
   explicit THistorySync(THttpRequestService& service, std::string readBefore = std::string());
 
   // Request 200206: s1 the conversation, s2 the last id the program holds, s3 the
@@ -68,7 +95,10 @@ class THistorySync {
   // ids in pages of 30, stored seen, events raised per conversation. Also the entry
   // point of the first download of an account.
   int SyncUserHistory(TAPIPacket* packet);
-  // The newest messages of the group s1: ids in pages of 120, stored unseen.
+  // The group s1 in a later pass: its ids, newest first in pages of 120, down to the
+  // newest this device had (at most kGroupCatchUpLimit), stored unread when newer than
+  // that and read when older. A group never downloaded here gets its newest page,
+  // read up to the time s2, as a first download stores it.
   int SyncGroupHistory(TAPIPacket* packet);
   // Every one-to-one message since the login time s2, page after page.
   int SyncHistoryByLoginTime(TAPIPacket* packet);
@@ -92,10 +122,11 @@ class THistorySync {
   int ParseHistory(TAPIPacket* packet, const std::string& reply, int finishConversations,
                    int seeflag, int* finish);
   // The reading half: appends the reply's messages to page (maxid the largest seen,
-  // finish the reply's), marked seeflag, or by readBefore when it is given (see the
-  // constructor). 1 when usable, else 0 with page unchanged.
+  // finish the reply's), marked by line (seeflag where it draws none); what the
+  // account does not keep (TMessageFilter) is left out. 1 when usable, else 0 with
+  // page unchanged.
   static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                         const std::string& readBefore = std::string());
+                         const THistoryReadLine& line = THistoryReadLine());
   // The storing half: details of unknown senders, then StoreFetchedPage under
   // packet->s1.
   void StoreHistoryPage(TAPIPacket* packet, THistoryPage* page, int finishConversations);
@@ -130,8 +161,13 @@ class THistorySync {
                       std::string* ids);
   int SyncConversation(TAPIPacket* packet, int pagesize, int seeflag);
 
+  // Finishes the conversations a kFinishAtEnd download stored into.
+  void FinishStored();
+
   THttpRequestService& m_service;
-  const std::string m_readBefore;
+  THistoryReadLine m_line;
+  // Conversations stored into by a kFinishAtEnd download, finished at its end.
+  std::set<std::string> m_unfinished;
   // Set once a page of this download could not be fetched, read or stored: a later
   // page's newest id must not mark the missing rows as downloaded.
   std::atomic<bool> m_incomplete{false};

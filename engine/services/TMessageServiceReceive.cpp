@@ -12,6 +12,7 @@
 #include "net/TServerKeys.h"
 #include "services/TContactCache.h"
 #include "services/TGroupProcessor.h"
+#include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageMention.h"
 #include "services/TMessageService.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr long long kLocalNoticeId = -1;  // a notice that came without a server id
-constexpr char kRefusalText[] = "对方拒收你的消息";
-constexpr char kRefusalTextEn[] = "The other party refused your message.";
 
 int IntParam(const TIMPacket& packet, const char* name) {
   const long long value = SqlLeadingNumber(packet.GetParam(name));
@@ -94,11 +93,17 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
 
   const int atflag = ParseMention(type, remark);
 
-  // Whole entries only: "12@d" is not blocked because "112@d" is.
-  if (target == own && type != kNotifyType && core &&
-      TUserService::InBlackList(core->GetBlackList(), sender)) {
-    SendRefusalNotice(sender);
-    return 0;
+  // As every history road judges it; whole entries only: "12@d" is not blocked
+  // because "112@d" is.
+  switch (TMessageFilter::Judge(sender, target, type, content, own,
+                                core ? core->GetBlackList() : std::string())) {
+    case TMessageFilter::kBlockedSender:
+      SendRefusalNotice(sender);
+      return 0;
+    case TMessageFilter::kOwnRefusal:
+      return 0;
+    case TMessageFilter::kKeep:
+      break;
   }
 
   if (type == kGroupNotifyType) {
@@ -187,11 +192,12 @@ void TMessageService::FetchSenderDetail(TAPIPacket*) {
 }
 
 void TMessageService::SendRefusalNotice(const std::string& peer) {
-  const std::string remark = JsonTextCloseObject(JsonTextStringField("en", kRefusalTextEn) +
-                                                 JsonTextStringField("dest", peer));
+  const std::string remark =
+      JsonTextCloseObject(JsonTextStringField("en", TMessageFilter::kRefusalTextEn) +
+                          JsonTextStringField("dest", peer));
   TReceiveBatch::Flush();
   int error = 0;
   m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
-                     BuildSendBody(kNotifyType, peer, kRefusalText, remark), &error,
+                     BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark), &error,
                      kPushExchangeSeconds);
 }

@@ -13,6 +13,7 @@
 #include "db/TRecordSet.h"
 #include "db/TSaveInfoType.h"
 #include "net/THttpRequestService.h"
+#include "net/TServerClock.h"
 #include "net/TServerKeys.h"
 #include "services/THistorySync.h"
 #include "services/TServiceContext.h"
@@ -21,7 +22,6 @@
 #include "util/TJsonHelper.h"
 #include "util/TJsonText.h"
 #include "util/TTextUtil.h"
-#include "util/TTimeUtil.h"
 #include "util/TTransId.h"
 
 namespace {
@@ -262,9 +262,13 @@ std::shared_ptr<TSyncPass> TSyncWorker::BeginPass() {
   // Until a first pass has ended, every pass is a first one.
   pass->firstGroupIds = db->GetSaveInfo(kSaveInfoHistory, kFirstGroupMsgIdKey).empty();
   pass->first = db->GetSaveInfo(kSaveInfoHistory, kFirstDownloadKey).empty();
-  // A first pass run again after one was cut short keeps the time of the first.
+  // A first pass run again after one was cut short keeps the time of the first. The
+  // time is compared with the servers' message times (and sent to them as the start
+  // of the one-to-one history): it is read by the servers' clock, which the replies
+  // of this login (its own, the friend list, the group list) told. Only where no
+  // reply carried one does the device's own clock stand in, minutes off as it may be.
   if (pass->first && db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey).empty())
-    db->SetSaveInfo(kSaveInfoTime, kLoginTimeKey, GetLocalTimeString());
+    db->SetSaveInfo(kSaveInfoTime, kLoginTimeKey, TServerClock::NowText());
   pass->loginTime = db->GetSaveInfo(kSaveInfoTime, kLoginTimeKey);
   return pass;
 }

@@ -5,10 +5,12 @@
 
 #include "base/TStopFlag.h"
 
-std::string GetLocalTimeString() {
-  time_t now = time(nullptr);
+std::string GetLocalTimeString() { return LocalTimeString(time(nullptr)); }
+
+std::string LocalTimeString(int64_t seconds) {
+  const time_t when = static_cast<time_t>(seconds);
   struct tm t {};
-  localtime_r(&now, &t);
+  localtime_r(&when, &t);
   char buf[64];
   snprintf(buf, sizeof(buf), "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
            t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);

@@ -7,6 +7,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +16,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -181,6 +185,26 @@ FakeHttpServer::~FakeHttpServer() { Stop(); }
 void FakeHttpServer::SetCertificate(const std::string& certFile, const std::string& keyFile) {
   m_certFile = certFile;
   m_keyFile = keyFile;
+}
+
+void FakeHttpServer::SetDateClock(int64_t offsetSeconds) {
+  m_dateOffset = offsetSeconds;
+  m_sendsDate = true;
+}
+
+void FakeHttpServer::StopDateClock() { m_sendsDate = false; }
+
+std::string FakeHttpServer::HttpDate(int64_t secondsSince1970) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const time_t when = static_cast<time_t>(secondsSince1970);
+  struct tm t {};
+  gmtime_r(&when, &t);
+  char text[40];
+  snprintf(text, sizeof(text), "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday], t.tm_mday,
+           kMonths[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
 }
 
 void FakeHttpServer::Route(const std::string& path, const FakeReply& reply) {
@@ -434,6 +458,11 @@ void FakeHttpServer::Serve(int fd, int number) {
     return;
   }
   if (reply.delayMs > 0 && !conn.Pause(reply.delayMs)) return;
+  if (m_sendsDate.load() && reply.raw.empty()) {
+    bool named = false;
+    for (const auto& h : reply.headers) named = named || strcasecmp(h.first.c_str(), "Date") == 0;
+    if (!named) reply.Header("Date", HttpDate(static_cast<int64_t>(time(nullptr)) + m_dateOffset));
+  }
 
   const std::string wire = reply.Wire();
   const size_t limit = reply.closeAfter >= 0

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -64,6 +65,13 @@ class FakeHttpServer {
   void SetPort(int port) { m_port = port; }
   // Keeps only the newest limit requests (0: all), for servers that run for hours.
   void SetRecordLimit(size_t limit);
+  // Replies (but raw ones and those that name a date) carry a "Date" header, as an
+  // HTTP server with a clock sends it, by a clock offsetSeconds ahead of this
+  // machine's (behind: negative). Off by default; may change while it runs.
+  void SetDateClock(int64_t offsetSeconds);
+  void StopDateClock();
+  // The "Date" value of a moment: "Sun, 06 Nov 1994 08:49:37 GMT".
+  static std::string HttpDate(int64_t secondsSince1970);
 
   bool Start();
   void Stop();
@@ -103,6 +111,8 @@ class FakeHttpServer {
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_silent{false};
   std::atomic<int> m_connections{0};
+  std::atomic<bool> m_sendsDate{false};
+  std::atomic<int64_t> m_dateOffset{0};
   std::thread m_acceptor;
 
   mutable std::mutex m_mutex;  // guards everything below

@@ -141,6 +141,20 @@ void FakeSyncWorld::SetOwn(const std::string& account) {
   m_own = account;
 }
 
+FakeSyncWorld::Message FakeSyncWorld::Sent(const std::string& sender,
+                                           const FakeImHttpPaths::Message& accepted) {
+  Message kept;
+  kept.id = accepted.answeredMsgid;
+  kept.fromuser = sender;
+  kept.touser = accepted.touser;
+  if (accepted.touser.find("group.") != std::string::npos) kept.fromgroup = accepted.touser;
+  if (!accepted.type.empty()) kept.msgtype = accepted.type;
+  kept.content = accepted.content;
+  kept.remark = accepted.remark;
+  kept.curtime = accepted.answeredTime;
+  return kept;
+}
+
 void FakeSyncWorld::AddMessage(const Message& message) {
   std::lock_guard<std::mutex> lock(m_mutex);
   Keep(message);

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "fakes/FakeHttpServer.h"
+#include "fakes/FakeImHttpPaths.h"
 
 class FakeSyncWorld {
  public:
@@ -94,6 +95,8 @@ class FakeSyncWorld {
   FakeSyncWorld& operator=(const FakeSyncWorld&) = delete;
 
   void SetOwn(const std::string& account);
+  // A message the send paths accepted from sender, as the server's history keeps it.
+  static Message Sent(const std::string& sender, const FakeImHttpPaths::Message& accepted);
   // Each request is answered from the snapshot source gives for it (a server of
   // many accounts whose messages change), instead of the messages added here.
   void SetSource(Source source);

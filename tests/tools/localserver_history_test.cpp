@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TAPIInterface.h"
@@ -169,6 +170,60 @@ TEST_F(LocalServerHistoryTest, AGroupNoticeGivenWhileAMemberIsAwayReachesItsHist
   }
   EXPECT_EQ(QueryText(api, "select groupname from nq_group where groupid='" + kGroup + "'"),
             "Kept Talk Two");
+}
+
+// A blocked account's texts come by no road, as the live one drops them: not by the
+// next start's history, not by a new device's first download, not by the paging of its
+// chat; nor do the refusals the engine sent it, which the server keeps in that chat's
+// history. A friend's texts come by every road.
+TEST_F(LocalServerHistoryTest, ABlockedAccountsTextsComeByNoRoad) {
+  auto logIn = [&](const std::string& file) {
+    PrepareEngine(*server);
+    api.Run();
+    ASSERT_GT(api.SetDatabase((dir + "/" + file).c_str()), 0);
+    ASSERT_EQ(api.SetMobileLogin("13900000101", "+86", "101101", "DEVICE-H", 1), 1);
+    ASSERT_EQ(api.MakeRegister(), 1);
+    ASSERT_TRUE(Wait(_EVENT_LOGIN_SUCCESS));
+    ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, 1,
+                                                     std::chrono::seconds(120)));
+  };
+  const std::string blocked =
+      "select count(*) from nq_message where fromuser='" + kCy + "' and totype=0";
+  const std::string refusals =
+      "select count(*) from nq_message where msgtype=1 and touser='" + kCy + "'";
+  auto friendsLine = [&](const std::string& text) {
+    return QueryInt(api, "select count(*) from nq_message where fromuser='" + kBo +
+                             "' and content='" + text + "'");
+  };
+  auto push = [&](const std::string& from, const std::string& text) {
+    const std::string answer = server->Command("push " + kAda + " " + from + " " + text);
+    ASSERT_EQ(answer.rfind("pushed ", 0), 0u) << answer;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(logIn("ada.db"));
+  ASSERT_NO_FATAL_FAILURE(push(kCy, "spam while online"));
+  ASSERT_NO_FATAL_FAILURE(push(kBo, "hello while online"));
+  // Pushes are handled in turn: once the friend's is stored, the refusal went out.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (friendsLine("hello while online") == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(friendsLine("hello while online"), 1);
+  EXPECT_EQ(QueryInt(api, blocked), 0);
+  api.Release();
+
+  ASSERT_NO_FATAL_FAILURE(push(kCy, "spam while away"));
+  ASSERT_NO_FATAL_FAILURE(push(kBo, "hello while away"));
+  for (const char* file : {"ada.db", "ada-new-device.db"}) {
+    SCOPED_TRACE(file);
+    ASSERT_NO_FATAL_FAILURE(logIn(file));
+    FetchPage(kCy, -1);
+    FetchPage(kBo, -1);
+    EXPECT_EQ(QueryInt(api, blocked), 0);
+    EXPECT_EQ(QueryInt(api, refusals), 0);
+    EXPECT_EQ(friendsLine("hello while online"), 1);
+    EXPECT_EQ(friendsLine("hello while away"), 1);
+    api.Release();
+  }
 }
 
 }  // namespace

@@ -115,7 +115,12 @@ const std::vector<std::string>& LocalServer::HttpKeys() {
 
 LocalServer::LocalServer(const LocalWorld& world, const Options& options)
     : m_world(world), m_options(options), m_down(false) {
-  for (const std::string& key : HttpKeys()) m_http[key] = std::make_unique<FakeHttpServer>(true);
+  // Its replies tell the servers' clock, as a real server's "Date" header does.
+  for (const std::string& key : HttpKeys()) {
+    m_http[key] = std::make_unique<FakeHttpServer>(true);
+    m_http[key]->SetDateClock(0);
+  }
+  m_down.SetDateClock(0);
   m_send = std::make_unique<FakeImHttpPaths>(Http(LocalKeys::kImServer));
   m_qrAuto = world.QRAutoConfirm();
 }

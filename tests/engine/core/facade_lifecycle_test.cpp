@@ -9,6 +9,7 @@
 #include "TAPIInterface.h"
 #include "base/TStopFlag.h"
 #include "core/TEngineCore.h"
+#include "engine/db/StoreTestSupport.h"
 #include "fakes/FakeHttpServer.h"
 #include "net/THttpRequestService.h"
 #include "support/CallbackRecorder.h"
@@ -149,6 +150,22 @@ TEST_F(FacadeTest, CallbackGetsCodeResultIdExtraAndText) {
   EXPECT_EQ(r->a, 3);
   EXPECT_EQ(r->b, 17);
   EXPECT_EQ(r->text, "body");
+  api.Release();
+}
+
+// An engine started after a Release goes on with the file the facade kept, and takes
+// from it what opening it gives: the black list above all, which the friend list
+// download (skipped while its version is current) would not bring back.
+TEST_F(FacadeTest, AnEngineStartedAfterAReleaseKnowsTheKeptFilesBlackList) {
+  storetest::TempDir dir;
+  TAPIInterface api;
+  api.Init();
+  ASSERT_EQ(api.SetDatabase(dir.File("a.db").c_str()), 2);
+  TEngineCore::Instance()->SetBlackList("5@d.test,6@d.test");
+  api.Release();
+  api.Init();
+  EXPECT_STREQ(api.GetBlackList(), "5@d.test,6@d.test");
+  EXPECT_EQ(api.SetDatabase(dir.File("a.db").c_str()), 1);
   api.Release();
 }
 

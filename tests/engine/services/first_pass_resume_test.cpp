@@ -189,6 +189,10 @@ TEST_F(FirstPassEnv, AGroupWhoseFirstDownloadFailedIsFetchedByTheNextPass) {
   for (int g = 1; g <= kGroups; ++g) expected[GroupId(g)] = kGroupMessages;
   EXPECT_EQ(GroupRows(), expected);
   EXPECT_EQ(SaveInfo(2, failed), std::to_string(100000 + kGroups * 100 + kGroupMessages - 1));
+  // Its first download, late: what was written before the login is read, as it would
+  // have been.
+  EXPECT_EQ(One("select count(*) from nq_message where seeflag=0 and touser='" + failed + "'"),
+            "0");
 }
 
 // A first pass whose one-to-one newest page failed does not mark itself done: later

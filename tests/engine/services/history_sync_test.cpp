@@ -273,7 +273,9 @@ TEST_F(HistorySyncTest, AGroupKeepsItsNewestNineHundredRowsAndOneToOneRowsAreUnt
 
 // The trim after a synchronised download goes by the server's order: a page of older
 // messages fetched later has higher local ids, and must be what goes, not the newest
-// rows that happen to have the lowest local ids. Rows without a server id stay.
+// rows that happen to have the lowest local ids. Rows without a server id stay, and so
+// do rows the user has not read, however old: the unread count and the mentions are
+// read from them.
 TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
   auto page = [](const std::string& group, int64_t first, int count) {
     Json::Value root;
@@ -297,7 +299,8 @@ TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
   struct Stored {
     int64_t first;
     int count;
-    int finish;  // 1: a synchronised download, which trims
+    int finish;       // 1: a synchronised download, which trims
+    int seeflag = 1;  // 0: stored unread
   };
   const struct {
     const char* name;
@@ -325,6 +328,18 @@ TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
        {{5100, 850, 0}, {5000, 100, 1}},
        "5050-5949 900",
        "0"},
+      {"unread rows older than the newest kept",
+       "84@group.a.test",
+       nullptr,
+       {{6000, 950, 0, 0}, {6950, 10, 1}},
+       "6000-6959 960",
+       "0"},
+      {"read rows older than unread ones",
+       "85@group.a.test",
+       nullptr,
+       {{7000, 50, 0}, {7050, 900, 1, 0}},
+       "7050-7949 900",
+       "0"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -340,7 +355,7 @@ TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
       OnWorker(
           [&](THistorySync& h, TAPIPacket* p) {
             int finish = 0;
-            return h.ParseHistory(p, reply, stored.finish, 0, &finish);
+            return h.ParseHistory(p, reply, stored.finish, stored.seeflag, &finish);
           },
           row.group);
     }
@@ -371,30 +386,37 @@ TEST_F(HistorySyncTest, ReplyWithoutMessagesStillRaisesTheLastIdAndNeverLowersIt
 }
 
 // In an account's first pass a message is stored read when it was written at or before
-// the pass's login, unread after it, whatever the download's own mark; recalls too.
-TEST(HistoryReadMarkTest, AFirstPassMarksByTheLoginTime) {
+// the pass's login, unread after it, whatever the download's own mark; recalls too. In
+// a later pass it is unread when it is newer than the newest message this device had.
+TEST(HistoryReadMarkTest, AFirstPassMarksByTheLoginTimeALaterPassByTheNewestIdItHad) {
   constexpr char kLogin[] = "2024-06-01 13:00:00";
   const struct {
     const char* curtime;
     const char* msgtype;
-    const char* readBefore;
+    THistoryReadLine line;
     int seeflag;  // the download's own mark
     int stored;
   } rows[] = {
-      {"2024-06-01 12:59:59", "msg", kLogin, 0, 1},
-      {"2024-06-01 13:00:00", "msg", kLogin, 0, 1},
-      {"2024-06-01 13:00:01", "msg", kLogin, 1, 0},
-      {"2025-01-01 00:00:00", "revoke", kLogin, 1, 0},
-      {"2023-01-01 00:00:00", "revoke", kLogin, 0, 1},
-      {"not a time", "msg", kLogin, 0, 1},
-      {"", "msg", kLogin, 0, 1},
-      {"2024-06-01 13:00:01", "msg", "garbled", 0, 1},
-      // No first pass: the download's own mark.
-      {"2099-01-01 00:00:00", "msg", "", 1, 1},
-      {"2000-01-01 00:00:00", "msg", "", 0, 0},
+      {"2024-06-01 12:59:59", "msg", {kLogin}, 0, 1},
+      {"2024-06-01 13:00:00", "msg", {kLogin}, 0, 1},
+      {"2024-06-01 13:00:01", "msg", {kLogin}, 1, 0},
+      {"2025-01-01 00:00:00", "revoke", {kLogin}, 1, 0},
+      {"2023-01-01 00:00:00", "revoke", {kLogin}, 0, 1},
+      {"not a time", "msg", {kLogin}, 0, 1},
+      {"", "msg", {kLogin}, 0, 1},
+      {"2024-06-01 13:00:01", "msg", {"garbled"}, 0, 1},
+      // A later pass: the message (id 10) against the newest id this device had.
+      {"2099-01-01 00:00:00", "msg", {"", 10}, 0, 1},
+      {"2000-01-01 00:00:00", "msg", {"", 9}, 1, 0},
+      {"2000-01-01 00:00:00", "revoke", {"", 9}, 1, 0},
+      {"2000-01-01 00:00:00", "msg", {"", 0}, 1, 0},
+      // Neither: the download's own mark.
+      {"2099-01-01 00:00:00", "msg", {}, 1, 1},
+      {"2000-01-01 00:00:00", "msg", {}, 0, 0},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.curtime) + " / " + row.msgtype + " / " + row.readBefore);
+    SCOPED_TRACE(std::string(row.curtime) + " / " + row.msgtype + " / " + row.line.afterTime +
+                 " / " + std::to_string(row.line.afterId));
     Json::Value item;
     item["id"] = 10;
     item["fromuser"] = kPeer;
@@ -409,9 +431,9 @@ TEST(HistoryReadMarkTest, AFirstPassMarksByTheLoginTime) {
     reply["result"]["finish"] = 1;
     reply["result"]["array"].append(item);
     THistoryPage page;
-    ASSERT_EQ(THistorySync::ReadHistory(Json::FastWriter().write(reply), row.seeflag, &page,
-                                        row.readBefore),
-              1);
+    ASSERT_EQ(
+        THistorySync::ReadHistory(Json::FastWriter().write(reply), row.seeflag, &page, row.line),
+        1);
     const std::vector<THistoryRecord>& read =
         std::string(row.msgtype) == "revoke" ? page.revokes : page.records;
     ASSERT_EQ(read.size(), 1u);
@@ -630,13 +652,7 @@ TEST_F(HistorySyncTest, AMessageDownloadedWhileItsSendIsAnsweredStaysOneRow) {
   send.SetTime("2099-06-02 09:00:00");
   std::atomic<int> history{0};
   send.SetAcceptHook([&](const FakeImHttpPaths::Message& m, const FakeRequest&) {
-    FakeSyncWorld::Message listed;
-    listed.id = m.answeredMsgid;
-    listed.fromuser = kOwn;
-    listed.touser = m.touser;
-    listed.content = m.content;
-    listed.curtime = m.answeredTime;
-    world.AddMessage(listed);
+    world.AddMessage(FakeSyncWorld::Sent(kOwn, m));
     // The download runs to its end before the send's reply leaves.
     history = api.GetHistoryMsg(kPeer, -1, 30);
     CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GETHISTORYMSG, history.load(),

@@ -139,10 +139,13 @@ TEST_F(ReceiveTest, BlockedSenderIsRefusedAndAContainingIdIsNot) {
   Push(Chat(kPeer, kOwn, "msg", 3001, "blocked"));
   Push(Chat("15@d.test", kOwn, "msg", 3002, "innocent"));
   Push(Chat(kPeer, kOwn, "notify", 3003, "a notice still comes"));
+  // The refusal another device of the account sent is the sender's line, not the user's.
+  Push(Chat(kOwn, kPeer, "notify", 3004, "对方拒收你的消息"));
   Sync();
   EXPECT_EQ(Rows("msgid=3001"), 0);
   EXPECT_EQ(Rows("msgid=3002"), 1);
   EXPECT_EQ(Rows("msgid=3003"), 1);
+  EXPECT_EQ(Rows("msgid=3004"), 0);
   ASSERT_TRUE(sendPaths.WaitForMessages(1));
   const auto sent = sendPaths.Messages();
   ASSERT_EQ(sent.size(), 1u);

@@ -1,0 +1,22 @@
+#include "services/TMessageFilter.h"
+
+#include "services/TMessageType.h"
+#include "services/TUserService.h"
+
+const char TMessageFilter::kRefusalText[] = "对方拒收你的消息";
+const char TMessageFilter::kRefusalTextEn[] = "The other party refused your message.";
+
+TMessageFilter::Verdict TMessageFilter::Judge(const std::string& fromuser,
+                                              const std::string& touser, int msgtype,
+                                              const std::string& content, const std::string& own,
+                                              const std::string& blackList) {
+  if (own.empty() || IsGroupTarget(touser)) return kKeep;
+  // A notice still comes from a blocked account: the server's own, not its words.
+  if (touser == own && msgtype != kNotifyType && TUserService::InBlackList(blackList, fromuser))
+    return kBlockedSender;
+  // Known by its text, not by today's black list: the sender may have been taken off
+  // it since, and the notice is still no line of the user's. The server keeps it in
+  // the conversation's history and hands it to the account's other devices.
+  if (fromuser == own && msgtype == kNotifyType && content == kRefusalText) return kOwnRefusal;
+  return kKeep;
+}

@@ -1,0 +1,330 @@
+// Every road a message comes by tells the same story: a push, the history of the next
+// start, the paging of a chat and a new device's first download store it by the same
+// rules. Through TAPIInterface as the program drives it, with logins against the
+// loopback login, user, IM session and history servers: the black list and the
+// engine's own refusal notices, what a later start counts unread, a busy group's
+// whole absence, and the line a first download draws by the servers' clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "TAPIInterface.h"
+#include "engine/db/StoreTestSupport.h"
+#include "fakes/FakeIMSessionServer.h"
+#include "fakes/FakeImHttpPaths.h"
+#include "fakes/FakeLoginServer.h"
+#include "fakes/FakeSyncWorld.h"
+#include "fakes/FakeUserServer.h"
+#include "services/THistorySync.h"
+#include "support/CallbackRecorder.h"
+
+namespace {
+
+constexpr char kOwn[] = "1001@im.test";
+constexpr char kFriend[] = "2002@im.test";
+constexpr char kBlocked[] = "2003@im.test";
+constexpr char kMember[] = "2004@im.test";
+constexpr auto kWait = std::chrono::seconds(120);
+
+std::string Group(int n) { return std::to_string(500 + n) + "@group.im.test"; }
+
+// This machine's local time, seconds from now, as the servers write message times.
+std::string Time(int64_t fromNow) {
+  const time_t when = time(nullptr) + static_cast<time_t>(fromNow);
+  struct tm t {};
+  localtime_r(&when, &t);
+  char text[32];
+  strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &t);
+  return text;
+}
+
+FakeSyncWorld::Message Line(int64_t id, const std::string& from, const std::string& to,
+                            const std::string& curtime, const std::string& type = "msg") {
+  FakeSyncWorld::Message m;
+  m.id = id;
+  m.fromuser = from;
+  m.touser = to;
+  if (to.find("group.") != std::string::npos) m.fromgroup = to;
+  m.msgtype = type;
+  m.content = type + " " + std::to_string(id) + " from " + from;
+  m.curtime = curtime;
+  return m;
+}
+
+class HistoryRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    servers.SetIMPort(im.Port());
+    users.SetOwn(kOwn);
+    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) {
+      FakeUserServer::User u;
+      u.account = account;
+      u.userId = u.account.substr(0, 4);
+      u.name = "User " + u.userId;
+      users.AddUser(u);
+    }
+    users.SetFriend(kFriend);
+    users.Mount(servers.User(), "im.test");
+    world.SetOwn(kOwn);
+    // The server keeps what it accepted in the history of the conversation, as the
+    // real one does: the engine's own refusal notices come back that way.
+    sends.SetClock([] { return Time(0); });
+    sends.SetAcceptHook([this](const FakeImHttpPaths::Message& m, const FakeRequest&) {
+      world.AddMessage(FakeSyncWorld::Sent(kOwn, m));
+    });
+    ASSERT_TRUE(servers.Start());
+    CallbackRecorder::Get().Clear();
+    StartEngine();
+  }
+  void TearDown() override { api.Release(); }
+  // The program's start-up order; also after a Release in the same process.
+  void StartEngine() {
+    api.Init();
+    api.SetCallBack(&CallbackRecorder::Callback);
+    api.SetServerInfo("127.0.0.1", servers.Login().Port());
+    api.SetDeviceType(2);
+    api.Run();
+  }
+
+  // A login by code on file, and the background pass that follows it.
+  void LogIn(const std::string& file) {
+    ASSERT_EQ(api.SetDatabase(dir.File(file.c_str()).c_str()) > 0, true);
+    const size_t logins = CallbackRecorder::Get().ReportsWith(_EVENT_LOGIN_SUCCESS).size();
+    const size_t passes = Passes();
+    ASSERT_EQ(api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1), 1);
+    ASSERT_EQ(api.MakeRegister(), 1);
+    ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_EVENT_LOGIN_SUCCESS, logins + 1, kWait));
+    ASSERT_TRUE(
+        CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kWait));
+  }
+  void LogOut() { ASSERT_EQ(api.MakeUnRegister(), 1); }
+  size_t Passes() {
+    return CallbackRecorder::Get().ReportsWith(_EVENT_COME_FINISHIMHISTORY).size();
+  }
+  // A chat's next older page, as the program asks for it when the user scrolls up.
+  void Page(const std::string& peer, long long before, int size) {
+    const int dialog = api.GetHistoryMsg(peer.c_str(), static_cast<int>(before), size);
+    const auto answer = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_GETHISTORYMSG, dialog, kWait);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->a, 0);
+  }
+  // A live message pushed by the IM server, kept by it for history too.
+  void Push(const FakeSyncWorld::Message& m) {
+    world.AddMessage(m);
+    im.Server().Push(FakeIMServer::ChatPacket(m.fromuser, m.touser, m.msgtype,
+                                              {{"id", std::to_string(m.id)},
+                                               {"fromgroup", m.fromgroup},
+                                               {"content", m.content},
+                                               {"curtime", m.curtime},
+                                               {"fromdev", "1"},
+                                               {"fromversion", "1"}}));
+  }
+  std::string One(const std::string& sql) { return storetest::SelectOne(api, sql); }
+  // Waits until sql reads value (a push is stored on the engine's own thread).
+  bool Reads(const std::string& sql, const std::string& value) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (One(sql) != value) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  long long Number(const std::string& sql) { return std::stoll("0" + One(sql)); }
+
+  FakeLoginServer servers;
+  FakeIMSessionServer im;
+  FakeUserServer users;
+  FakeSyncWorld world{servers.User()};
+  FakeImHttpPaths sends{servers.User()};
+  storetest::TempDir dir;
+  TAPIInterface api;
+};
+
+// A blocked account's messages are dropped on every road, as a push of them is: a new
+// device's first download, the next start's download, the paging of the chat. Its
+// notices still come, as they do live; the notices the engine sent it (live, or from
+// another device of the account) are never lines of the user's chat. A friend's
+// messages are stored on every road.
+TEST_F(HistoryRoadsTest, ABlockedSendersMessagesAndTheRefusalsSentToItAreStoredOnNoRoad) {
+  users.SetBlackList(kBlocked);
+  const std::string old = "2024-06-01 12:00:00";
+  world.AddMessage(Line(101, kFriend, kOwn, old));
+  world.AddMessage(Line(102, kBlocked, kOwn, old));
+  world.AddMessage(Line(103, kBlocked, kOwn, old, "pic"));
+  world.AddMessage(Line(104, kOwn, kBlocked, old));  // the user's own text
+  world.AddMessage(Line(105, kBlocked, kOwn, old, "notify"));
+  // Another device of the account refused the blocked account before.
+  FakeSyncWorld::Message refusal = Line(106, kOwn, kBlocked, old, "notify");
+  refusal.content = "对方拒收你的消息";
+  refusal.remark = R"({"en":"The other party refused your message.","dest":"2003@im.test"})";
+  world.AddMessage(refusal);
+  const std::string mine =
+      "(fromuser='" + std::string(kBlocked) + "' or touser='" + kBlocked + "')";
+  const std::string blockedLines =
+      "select group_concat(msgid) from (select msgid from nq_message where fromuser='" +
+      std::string(kBlocked) + "' and msgtype<>1 order by msgid)";
+  const std::string refusals =
+      "select count(*) from nq_message where msgtype=1 and content='对方拒收你的消息'";
+
+  // A new device's first download.
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where " + mine +
+                " order by msgid)"),
+            "104,105");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid=101"), "1");
+
+  // Live: the blocked account's text is dropped and refused; the refusal goes back
+  // to the server, which keeps it.
+  Push(Line(3001, kBlocked, kOwn, Time(0)));
+  Push(Line(3002, kFriend, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=3002", "1"));
+  ASSERT_TRUE(sends.WaitForMessages(1));
+  ASSERT_EQ(sends.Messages()[0].touser, kBlocked);
+  EXPECT_EQ(One(blockedLines), "");
+  LogOut();
+
+  // While the user is away.
+  world.AddMessage(Line(4001, kBlocked, kOwn, Time(60)));
+  world.AddMessage(Line(4002, kFriend, kOwn, Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid in (3002,4002)"), "2");
+
+  // The chat with the blocked account paged from its start.
+  ASSERT_NO_FATAL_FAILURE(Page(kBlocked, -1, 30));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where " + mine +
+                " order by msgid)"),
+            "104,105");
+
+  // And on a new device, which downloads the conversation with the refusal sent live.
+  LogOut();
+  ASSERT_NO_FATAL_FAILURE(LogIn("b.db"));
+  ASSERT_NO_FATAL_FAILURE(Page(kBlocked, -1, 30));
+  EXPECT_EQ(One(blockedLines), "");
+  EXPECT_EQ(One(refusals), "0");
+  EXPECT_EQ(One("select count(*) from nq_message where msgid in (101,3002,4002)"), "3");
+}
+
+// A later start counts unread only what came after the newest message this device had
+// of the group: the older messages it fills in on the way are history, stored read.
+TEST_F(HistoryRoadsTest, OneNewGroupMessageAfterAFirstPassLeavesExactlyOneUnread) {
+  FakeSyncWorld::Group group;
+  group.groupid = Group(1);
+  world.AddGroup(group);
+  for (int i = 0; i < 50; ++i)
+    world.AddMessage(Line(1000 + i, kMember, Group(1), "2024-06-01 12:00:00"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  const std::string unread =
+      "select count(*) from nq_message where touser='" + Group(1) + "' and seeflag=0";
+  ASSERT_EQ(One("select count(*) from nq_message where touser='" + Group(1) + "'"), "30");
+  ASSERT_EQ(One(unread), "0");
+  LogOut();
+
+  world.AddMessage(Line(1050, kMember, Group(1), Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  EXPECT_EQ(One("select count(*) from nq_message where touser='" + Group(1) + "'"), "51");
+  EXPECT_EQ(One(unread), "1");
+  EXPECT_EQ(One("select msgid from nq_message where touser='" + Group(1) + "' and seeflag=0"),
+            "1050");
+}
+
+// After an absence every message of a busy group since the newest this device had is
+// brought, so that its unread count and its mention are whole: past the newest page,
+// past the rows a group keeps, up to the bound of a catch-up. What lies past that bound
+// comes as the user pages, read.
+TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted) {
+  const int limit = static_cast<int>(THistorySync::kGroupCatchUpLimit);
+  const struct {
+    const char* name;
+    int later;  // messages after the mention
+    int unread;
+    bool mentionStored;
+  } rows[] = {
+      {"a mention and 150 messages", 150, 151, true},
+      {"more than a group keeps", 999, 1000, true},
+      {"past the bound of a catch-up", limit + 39, limit, false},
+  };
+  for (int g = 0; g < 3; ++g) {
+    FakeSyncWorld::Group group;
+    group.groupid = Group(g);
+    world.AddGroup(group);
+    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+
+  for (int g = 0; g < 3; ++g) {
+    const int64_t first = 100000 * (g + 1) + 1;
+    FakeSyncWorld::Message mention = Line(first, kMember, Group(g), Time(60));
+    mention.remark = R"({"atUsers":[{"id":"1001@im.test","name":"Li Lei"}]})";
+    world.AddMessage(mention);
+    for (int i = 1; i <= rows[g].later; ++i)
+      world.AddMessage(Line(first + i, kMember, Group(g), Time(60)));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(rows[g].name);
+    const std::string in = " from nq_message where touser='" + Group(g) + "'";
+    const std::string mention = " and msgid=" + std::to_string(100000 * (g + 1) + 1);
+    EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), rows[g].unread);
+    EXPECT_EQ(One("select atflag||seeflag" + in + mention), rows[g].mentionStored ? "10" : "");
+  }
+
+  // The messages past the bound come as the user scrolls up from the oldest shown.
+  const std::string in = " from nq_message where touser='" + Group(2) + "'";
+  ASSERT_NO_FATAL_FAILURE(Page(Group(2), Number("select min(msgid)" + in + " and seeflag=0"), 50));
+  EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
+  EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
+  EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
+}
+
+// An account's first download stores read what was written before its login and unread
+// what came after, with the login read by the servers' clock, which their replies'
+// "Date" tells: a device clock minutes off neither hides new messages nor raises old
+// ones. Where no reply tells it, the device's clock is all there is.
+TEST_F(HistoryRoadsTest, AFirstDownloadDrawsTheLoginByTheServersClock) {
+  const struct {
+    const char* name;
+    int serverAhead;  // seconds the servers' clock is ahead of this device's
+    bool sendsDate;
+    const char* marks;  // seeflag of the message before the login, then after it
+  } rows[] = {
+      {"servers ten minutes behind", -600, true, "10"},
+      {"servers ten minutes ahead", 600, true, "10"},
+      {"no Date: the device's clock draws the line", 600, false, "00"},
+  };
+  int64_t id = 7000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A new run of the program, which knows no server's clock yet.
+    api.Release();
+    StartEngine();
+    for (FakeHttpServer* server : {&servers.Login(), &servers.User()}) {
+      if (row.sendsDate)
+        server->SetDateClock(row.serverAhead);
+      else
+        server->StopDateClock();
+    }
+    // By the servers' clock: two minutes before the login, two minutes after it.
+    const int64_t before = ++id;
+    const int64_t after = ++id;
+    world.AddMessage(Line(before, kFriend, kOwn, Time(row.serverAhead - 120)));
+    world.AddMessage(Line(after, kFriend, kOwn, Time(row.serverAhead + 120)));
+    ASSERT_NO_FATAL_FAILURE(LogIn(std::string("device") + std::to_string(id) + ".db"));
+    EXPECT_EQ(One("select group_concat(seeflag,'') from (select seeflag from nq_message where "
+                  "msgid in (" +
+                  std::to_string(before) + "," + std::to_string(after) + ") order by msgid)"),
+              row.marks);
+    LogOut();
+  }
+}
+
+}  // namespace
