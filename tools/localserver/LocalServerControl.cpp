@@ -20,6 +20,8 @@ const char* kHelp =
     "                                history for those who are not online)\n"
     "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
     "groupnotify GROUP type 0|1      the same for who may join (1: nobody joins by himself)\n"
+    "groupnotify GROUP remove ACCOUNT  the group's owner removes ACCOUNT: it gets the\n"
+    "                                \"remove\" notice, the other members \"removeuser\"\n"
     "revoke TO FROM MSGID            recalls the message MSGID that FROM sent to TO (kept\n"
     "                                and served in history with the message)\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
@@ -140,9 +142,10 @@ std::string LocalServer::Command(const std::string& line) {
     const std::string value = Rest(in);
     const char* usage =
         "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT] | "
-        "groupnotify GROUP type 0|1\n";
-    if (group.empty() || (what != "name" && what != "info" && what != "type") ||
-        (what == "name" && value.empty()) || (what == "type" && value != "0" && value != "1"))
+        "groupnotify GROUP type 0|1 | groupnotify GROUP remove ACCOUNT\n";
+    if (group.empty() || (what != "name" && what != "info" && what != "type" && what != "remove") ||
+        ((what == "name" || what == "remove") && value.empty()) ||
+        (what == "type" && value != "0" && value != "1"))
       return usage;
     GroupSetter setter;
     {
