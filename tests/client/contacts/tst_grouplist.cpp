@@ -73,7 +73,7 @@ class TestGroupList : public QObject {
     QVERIFY(m_dir.isValid());
     const QString path = m_dir.filePath(QStringLiteral("db%1.db").arg(++m_database));
     QVERIFY(engine()->SetDatabase(path.toUtf8().constData()) > 0);
-    groups()->wipeData();
+    groups()->wipeAccount();
     ImSessionManager::instance()->setProperty("currentSessionId", QString());
     groups()->setGroupname(QString());
     groups()->setGroupIcon(QString());
