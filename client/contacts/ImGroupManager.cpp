@@ -139,8 +139,7 @@ void ImGroupManager::wipeAccount() {
     *did = 0;
   d->m_changes.clear();
   d->m_left.clear();
-  d->m_getInfoGroupid.clear();
-  d->m_leaveGroupid.clear();
+  d->m_groupOf.clear();
 }
 
 void ImGroupManager::removeData(const QString& groupid) {

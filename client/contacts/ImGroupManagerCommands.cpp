@@ -24,6 +24,8 @@ QString Key(const char* key) { return QString::fromLatin1(key); }
 void ImGroupManager::sendCommand(int& did, const QString& cmd, const QVariantMap& keys,
                                  bool withLanguage) {
   did = ImGroupCommand::send(cmd, keys, withLanguage);
+  const QString groupid = keys.value(Key("groupid")).toString();
+  if (!groupid.isEmpty()) d->m_groupOf.insert(did, groupid);
 }
 
 bool ImGroupManager::outOf(const QString& groupid) {
@@ -70,7 +72,6 @@ void ImGroupManager::leaveGroup(const QString& groupid) {
     emit leaveGroupResult(kNotSent);
     return;
   }
-  d->m_leaveGroupid = groupid;
   sendCommand(d->m_nLeaveGroupDid, Key("leave"), {{Key("groupid"), groupid}});
 }
 
@@ -157,7 +158,6 @@ void ImGroupManager::getGroupInfo(const QString& groupid) {
     emit getGroupInfoResult(kNotSent);
     return;
   }
-  d->m_getInfoGroupid = groupid;
   sendCommand(d->m_nGetGroupInfoDid, Key("getinfo"), {{Key("groupid"), groupid}});
 }
 

@@ -58,9 +58,9 @@ class ImGroupManagerPrivate {
   // Groups the account is out of since the list was read (a notice said so, or the
   // group server refused their information), whatever the stored row still says.
   QSet<QString> m_left;
-  // The groups of the last "getinfo" and "leave", to which their answers belong.
-  QString m_getInfoGroupid;
-  QString m_leaveGroupid;
+  // The group each command still unanswered was sent for, by dialog id: the engine
+  // answers every command once, and some answers do not name their group.
+  QHash<int, QString> m_groupOf;
   QString m_groupname;
   QString m_info;
   QString m_groupIcon;

@@ -186,6 +186,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   const QJsonObject result = reply.value(QLatin1String("result")).toObject();
   const bool accepted = status == 0 && !Refused(status, reply);
   const int outcome = Outcome(status, reply);
+  const QString askedFor = d->m_groupOf.take(did);
   qDebug() << Q_FUNC_INFO << did << status << outcome;
 
   if (onChangeReply(did, status, reply)) return;
@@ -212,7 +213,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
                                     code == kServerSuccess ? Text(result, "groupid") : QString());
     }
   } else if (Answers(d->m_nLeaveGroupDid, did)) {
-    if (accepted) setMembership(d->m_leaveGroupid, false);
+    if (accepted) setMembership(askedFor, false);
     emit leaveGroupResult(outcome);
   } else if (Answers(d->m_nDeleteGroupMemberDid, did)) {
     emit delGroupMemResult(outcome);
@@ -223,7 +224,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     // gives it with no role for the account.
     const bool out =
         Refused(status, reply) || (accepted && Has(result, "role") && Number(result, "role") <= 0);
-    if (out) setMembership(d->m_getInfoGroupid, false);
+    if (out) setMembership(askedFor, false);
     if (accepted && !out) applyGroupInfo(result);
     emit getGroupInfoResult(outcome);
   } else if (Answers(d->m_nGetGroupVersionDid, did)) {
@@ -253,6 +254,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   } else if (Answers(d->m_nReleaseGroupDid, did)) {
     emit releaseResult(ServerCode(status, reply));
   } else if (Answers(d->m_nDestroyGroupDid, did)) {
+    if (ServerCode(status, reply) == kServerSuccess) setMembership(askedFor, false);
     emit destroyResult(ServerCode(status, reply));
   }
 }

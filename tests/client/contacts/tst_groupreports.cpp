@@ -525,6 +525,8 @@ class TestGroupReports : public QObject {
     QTest::newRow("information not delivered") << QStringList{"getinfo 5 "} << true;
     QTest::newRow("left") << QStringList{R"(leave 0 {"code":1,"result":{}})"} << false;
     QTest::newRow("leaving refused") << QStringList{R"(leave 0 {"code":-3})"} << true;
+    QTest::newRow("dissolved here") << QStringList{R"(destroy 0 {"code":1})"} << false;
+    QTest::newRow("dissolving refused") << QStringList{R"(destroy 0 {"code":-3})"} << true;
     QTest::newRow("removed, then added")
         << QStringList{removed, R"({"notify":"add","groupid":"g1@group","userid":"o1"})"} << true;
     QTest::newRow("removed, then joined")
@@ -542,6 +544,7 @@ class TestGroupReports : public QObject {
     const QMap<QString, Operation> answered{
         {"getinfo", [](ImGroupManager* m) { m->getGroupInfo("g1@group"); }},
         {"leave", [](ImGroupManager* m) { m->leaveGroup("g1@group"); }},
+        {"destroy", [](ImGroupManager* m) { m->destroyGroup("g1@group"); }},
         {"getbycode", [](ImGroupManager* m) { m->getGroupByPassword("1234"); }}};
     QVERIFY(groups()->isMember("g1@group"));
     for (const QString& step : steps) {

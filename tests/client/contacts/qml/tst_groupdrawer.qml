@@ -871,7 +871,8 @@ Item {
                 verify(fixture.settle())
                 tryVerify(function() { return drawer.isShowing() })
             } else {
-                openWith(info("o0", [], people("m", 2)))
+                openWith(info("o0", [], people("m", 2), { "code": "4321", "countdown": 60 }))
+                verify(visibleOf("codeLine"))
                 verify(visibleOf("nickPencil"))
                 verify(visibleOf("muteSwitch"))
                 verify(visibleOf("leaveLine"))
@@ -887,7 +888,7 @@ Item {
             verify(!drawer.loading && !drawer.failed)
             var offered = ["nickPencil", "muteSwitch", "banChatSwitch", "banJoinSwitch",
                            "screenshotSwitch", "renamePencil", "introPencil", "localUpload",
-                           "addMembers", "transferLine", "leaveLine"]
+                           "addMembers", "transferLine", "leaveLine", "codeLine"]
             for (var i = 0; i < offered.length; ++i)
                 verify(!visibleOf(offered[i]), offered[i] + " is not offered")
             verify(visibleOf("deleteChatLine"))
