@@ -168,8 +168,17 @@ int ImGroupManager::getRole(const QString& groupid) {
 
 bool ImGroupManager::isMember(const QString& groupid) {
   if (d->m_left.contains(groupid)) return false;
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  return !group || group->groupstate() == 0;
+  if (const ImGroupEntity* group = getGroupEntity(groupid)) return group->groupstate() == 0;
+  // Not loaded (the list is read once the engine's group sync says so): the stored row
+  // tells; a group the table does not hold is not known to be left.
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql =
+      QStringLiteral("SELECT groupstate FROM nq_group WHERE groupid=") + ImSqlText::quoted(groupid);
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  const bool left =
+      set && engine->DBGetRecordCount(set) > 0 && engine->DBGetIntValue(set, 0, 0) != 0;
+  engine->DBRelease(set);
+  return !left;
 }
 
 void ImGroupManager::setMembership(const QString& groupid, bool member) {

@@ -154,6 +154,23 @@ class TestGroupList : public QObject {
     QCOMPARE(groups()->getGroupEntity("b@group") != nullptr, found);
   }
 
+  // Whether the account is still in a group: the loaded list says so, and before the
+  // list is loaded the stored row does; a group the table does not hold is not left.
+  void membershipAsStored() {
+    insert("in@group", "In");
+    insert("out@group", "Out", 1);
+    QVERIFY(groups()->isMember("in@group"));
+    QVERIFY(!groups()->isMember("out@group"));
+    QVERIFY(groups()->isMember("unknown@group"));
+    groups()->initData();
+    QVERIFY(groups()->isMember("in@group"));
+    QVERIFY(!groups()->isMember("out@group"));
+    // Joined again and read again.
+    exec("UPDATE nq_group SET groupstate=0 WHERE groupid='out@group'");
+    groups()->initData();
+    QVERIFY(groups()->isMember("out@group"));
+  }
+
   void entityFromTheRow() {
     insert("g1@group", "Team", 0, "", 2);
     groups()->initData();
