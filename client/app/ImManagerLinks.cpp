@@ -31,7 +31,7 @@ void ImManagerLinks::wire() {
       ImSessionManager::instance()->closeSession();
       ImSessionListManager::instance()->wipeData();
       ImContactsManager::instance()->wipeData();
-      ImGroupManager::instance()->wipeData();
+      ImGroupManager::instance()->wipeAccount();
     });
     QObject::connect(
         login, &ImLoginManager::currencyListReceived, login,

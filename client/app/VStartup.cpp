@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/ImCreateClassManager.h"
+#include "contacts/ImGroupManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/QZXing.h"
 #include "shell/VAction.h"
@@ -130,6 +131,9 @@ void VStartup::registerQmlTypes() {
   qmlRegisterType<VSystemTrayIcon>("VSystemTrayIcon", 1, 0, "VSystemTrayIcon");
   qmlRegisterType<VFileSaveDialog>("VFileSaveDialog", 1, 0, "VFileSaveDialog");
   qmlRegisterType<VScreenImage>("VScreenImage", 1, 0, "VScreenImage");
+  // The kinds of a group change, by name; the group list itself is "groupManager".
+  qmlRegisterUncreatableType<ImGroupManager>("ImGroupManager", 1, 0, "VGroupChange",
+                                             QStringLiteral("only its change kinds are read"));
 }
 
 bool VStartup::loadFirstWindow(QQmlApplicationEngine& engine, const QUrl& url) {

@@ -125,6 +125,23 @@ void ImGroupManager::wipeData() {
   m_items->clear();
 }
 
+void ImGroupManager::wipeAccount() {
+  wipeData();
+  // Answers still on their way belong to the account that asked: none is taken for
+  // the next one.
+  for (int* did : {&d->m_nCreateGroupDid, &d->m_nSetGroupPasswordDid, &d->m_nGetGroupByPasswordDid,
+                   &d->m_nLeaveGroupDid, &d->m_nDeleteGroupMemberDid, &d->m_nAddGroupMembersDid,
+                   &d->m_nBanuserDid, &d->m_nGetGroupInfoDid, &d->m_nGetGroupVersionDid,
+                   &d->m_nLoadMoreMembersDid, &d->m_nSearchMembersDid, &d->m_nSetGroupInfoDid,
+                   &d->m_nSetGrantInfoDid, &d->m_nJoinGroupDid, &d->m_nGetChildGroupsDid,
+                   &d->m_nReleaseGroupDid, &d->m_nDestroyGroupDid, &d->m_nMuteNotificationsDid,
+                   &d->m_nSearchPickerMembersDid})
+    *did = 0;
+  d->m_changes.clear();
+  d->m_left.clear();
+  d->m_groupOf.clear();
+}
+
 void ImGroupManager::removeData(const QString& groupid) {
   if (groupid.isEmpty()) return;
   ImGroupEntity* group = d->m_groups.take(groupid);
@@ -147,6 +164,30 @@ int ImGroupManager::getRole(const QString& groupid) {
   const int role = set ? engine->DBGetIntValue(set, 0, 0) : kMemberRole;
   engine->DBRelease(set);
   return role;
+}
+
+bool ImGroupManager::isMember(const QString& groupid) {
+  if (d->m_left.contains(groupid)) return false;
+  if (const ImGroupEntity* group = getGroupEntity(groupid)) return group->groupstate() == 0;
+  // Not loaded (the list is read once the engine's group sync says so): the stored row
+  // tells; a group the table does not hold is not known to be left.
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql =
+      QStringLiteral("SELECT groupstate FROM nq_group WHERE groupid=") + ImSqlText::quoted(groupid);
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  const bool left =
+      set && engine->DBGetRecordCount(set) > 0 && engine->DBGetIntValue(set, 0, 0) != 0;
+  engine->DBRelease(set);
+  return !left;
+}
+
+void ImGroupManager::setMembership(const QString& groupid, bool member) {
+  if (groupid.isEmpty()) return;
+  if (member)
+    d->m_left.remove(groupid);
+  else
+    d->m_left.insert(groupid);
+  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGroupstate(member ? 0 : 1);
 }
 
 bool ImGroupManager::checkMute(const QString& groupid) {

@@ -38,6 +38,24 @@ class ImGroupManager : public ImBaseListModel {
   // Result of a command that the group server refused (its "code" is not 1).
   static constexpr int kRefused = -999;
 
+  // What a change of a group's settings changes: the one list of them, read by QML
+  // as VGroupChange (changeAnswered's `what`).
+  enum class Change {
+    Name,
+    Logo,
+    Info,
+    Type,
+    Chat,
+    Screenshot,
+    All,
+    Url,
+    Pic,
+    Members,
+    Mute,
+    Nick
+  };
+  Q_ENUM(Change)
+
   static ImGroupManager* instance();
 
   // The list (local group table).
@@ -47,6 +65,10 @@ class ImGroupManager : public ImBaseListModel {
   // The loaded group with this id (a left group too), or null.
   Q_INVOKABLE ImGroupEntity* getGroupEntity(const QString& groupid);
   Q_INVOKABLE int getRole(const QString& groupid);
+  // Whether the own account is still in the group: false once it left or was removed,
+  // or the group is gone, as the store or the group server told. No command is sent
+  // for a group the account is out of.
+  Q_INVOKABLE bool isMember(const QString& groupid);
   Q_INVOKABLE bool checkMute(const QString& groupid);
   // Whether notifications of the group are muted.
   Q_INVOKABLE bool isGroupMute(const QString& groupid);
@@ -72,6 +94,9 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE void updateIsSync(const QString& groupid, bool isSync);
   Q_INVOKABLE void saveIsSyncAccounts();
   void parseData(const QList<QObject*>& items);
+  // Forgets what belongs to the signed-in account: the list, the changes in flight,
+  // the groups known to be left and the requests still out.
+  void wipeAccount();
 
   // The group commands.
   Q_INVOKABLE void createGroup(const QString& parentid, const QString& groupname,
@@ -81,8 +106,9 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE void leaveGroup(const QString& groupid);
   Q_INVOKABLE void deleteGroupMember(const QString& groupid, const QStringList& userList);
   Q_INVOKABLE void addGroupMembers(const QString& groupid, const QStringList& userList);
-  // The changes of a group's settings return their dialog id (0 when not sent);
-  // changeAnswered tells each one's answer, also that of one not sent.
+  // The changes of a group's settings (the own nickname too) return their dialog id
+  // (0 when not sent); changeAnswered tells each one's answer, also that of one not
+  // sent.
   Q_INVOKABLE int banuser(const QString& groupid, const QString& isAll, const QString& url,
                           const QString& pic, const QStringList& ban = QStringList(),
                           const QStringList& allow = QStringList());
@@ -102,7 +128,7 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE void setGrantInfo(const QString& groupid, const QStringList& owner = QStringList(),
                                 const QStringList& admin = QStringList(),
                                 const QStringList& member = QStringList());
-  Q_INVOKABLE void joinGroup(const QString& groupid, const QString& nick);
+  Q_INVOKABLE int joinGroup(const QString& groupid, const QString& nick);
   Q_INVOKABLE void getChildGroups(const QString& groupid, int fromid);
   Q_INVOKABLE void releaseGroup(const QString& groupid, const QString& parentid,
                                 const QStringList& childList);
@@ -162,11 +188,10 @@ class ImGroupManager : public ImBaseListModel {
   void childSizeChanged();
   void muteResult(int result);
   void searchPickerMembersResult(int result, int fromid);
-  // The answer to one change of a group's settings (a "set", a ban switch, a mute):
-  // its dialog id (0: not sent), group, what it changes ("name", "logo", "info",
-  // "type", "chat", "screenshot", "all", "url", "pic", "members", "mute"), the state
-  // a switch asked for, and whether the server took it.
-  void changeAnswered(int did, QString groupid, QString what, bool on, bool accepted);
+  // The answer to one change of a group's settings (a "set", a ban switch, a mute, the
+  // own nickname): its dialog id (0: not sent), group, what it changes (a Change), the
+  // state a switch asked for, and whether the server took it.
+  void changeAnswered(int did, QString groupid, int what, bool on, bool accepted);
   // Who is in the group changed (someone joined, left or was removed) or someone's
   // role in it did.
   void membersChanged(QString groupid);
@@ -184,14 +209,23 @@ class ImGroupManager : public ImBaseListModel {
   // Group commands: a fresh dialog id in `did`, then the command with the
   // envelope keys and `keys` (without "language" when `withLanguage` is false).
   void sendCommand(int& did, const QString& cmd, const QVariantMap& keys, bool withLanguage = true);
+  // Keeps the change among the outstanding ones until its answer; `did`.
+  int awaitAnswer(int did, const ImGroupChange& change);
   // A "banuser" for the group, kept among the outstanding changes.
-  int sendBan(const QString& groupid, const QString& what, bool on, const QVariantMap& keys);
+  int sendBan(const QString& groupid, Change what, bool on, const QVariantMap& keys);
   // A change that could not be sent: answered at once as refused; 0.
-  int notSent(const QString& groupid, const QString& what, bool on);
+  int notSent(const QString& groupid, Change what, bool on);
+  // True (and nothing may be sent) when the account is out of the group.
+  bool outOf(const QString& groupid);
+  // The account is in the group, or out of it, from now on.
+  void setMembership(const QString& groupid, bool member);
+  // A membership notice that concerns the own account.
+  int applyOwnMembership(const QString& kind, const QString& groupid, const QJsonObject& notice);
   // Handles the answer to an outstanding change; false when `did` names none.
   bool onChangeReply(int did, int status, const QJsonObject& reply);
   void onMuteReply(int did, const QString& text);
   void applySetReply(const ImGroupChange& change, bool accepted, const QJsonObject& result);
+  void applyJoinReply(const ImGroupChange& change, bool accepted, const QJsonObject& result);
   void onGroupNotify(const UIMessage* pMsg);
   void onCommandReply(const UIMessage* pMsg);
   void applyGroupInfo(const QJsonObject& result);

@@ -1,6 +1,10 @@
 // The group commands of ImGroupManager: each checks its arguments, then sends one
-// command whose reply (matched by the stored dialog id) arrives in onNotify.
+// command whose reply (matched by the stored dialog id) arrives in onNotify. Nothing
+// is sent for a group the account is out of: the group server would take a "join"
+// (a new nickname) as a way back in, and nothing else it could answer is of use.
 #include <QDebug>
+#include <algorithm>
+#include <iterator>
 
 #include "contacts/ImGroupCommand.h"
 #include "contacts/ImGroupManager.h"
@@ -20,6 +24,14 @@ QString Key(const char* key) { return QString::fromLatin1(key); }
 void ImGroupManager::sendCommand(int& did, const QString& cmd, const QVariantMap& keys,
                                  bool withLanguage) {
   did = ImGroupCommand::send(cmd, keys, withLanguage);
+  const QString groupid = keys.value(Key("groupid")).toString();
+  if (!groupid.isEmpty()) d->m_groupOf.insert(did, groupid);
+}
+
+bool ImGroupManager::outOf(const QString& groupid) {
+  if (groupid.isEmpty() || isMember(groupid)) return false;
+  qDebug() << Q_FUNC_INFO << groupid << "not a member: nothing sent";
+  return true;
 }
 
 void ImGroupManager::createGroup(const QString& parentid, const QString& groupname,
@@ -35,7 +47,7 @@ void ImGroupManager::createGroup(const QString& parentid, const QString& groupna
 
 void ImGroupManager::setGroupPassword(const QString& groupid, const QString& password) {
   qDebug() << Q_FUNC_INFO << groupid;
-  if (groupid.isEmpty() || password.size() != kJoinCodeLength) {
+  if (groupid.isEmpty() || password.size() != kJoinCodeLength || outOf(groupid)) {
     emit setGroupPasswordResult(kNotSent);
     return;
   }
@@ -56,13 +68,17 @@ void ImGroupManager::getGroupByPassword(const QString& password, const QString& 
 
 void ImGroupManager::leaveGroup(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
+  if (outOf(groupid)) {
+    emit leaveGroupResult(kNotSent);
+    return;
+  }
   sendCommand(d->m_nLeaveGroupDid, Key("leave"), {{Key("groupid"), groupid}});
 }
 
 void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList& userList) {
   qDebug() << Q_FUNC_INFO << groupid << userList;
   const QVariantList users = ImGroupCommand::accounts(userList);
-  if (groupid.isEmpty() || users.isEmpty()) {
+  if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
     emit delGroupMemResult(kNotSent);
     return;
   }
@@ -73,7 +89,7 @@ void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList
 void ImGroupManager::addGroupMembers(const QString& groupid, const QStringList& userList) {
   qDebug() << Q_FUNC_INFO << groupid << userList;
   const QVariantList users = ImGroupCommand::accounts(userList);
-  if (groupid.isEmpty() || users.isEmpty()) {
+  if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
     emit addGroupMemResult(kNotSent);
     return;
   }
@@ -81,68 +97,85 @@ void ImGroupManager::addGroupMembers(const QString& groupid, const QStringList& 
               {{Key("groupid"), groupid}, {Key("user"), users}});
 }
 
-int ImGroupManager::sendBan(const QString& groupid, const QString& what, bool on,
-                            const QVariantMap& keys) {
-  sendCommand(d->m_nBanuserDid, Key("banuser"), keys);
-  ImGroupChange change;
-  change.kind = ImGroupChange::Ban;
-  change.groupid = groupid;
-  change.what = what;
-  change.on = on;
-  d->m_changes.insert(d->m_nBanuserDid, change);
-  return d->m_nBanuserDid;
+int ImGroupManager::awaitAnswer(int did, const ImGroupChange& change) {
+  d->m_changes.insert(did, change);
+  return did;
 }
 
-int ImGroupManager::notSent(const QString& groupid, const QString& what, bool on) {
-  emit changeAnswered(0, groupid, what, on, false);
+int ImGroupManager::sendBan(const QString& groupid, Change what, bool on, const QVariantMap& keys) {
+  sendCommand(d->m_nBanuserDid, Key("banuser"), keys);
+  return awaitAnswer(d->m_nBanuserDid, {ImGroupChange::Ban, groupid, what, on});
+}
+
+int ImGroupManager::notSent(const QString& groupid, Change what, bool on) {
+  emit changeAnswered(0, groupid, int(what), on, false);
   return 0;
 }
 
 int ImGroupManager::banuser(const QString& groupid, const QString& isAll, const QString& url,
                             const QString& pic, const QStringList& ban, const QStringList& allow) {
   qDebug() << Q_FUNC_INFO << groupid << isAll << url << pic << ban << allow;
-  // One switch per command: the first one given.
-  const QString& flag = !isAll.isEmpty() ? isAll : !url.isEmpty() ? url : pic;
-  const QString what = !isAll.isEmpty() ? Key("all")
-                       : !url.isEmpty() ? Key("url")
-                       : !pic.isEmpty() ? Key("pic")
-                                        : Key("members");
-  if (groupid.isEmpty()) return notSent(groupid, what, flag.toInt() > 0);
+  // One switch per command: the first one given, else the lists of people alone.
+  const struct {
+    const QString& flag;
+    const char* key;
+    Change what;
+  } switches[] = {
+      {isAll, "all", Change::All}, {url, "url", Change::Url}, {pic, "pic", Change::Pic}};
+  const auto* given = std::find_if(std::begin(switches), std::end(switches),
+                                   [](const auto& s) { return !s.flag.isEmpty(); });
+  const bool hasSwitch = given != std::end(switches);
+  const Change what = hasSwitch ? given->what : Change::Members;
+  const bool on = hasSwitch && given->flag.toInt() > 0;
+  if (groupid.isEmpty() || outOf(groupid)) return notSent(groupid, what, on);
   QVariantMap keys{{Key("groupid"), groupid},
                    {Key("ban"), ImGroupCommand::accounts(ban)},
                    {Key("allow"), ImGroupCommand::accounts(allow)}};
-  if (what != QLatin1String("members")) keys.insert(what, flag.toInt());
-  return sendBan(groupid, what, flag.toInt() > 0, keys);
+  if (hasSwitch) keys.insert(Key(given->key), given->flag.toInt());
+  return sendBan(groupid, what, on, keys);
 }
 
 int ImGroupManager::banChat(const QString& groupid, const QString& chat) {
   qDebug() << Q_FUNC_INFO << groupid << chat;
-  if (groupid.isEmpty()) return notSent(groupid, Key("chat"), chat.toInt() > 0);
+  if (groupid.isEmpty() || outOf(groupid)) return notSent(groupid, Change::Chat, chat.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
   if (!chat.isEmpty()) keys.insert(Key("chat"), chat.toInt());
-  return sendBan(groupid, Key("chat"), chat.toInt() > 0, keys);
+  return sendBan(groupid, Change::Chat, chat.toInt() > 0, keys);
 }
 
 int ImGroupManager::banScreenshot(const QString& groupid, const QString& screenshot) {
   qDebug() << Q_FUNC_INFO << groupid << screenshot;
-  if (groupid.isEmpty()) return notSent(groupid, Key("screenshot"), screenshot.toInt() > 0);
+  if (groupid.isEmpty() || outOf(groupid))
+    return notSent(groupid, Change::Screenshot, screenshot.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
   if (!screenshot.isEmpty()) keys.insert(Key("screenshot"), screenshot.toInt());
-  return sendBan(groupid, Key("screenshot"), screenshot.toInt() > 0, keys);
+  return sendBan(groupid, Change::Screenshot, screenshot.toInt() > 0, keys);
 }
 
 void ImGroupManager::getGroupInfo(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
+  if (outOf(groupid)) {
+    emit getGroupInfoResult(kNotSent);
+    return;
+  }
   sendCommand(d->m_nGetGroupInfoDid, Key("getinfo"), {{Key("groupid"), groupid}});
 }
 
 void ImGroupManager::getGroupVersion(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
+  if (outOf(groupid)) {
+    emit getGroupVersionResult(kNotSent);
+    return;
+  }
   sendCommand(d->m_nGetGroupVersionDid, Key("getversion"), {{Key("groupid"), groupid}});
 }
 
 void ImGroupManager::loadMoreMembers(const QString& groupid, int fromid) {
   qDebug() << Q_FUNC_INFO << groupid << fromid;
+  if (outOf(groupid)) {
+    emit loadMoreMembersResult(kNotSent, -1);
+    return;
+  }
   sendCommand(d->m_nLoadMoreMembersDid, Key("getuser"),
               {{Key("groupid"), groupid}, {Key("fromid"), fromid}});
 }
@@ -151,6 +184,10 @@ void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, 
   // The list shows the page of the latest reply only.
   ImSearchUserManager::instance()->wipeData();
   qDebug() << Q_FUNC_INFO << groupid << fromid;
+  if (outOf(groupid)) {
+    emit searchMembersResult(kNotSent, -1);
+    return;
+  }
   sendCommand(d->m_nSearchMembersDid, Key("search"),
               {{Key("groupid"), groupid},
                {Key("fromid"), fromid},
@@ -162,6 +199,10 @@ void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, 
 void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& nick, int fromid) {
   ImSearchUserManager::pickerInstance()->wipeData();
   qDebug() << Q_FUNC_INFO << groupid << fromid;
+  if (outOf(groupid)) {
+    emit searchPickerMembersResult(kNotSent, -1);
+    return;
+  }
   sendCommand(d->m_nSearchPickerMembersDid, Key("search"),
               {{Key("groupid"), groupid},
                {Key("fromid"), fromid},
@@ -190,18 +231,18 @@ int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupnam
   change.kind = ImGroupChange::Set;
   change.groupid = groupid;
   // The drawer sends one thing at a time; the join type is its only switch here.
-  change.what = type >= 0              ? Key("type")
-                : !groupname.isEmpty() ? Key("name")
-                : !logopath.isEmpty()  ? Key("logo")
-                                       : Key("info");
+  change.what = type >= 0              ? Change::Type
+                : !groupname.isEmpty() ? Change::Name
+                : !logopath.isEmpty()  ? Change::Logo
+                                       : Change::Info;
   change.on = type > 0;
+  if (outOf(groupid)) return notSent(groupid, change.what, change.on);
   change.type = type;
   change.name = groupname;
   change.info = changesIntroduction ? (info.isNull() ? QLatin1String("") : info) : QString();
   if (changesIntroduction) keys.insert(Key("info"), change.info);
   sendCommand(d->m_nSetGroupInfoDid, Key("set"), keys);
-  d->m_changes.insert(d->m_nSetGroupInfoDid, change);
-  return d->m_nSetGroupInfoDid;
+  return awaitAnswer(d->m_nSetGroupInfoDid, change);
 }
 
 void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& owner,
@@ -209,7 +250,7 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
   qDebug() << Q_FUNC_INFO << groupid << owner << admin << member;
   const QVariantList owners = ImGroupCommand::accounts(owner);
   // A hand-over needs someone to hand the group to.
-  if (groupid.isEmpty() || (!owner.isEmpty() && owners.isEmpty())) {
+  if (groupid.isEmpty() || (!owner.isEmpty() && owners.isEmpty()) || outOf(groupid)) {
     emit setGrantInfoResult(kNotSent);
     return;
   }
@@ -220,13 +261,23 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
   sendCommand(d->m_nSetGrantInfoDid, Key("grantuser"), keys);
 }
 
-void ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
+// The own nickname in the group goes as a "join"; its answer is a change's.
+int ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
   qDebug() << Q_FUNC_INFO << groupid;
+  if (outOf(groupid)) {
+    emit joinGroupResult(kNotSent);
+    return notSent(groupid, Change::Nick, false);
+  }
   sendCommand(d->m_nJoinGroupDid, Key("join"), {{Key("groupid"), groupid}, {Key("nick"), nick}});
+  return awaitAnswer(d->m_nJoinGroupDid, {ImGroupChange::Join, groupid, Change::Nick, false, nick});
 }
 
 void ImGroupManager::getChildGroups(const QString& groupid, int fromid) {
   qDebug() << Q_FUNC_INFO << groupid << fromid;
+  if (outOf(groupid)) {
+    emit getChildGroupsResult(kNotSent, -1);
+    return;
+  }
   sendCommand(d->m_nGetChildGroupsDid, Key("getchild"),
               {{Key("groupid"), groupid}, {Key("fromid"), fromid}, {Key("num"), kChildPageSize}});
 }
@@ -234,6 +285,10 @@ void ImGroupManager::getChildGroups(const QString& groupid, int fromid) {
 void ImGroupManager::releaseGroup(const QString& groupid, const QString& parentid,
                                   const QStringList& childList) {
   qDebug() << Q_FUNC_INFO << groupid << parentid << childList;
+  if (outOf(groupid)) {
+    emit releaseResult(kNotSent);
+    return;
+  }
   sendCommand(d->m_nReleaseGroupDid, Key("release"),
               {{Key("groupid"), groupid},
                {Key("parentid"), parentid},
@@ -242,18 +297,21 @@ void ImGroupManager::releaseGroup(const QString& groupid, const QString& parenti
 
 void ImGroupManager::destroyGroup(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
+  if (outOf(groupid)) {
+    emit destroyResult(kNotSent);
+    return;
+  }
   sendCommand(d->m_nDestroyGroupDid, Key("destroy"), {{Key("groupid"), groupid}});
 }
 
 int ImGroupManager::muteNotifications(const QString& groupid, bool isMute) {
   qDebug() << Q_FUNC_INFO << groupid << isMute;
+  if (outOf(groupid)) {
+    emit muteResult(kNotSent);
+    return notSent(groupid, Change::Mute, isMute);
+  }
   d->m_nMuteNotificationsDid =
       ImGroupCommand::post(Key(kSetBlackPath), {{Key(isMute ? "adduser" : "deluser"), groupid}});
-  ImGroupChange change;
-  change.kind = ImGroupChange::Mute;
-  change.groupid = groupid;
-  change.what = Key("mute");
-  change.on = isMute;
-  d->m_changes.insert(d->m_nMuteNotificationsDid, change);
-  return d->m_nMuteNotificationsDid;
+  return awaitAnswer(d->m_nMuteNotificationsDid,
+                     {ImGroupChange::Mute, groupid, Change::Mute, isMute});
 }

@@ -3,22 +3,25 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
+
+#include "contacts/ImGroupManager.h"
 
 class ImGroupEntity;
 
 // A change of a group's settings that awaits its answer. Several can be out at
 // once (two switches, a rename and the join switch), each answered on its own.
 struct ImGroupChange {
-  enum Kind { Set, Ban, Mute };
+  enum Kind { Set, Ban, Mute, Join };
   Kind kind = Set;
   QString groupid;
-  // What it changes ("name", "logo", "info", "type", "chat", "screenshot", "all",
-  // "url", "pic", "members" or "mute") and, for a switch, the state it asks for.
-  QString what;
+  // What it changes and, for a switch, the state it asks for.
+  ImGroupManager::Change what = ImGroupManager::Change::Name;
   bool on = false;
-  // For a "set": the name it gives (empty when none) and the introduction it
-  // stores (null when it leaves the introduction alone).
+  // For a "set": the name it gives (empty when none), for a "join" the nickname;
+  // for a "set" also the introduction it stores (null when it leaves the
+  // introduction alone).
   QString name;
   QString info;
   // The join type it sets, -1 when none.
@@ -52,6 +55,12 @@ class ImGroupManagerPrivate {
   // The outstanding "set", "banuser" and mute requests by dialog id: the one
   // table of changes in flight.
   QHash<int, ImGroupChange> m_changes;
+  // Groups the account is out of since the list was read (a notice said so, or the
+  // group server refused their information), whatever the stored row still says.
+  QSet<QString> m_left;
+  // The group each command still unanswered was sent for, by dialog id: the engine
+  // answers every command once, and some answers do not name their group.
+  QHash<int, QString> m_groupOf;
   QString m_groupname;
   QString m_info;
   QString m_groupIcon;

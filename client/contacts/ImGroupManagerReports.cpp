@@ -140,19 +140,11 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
              kind == QLatin1String("add")) {
     if (!Has(notice, "groupid")) return;
     const bool current = ImConversationLink::current()->currentSessionId() == groupid;
-    // The own account is out of the group (removed, or the group is gone), or in it
-    // (added, or joined by itself), as the engine has stored it: the groups shown
-    // follow at once.
-    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
-    const bool in =
-        kind == QLatin1String("add") ||
-        (kind == QLatin1String("join") &&
-         Text(notice, "userid") == QString::fromUtf8(ImUiInterface::instance()->GetMyAccount()));
-    if (out && group) {
-      group->setGroupstate(1);
-      removeItem(group);
-    }
-    if (in) initData();
+    // The own account is out of the group (removed, left elsewhere, or the group is
+    // gone), or in it again (added, or joined by itself): the groups shown follow at once.
+    const int membership = applyOwnMembership(kind, groupid, notice);
+    if (membership < 0 && group) removeItem(group);
+    if (membership > 0) initData();
     // The count the engine stored: the notice's, else the table's.
     applyUsercount(
         groupid,
@@ -162,6 +154,25 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
     emit membersChanged(groupid);
   }
+}
+
+// What a notice says of the own account, as the engine stores it too: removed, or
+// the group gone ("remove" and "destroy" come to the own account alone), left on
+// another device, added or joined again. -1 out, 1 in, 0 neither.
+int ImGroupManager::applyOwnMembership(const QString& kind, const QString& groupid,
+                                       const QJsonObject& notice) {
+  const QString own = QString::fromUtf8(ImUiInterface::instance()->GetMyAccount());
+  const bool byOwnAccount = !own.isEmpty() && Text(notice, "userid") == own;
+  if (kind == QLatin1String("remove") || kind == QLatin1String("destroy") ||
+      (kind == QLatin1String("leave") && byOwnAccount)) {
+    setMembership(groupid, false);
+    return -1;
+  }
+  if (kind == QLatin1String("add") || (kind == QLatin1String("join") && byOwnAccount)) {
+    setMembership(groupid, true);
+    return 1;
+  }
+  return 0;
 }
 
 void ImGroupManager::applySetNotice(const QString& groupid, const QJsonObject& notice) {
@@ -185,6 +196,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   const QJsonObject result = reply.value(QLatin1String("result")).toObject();
   const bool accepted = status == 0 && !Refused(status, reply);
   const int outcome = Outcome(status, reply);
+  const QString askedFor = d->m_groupOf.take(did);
   qDebug() << Q_FUNC_INFO << did << status << outcome;
 
   if (onChangeReply(did, status, reply)) return;
@@ -206,17 +218,24 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
       emit getGroupByPasswordResult(kNotSent, QString());
     } else {
       const int code = JoinByCodeResult(reply, result);
+      if (code == kServerSuccess) setMembership(Text(result, "groupid"), true);
       emit getGroupByPasswordResult(code,
                                     code == kServerSuccess ? Text(result, "groupid") : QString());
     }
   } else if (Answers(d->m_nLeaveGroupDid, did)) {
+    if (accepted) setMembership(askedFor, false);
     emit leaveGroupResult(outcome);
   } else if (Answers(d->m_nDeleteGroupMemberDid, did)) {
     emit delGroupMemResult(outcome);
   } else if (Answers(d->m_nAddGroupMembersDid, did)) {
     emit addGroupMemResult(outcome);
   } else if (Answers(d->m_nGetGroupInfoDid, did)) {
-    if (accepted) applyGroupInfo(result);
+    // The group server refuses the information of a group the account is out of, or
+    // gives it with no role for the account.
+    const bool out =
+        Refused(status, reply) || (accepted && Has(result, "role") && Number(result, "role") <= 0);
+    if (out) setMembership(askedFor, false);
+    if (accepted && !out) applyGroupInfo(result);
     emit getGroupInfoResult(outcome);
   } else if (Answers(d->m_nGetGroupVersionDid, did)) {
     emit getGroupVersionResult(outcome);
@@ -234,9 +253,6 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     applySearch(ImSearchUserManager::pickerInstance(), accepted, outcome, result, true);
   } else if (Answers(d->m_nSetGrantInfoDid, did)) {
     emit setGrantInfoResult(outcome);
-  } else if (Answers(d->m_nJoinGroupDid, did)) {
-    if (accepted && Has(result, "nick")) setNick(Text(result, "nick"));
-    emit joinGroupResult(outcome);
   } else if (Answers(d->m_nGetChildGroupsDid, did)) {
     if (!accepted) {
       emit getChildGroupsResult(outcome, -1);
@@ -248,6 +264,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   } else if (Answers(d->m_nReleaseGroupDid, did)) {
     emit releaseResult(ServerCode(status, reply));
   } else if (Answers(d->m_nDestroyGroupDid, did)) {
+    if (ServerCode(status, reply) == kServerSuccess) setMembership(askedFor, false);
     emit destroyResult(ServerCode(status, reply));
   }
 }
@@ -259,6 +276,12 @@ bool ImGroupManager::onChangeReply(int did, int status, const QJsonObject& reply
   const ImGroupChange change = *found;
   d->m_changes.erase(found);
   const bool accepted = status == 0 && !Refused(status, reply);
+  if (change.kind == ImGroupChange::Join) {
+    applyJoinReply(change, accepted, reply.value(QLatin1String("result")).toObject());
+    emit changeAnswered(did, change.groupid, int(change.what), change.on, accepted);
+    emit joinGroupResult(Outcome(status, reply));
+    return true;
+  }
   if (change.kind == ImGroupChange::Set && accepted) {
     emit groupIconChanged();
     emit groupnameChanged();
@@ -267,7 +290,7 @@ bool ImGroupManager::onChangeReply(int did, int status, const QJsonObject& reply
   // A refused change must not show as made.
   if (change.kind == ImGroupChange::Set && !Refused(status, reply))
     applySetReply(change, accepted, reply.value(QLatin1String("result")).toObject());
-  emit changeAnswered(did, change.groupid, change.what, change.on, accepted);
+  emit changeAnswered(did, change.groupid, int(change.what), change.on, accepted);
   return true;
 }
 
@@ -280,7 +303,7 @@ void ImGroupManager::onMuteReply(int did, const QString& text) {
   d->m_changes.erase(found);
   const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(text);
   const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
-  emit changeAnswered(did, change.groupid, change.what, change.on, code == kServerSuccess);
+  emit changeAnswered(did, change.groupid, int(change.what), change.on, code == kServerSuccess);
   emit muteResult(code);
 }
 
@@ -307,6 +330,14 @@ void ImGroupManager::applySetReply(const ImGroupChange& change, bool accepted,
     if (Has(result, "type")) group->setType(Text(result, "type").toInt());
   }
   emit groupChanged(groupid);
+}
+
+// The nickname the group now holds for the own account: the answer's, else the one
+// sent, once taken; kept as the current group's only while that group is open.
+void ImGroupManager::applyJoinReply(const ImGroupChange& change, bool accepted,
+                                    const QJsonObject& result) {
+  if (!accepted || ImConversationLink::current()->currentSessionId() != change.groupid) return;
+  setNick(Has(result, "nick") ? Text(result, "nick") : change.name);
 }
 
 void ImGroupManager::applySearch(ImSearchUserManager* list, bool accepted, int outcome,

@@ -200,6 +200,10 @@
         <translation>Delete members</translation>
     </message>
     <message>
+        <source>Delete chat</source>
+        <translation>Delete chat</translation>
+    </message>
+    <message>
         <source>Desktop notification</source>
         <translation>Desktop notification</translation>
     </message>
@@ -468,6 +472,10 @@ QR code download</translation>
     <message>
         <source>The group has disbanded, or you have been removed from the group</source>
         <translation>The group has disbanded, or you have been removed from the group</translation>
+    </message>
+    <message>
+        <source>You are no longer a member of this group</source>
+        <translation>You are no longer a member of this group</translation>
     </message>
     <message>
         <source>Notification</source>

@@ -200,6 +200,10 @@
         <translation>删除成员</translation>
     </message>
     <message>
+        <source>Delete chat</source>
+        <translation>删除聊天</translation>
+    </message>
+    <message>
         <source>Desktop notification</source>
         <translation>桌面通知</translation>
     </message>
@@ -468,6 +472,10 @@ QR code download</source>
     <message>
         <source>The group has disbanded, or you have been removed from the group</source>
         <translation>该群已解散，或你已被移出该群</translation>
+    </message>
+    <message>
+        <source>You are no longer a member of this group</source>
+        <translation>你已不是该群成员</translation>
     </message>
     <message>
         <source>Notification</source>

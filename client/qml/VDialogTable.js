@@ -34,7 +34,12 @@ var paths = {
     "VUsingTermsContent.qml": "qrc:/qml/VUsingTermsContent.qml",
 
     // Parts of the pages and drawers, made when first shown.
+    "VGroupDrawerHeader.qml": "qrc:/qml/contacts/VGroupDrawerHeader.qml",
+    "VGroupDrawerMembers.qml": "qrc:/qml/contacts/VGroupDrawerMembers.qml",
+    "VGroupManagerControls.qml": "qrc:/qml/contacts/VGroupManagerControls.qml",
+    "VGroupMemberControls.qml": "qrc:/qml/contacts/VGroupMemberControls.qml",
     "VGroupRemoveChildPopupWindow.qml": "qrc:/qml/contacts/VGroupRemoveChildPopupWindow.qml",
+    "VGroupWayOut.qml": "qrc:/qml/contacts/VGroupWayOut.qml",
     "VOneKeyToInviteContentCom.qml": "qrc:/qml/contacts/VOneKeyToInviteContentCom.qml",
     "VPhoneLoginForm.qml": "qrc:/qml/login/VPhoneLoginForm.qml",
 

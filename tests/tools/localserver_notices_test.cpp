@@ -293,6 +293,29 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
             "unknown group 339999@group.notices.test\n");
 }
 
+// "groupnotify GROUP remove ACCOUNT" removes a member as the group's owner would: the
+// member hears the removal (the engine reports it as "remove" and stores the group as
+// left), and the server no longer lists it.
+TEST_F(LocalServerNoticesTest, GroupnotifyRemovesAMemberAsItsOwnerWould) {
+  EXPECT_EQ(QueryInt(api, "select groupstate from nq_group where groupid='" + kCrew + "'"), 0);
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kMe), "removed " + kMe + "\n");
+  const Json::Value notice = NoticeReported("remove", kCrew);
+  ASSERT_TRUE(notice.isObject());
+  EXPECT_EQ(notice["groupid"].asString(), kCrew);
+  EXPECT_TRUE(Eventually([&] {
+    return QueryInt(api, "select groupstate from nq_group where groupid='" + kCrew + "'") == 1;
+  }));
+  Json::Value args;
+  args["groupid"] = kCrew;
+  EXPECT_EQ(Group("getinfo", args)["result"]["role"].asInt(), 0);
+  // What it cannot do.
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kMe),
+            "not a member of " + kCrew + ": " + kMe + "\n");
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kOwner),
+            "the owner is never removed\n");
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove").rfind("usage: ", 0), 0u);
+}
+
 // A member that joins by code hears its own "join" at once, the notice the group's
 // history holds for it: another device of the same account, logging in later, stores
 // the same notice, under the same id.

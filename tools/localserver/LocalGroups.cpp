@@ -134,9 +134,22 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
     if (m.role == 1) owner = m.account;
   if (owner.empty()) return "no owner in " + groupId + "\n";
   Json::Value body(Json::objectValue);
-  body["cmd"] = "set";
+  body["cmd"] = key == "remove" ? "remove" : "set";
   body["groupid"] = groupId;
   body["transid"] = "control";
+  if (key == "remove") {
+    // The owner removes a member, as its own "remove" command would.
+    if (!FindMember(before, value)) return "not a member of " + groupId + ": " + value + "\n";
+    if (value == owner) return "the owner is never removed\n";
+    Json::Value user(Json::objectValue);
+    user["id"] = value;
+    body["user"].append(user);
+    const Json::Value answer = m_groups->Command(owner, body);
+    const Json::Value& result = answer["result"];
+    const std::string word =
+        result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
+    return word == "OK" ? "removed " + value + "\n" : "refused: " + word + "\n";
+  }
   // The join type goes as a number, as the program sends it.
   if (key == "type")
     body[key] = std::atoi(value.c_str());

@@ -1,14 +1,17 @@
 import QtQuick 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Window 2.12
+import ImGroupManager 1.0
 import "../commons"
-import "../commons/VFileChooser.js" as FileChooser
 import "../translator"
 import "../VDialogTable.js" as DialogTable
 
 // The settings of the open group chat, sliding in from the right edge of the chat
 // area. One "getinfo" request per opening fills it; the own role decides which
-// controls show.
+// controls show. Its parts come from the dialog table: the header (the group as
+// shown, edited in place by its managers), the people, the member's controls, the
+// manager's controls and the way out. A group the account is out of (it left, was
+// removed, or the group is gone) shows its header and the way out alone, and
+// nothing is asked of the group server for it.
 FocusScope {
     id: drawer
 
@@ -17,55 +20,58 @@ FocusScope {
     property string groupid: ""
     property bool loading: false
     property bool failed: false
-    property string shownInfo: ""
-    property string shownNick: ""
+    // The own account is still in the shown group.
+    property bool inGroup: true
     property real _shown: 0
     property bool _opening: false
     property bool _leaving: false
-    // The own account is still in the shown group (not removed from it, the group
-    // not gone).
-    property bool inGroup: true
+    // The group whose leaving the alert asks the user to agree to.
+    property string _leaveAsked: ""
 
-    readonly property int adminRows: groupAdminManager.itemCount
-    readonly property int memberRows: groupMemberManager.itemCount
-    // Rows of the member list that hold the owner or a manager: the member pages
-    // list everyone, but those two have their own row of cells.
-    property var headRows: []
-    readonly property int plainRows: memberRows - headRows.length
-    readonly property bool canEdit: isOwner || isManager
-    readonly property bool canAddManagers: isOwner && adminRows < 5 && memberRows >= 1
-    readonly property bool canRemoveManagers: isOwner && adminRows > 1
-    readonly property bool canAddMembers: inGroup && (canEdit || !banJoinSwitch.checked)
-    readonly property bool canRemoveMembers: canEdit && memberRows > 0
-    readonly property alias membersLink: membersLink
-    readonly property alias childLink: childLink
-    readonly property alias titleText: header.titleText
-    readonly property alias codeText: header.codeText
+    readonly property bool canEdit: inGroup && (isOwner || isManager)
+    // What the group allows, as its switches show it.
+    readonly property bool joinClosed: managerPart.item !== null && managerPart.item.joinClosed
+    readonly property bool chatBanned: managerPart.item !== null && managerPart.item.chatBanned
+    readonly property var membersLink: membersPart.item !== null ? membersPart.item.membersLink : null
+    readonly property var childLink: membersPart.item !== null ? membersPart.item.childLink : null
+    readonly property int plainRows: membersPart.item !== null ? membersPart.item.plainRows : 0
+    readonly property string titleText: headerPart.item !== null ? headerPart.item.titleText : ""
+    readonly property string codeText: headerPart.item !== null ? headerPart.item.codeText : ""
 
     signal waring(string waringInfo)
     // After a mute answer, with the group whose switch was clicked.
     signal updateCurrentGroupMuteValue(string groupid)
 
-    // The remaining time of a join code: seconds up to a minute, minutes and
-    // seconds up to an hour, hours and minutes above.
+    // The parts made so far, in the order they show.
+    function _parts() {
+        var made = []
+        var loaders = [headerPart, membersPart, memberPart, managerPart, wayOutPart]
+        for (var i = 0; i < loaders.length; ++i) {
+            if (loaders[i].item !== null)
+                made.push(loaders[i].item)
+        }
+        return made
+    }
+
+    // Each part that knows the function calls it.
+    function _eachPart(name, a, b) {
+        var parts = _parts()
+        for (var i = 0; i < parts.length; ++i) {
+            if (typeof parts[i][name] === "function")
+                parts[i][name](a, b)
+        }
+    }
+
     function countdownText(seconds) {
-        function two(n) { return (n < 10 ? "0" : "") + n }
-        if (!(seconds > 0))
-            return ""
-        if (seconds <= 60)
-            return seconds + VTr.secondUnit
-        if (seconds <= 3600)
-            return two(Math.floor(seconds / 60)) + ":" + two(seconds % 60)
-        return two(Math.floor(seconds / 3600)) + ":" + two(Math.floor(seconds % 3600 / 60))
+        return headerPart.item !== null ? headerPart.item.countdownText(seconds) : ""
     }
 
     function open(groupId) {
         flushSwitches()
         groupid = groupId
-        loading = true
-        groupManager.getGroupInfo(groupId)
         _opening = true
         _shown = 1
+        _ask()
         takeFocus()
     }
 
@@ -86,16 +92,17 @@ FocusScope {
         return _shown === 1
     }
 
+    // In, or sliding in.
+    function isOpening() {
+        return _opening
+    }
+
     function reset() {
         isOwner = false
         isManager = false
         inGroup = true
-        for (var i = 0; i < 2; ++i) {
-            var link = i === 0 ? membersLink : childLink
-            link.currentMaxShowCount = link.normalShowCount
-            link.loadFinished = false
-            link.fromid = "0"
-        }
+        if (membersPart.item !== null)
+            membersPart.item.resetLinks()
         failed = false
         loading = false
         coverTimer.stop()
@@ -106,33 +113,37 @@ FocusScope {
 
     function updateGroupInfo() {
         flushSwitches()
-        failed = false
         reset()
         groupid = sessionManager.currentSessionId
+        _ask()
+    }
+
+    // The group's information is asked for, unless the account is out of the group.
+    function _ask() {
+        if (!groupManager.isMember(groupid)) {
+            _showFormerMember()
+            return
+        }
         loading = true
         groupManager.getGroupInfo(groupid)
+    }
+
+    function _showFormerMember() {
+        reset()
+        inGroup = false
     }
 
     // A switch flipped less than a second ago sends its change now, for the group it
     // was flipped for, before the drawer shows another group or goes.
     function flushSwitches() {
-        muteSwitch.flush()
-        banChatSwitch.flush()
-        banJoinSwitch.flush()
-        screenshotSwitch.flush()
+        _eachPart("flush")
     }
 
-    // The switch of a change, null for a change that has none.
-    function toggleFor(what) {
-        return { "type": banJoinSwitch, "chat": banChatSwitch, "screenshot": screenshotSwitch,
-                 "mute": muteSwitch }[what] || null
-    }
-
-    // A change the server refused: the switch shows the old state again, when it
-    // still shows that group and nobody flipped it since, and the user is told.
-    function refused(toggle, changedGroupid, on) {
-        if (changedGroupid === groupid && !toggle.pending)
-            toggle.checked = !on
+    // A change the server refused: what the group holds shows again where the drawer
+    // still shows that group, and the user is told.
+    function refused(changedGroupid, what, on) {
+        if (changedGroupid === groupid)
+            _eachPart("showHeld", what, on)
         waring(VTr.settingFailed)
     }
 
@@ -140,24 +151,6 @@ FocusScope {
     function notify(text) {
         successTip.text = ""
         successTip.text = text
-    }
-
-    function findHeadRows() {
-        var rows = []
-        for (var i = 0; i < groupMemberManager.itemCount; ++i) {
-            var person = groupMemberManager.get(i)
-            if (person && groupAdminManager.isAdmin(person.account))
-                rows.push(i)
-        }
-        headRows = rows
-    }
-
-    // The place of a member list row among the plain members.
-    function plainIndex(row) {
-        var before = 0
-        while (before < headRows.length && headRows[before] < row)
-            ++before
-        return row - before
     }
 
     function sendSet(name, logo, info, type) {
@@ -174,64 +167,36 @@ FocusScope {
     // Someone changed the shown group's introduction or join type: the drawer shows
     // it, unless the user is just changing it here.
     function followGroup(changedGroupid) {
-        if (changedGroupid !== groupid)
-            return
-        if (!intro.editing)
-            shownInfo = groupManager.info
-        if (!banJoinSwitch.pending)
-            banJoinSwitch.checked = groupManager.joinGroupType(groupid) > 0
+        if (changedGroupid === groupid)
+            _eachPart("followGroup")
     }
 
     function clickPerson(account, name, logo) {
-        if (isManager || !banChatSwitch.checked)
+        if (isManager || !chatBanned)
             vGlobal.openChatWithNameAndIcon(account, false, name, logo)
         else
             vGlobal.banSingleChat()
     }
 
-    function endRename() {
-        if (!header.editing)
-            return
-        var name = header.inputText.trim()
-        header.editing = false
-        if (name === "" || name === groupManager.groupname)
-            return
-        // The title and the conversation follow once the server accepts the name.
-        sendSet(name, "", "", -1)
+    // "Delete and exit": the alert asks first; the agreement leaves this group.
+    function askToLeave() {
+        _leaveAsked = groupid
+        vGlobal.requestLeaveGroup()
     }
 
-    function endIntroEdit() {
-        if (!intro.editing)
-            return
-        var text = intro.inputText.trim().substring(0, 60)
-        intro.editing = false
-        if (text === groupManager.info)
-            return
-        sendSet("", "", text, -1)
-        shownInfo = text
-    }
-
-    function endNickEdit() {
-        if (!nickRow.editing)
-            return
-        var nick = nickRow.inputText.trim()
-        nickRow.editing = false
-        if (nick === "") {
-            shownNick = vConfig.currentUserName
-            return
-        }
-        if (nick === shownNick)
-            return
-        groupManager.joinGroup(groupid, nick)
-        shownNick = nick
-    }
-
-    function leave() {
+    function leave(leftGroupid) {
         // The sync mark goes first, whatever the server answers.
-        groupManager.updateIsSync(groupid, false)
+        groupManager.updateIsSync(leftGroupid, false)
         groupManager.saveIsSyncAccounts()
         _leaving = true
-        groupManager.leaveGroup(groupid)
+        groupManager.leaveGroup(leftGroupid)
+    }
+
+    // The conversation of a group the account is out of goes, as the chat page
+    // deletes it once the user knows.
+    function deleteConversation() {
+        close()
+        vGlobal.notGroupMemberKnown()
     }
 
     width: 360
@@ -245,21 +210,26 @@ FocusScope {
 
     // A click elsewhere in the chat area takes the focus and closes the drawer. A
     // window the drawer opened (a picker, a file dialog) takes the window's focus
-    // instead, which leaves the window without a focused item: the drawer stays
-    // with its lists.
+    // instead, which leaves the window without a focused item, and an alert it asked
+    // for covers the window: the drawer stays, and takes the keyboard back when the
+    // alert goes.
     onActiveFocusChanged: {
         if (activeFocus)
             return
-        endRename()
-        endIntroEdit()
-        endNickEdit()
+        _eachPart("endEdits")
         if (_opening)
             Qt.callLater(_focusMoved)
     }
 
     function _focusMoved() {
-        if (!activeFocus && _opening && Window.activeFocusItem !== null)
+        if (!activeFocus && _opening && Window.activeFocusItem !== null
+                && !vGlobal.alertMessageShowing)
             close()
+    }
+
+    function _alertGone() {
+        if (_opening && !activeFocus && !vGlobal.alertMessageShowing)
+            takeFocus()
     }
 
     Timer {
@@ -285,6 +255,10 @@ FocusScope {
         function onGetGroupInfoResult(result) {
             if (!drawer._opening)
                 return
+            if (!groupManager.isMember(drawer.groupid)) {
+                drawer._showFormerMember()
+                return
+            }
             if (result !== 0) {
                 drawer.loading = false
                 drawer.failed = true
@@ -295,46 +269,18 @@ FocusScope {
             }
             coverTimer.restart()
             var me = vConfig.currentAccount
-            var group = groupManager.getGroupEntity(drawer.groupid)
-            drawer.inGroup = group === null || group.groupstate === 0
+            drawer.inGroup = true
             drawer.isManager = groupAdminManager.isAdmin(me)
             drawer.isOwner = groupAdminManager.isOwner(me)
-            drawer.shownInfo = groupManager.info
-            drawer.shownNick = groupManager.nick !== "" ? groupManager.nick : vConfig.currentUserName
-            membersLink.reset()
-            childLink.reset()
-            muteSwitch.checked = groupManager.checkMute(drawer.groupid)
-            banChatSwitch.checked = groupManager.isBanChat(drawer.groupid)
-            banJoinSwitch.checked = groupManager.joinGroupType(drawer.groupid) > 0
-            screenshotSwitch.checked = groupManager.isBanscreenshot(drawer.groupid)
-        }
-        function onLoadMoreMembersResult(result, fromid) {
-            if (!drawer._opening || result !== 0)
-                return
-            membersLink.fromid = String(fromid)
-            if (fromid === 0)
-                membersLink.loadFinished = true
-            membersLink.pageArrived()
-        }
-        function onGetChildGroupsResult(result, fromid) {
-            if (!drawer._opening || result !== 0)
-                return
-            childLink.fromid = String(fromid)
-            if (fromid === 0)
-                childLink.loadFinished = true
-            if (childLink.hasInit)
-                childLink.pageArrived()
-            else
-                childLink.hasInit = true
+            drawer._eachPart("showGroup")
         }
         // The title and the conversation row follow an accepted name in the group
-        // list itself; a refused switch goes back here.
+        // list itself; anything refused goes back here.
         function onChangeAnswered(did, changedGroupid, what, on, accepted) {
-            var toggle = drawer.toggleFor(what)
-            if (!accepted && toggle !== null)
-                drawer.refused(toggle, changedGroupid, on)
-            if (what === "mute")
+            if (what === VGroupChange.Mute)
                 drawer.updateCurrentGroupMuteValue(changedGroupid)
+            if (!accepted)
+                drawer.refused(changedGroupid, what, on)
         }
         function onMembersChanged(changedGroupid) {
             drawer.reloadMembers(changedGroupid)
@@ -355,23 +301,19 @@ FocusScope {
         }
     }
 
-    // Both lists change a row at a time: the heads are found once they settle.
-    Connections {
-        target: groupMemberManager
-        function onItemCountChanged() { Qt.callLater(drawer.findHeadRows) }
-    }
-
-    Connections {
-        target: groupAdminManager
-        function onItemCountChanged() { Qt.callLater(drawer.findHeadRows) }
-    }
-
     Connections {
         target: vGlobal
 
+        // The agreement belongs to the group it was asked for, wherever the drawer is.
         function onAgreedToLeaveGroup() {
-            if (drawer._opening)
-                drawer.leave()
+            var asked = drawer._leaveAsked
+            drawer._leaveAsked = ""
+            if (asked !== "")
+                drawer.leave(asked)
+        }
+        function onAlertMessageShowingChanged() {
+            if (!vGlobal.alertMessageShowing)
+                Qt.callLater(drawer._alertGone)
         }
         function onAddGroupManagersSuccessed() {
             if (!drawer._opening)
@@ -407,27 +349,6 @@ FocusScope {
             if (drawer._opening)
                 drawer.updateGroupInfo()
         }
-    }
-
-    Loader {
-        id: logoDialog
-
-        active: false
-        sourceComponent: FileDialog {
-            title: VTr.chooseAImage
-            folder: shortcuts.pictures
-            nameFilters: [vGlobal.supportImageFormat]
-            onAccepted: drawer.sendSet("", String(fileUrl), "", -1)
-        }
-        onLoaded: FileChooser.openIn(item, vGlobal.picturesFolder())
-    }
-
-    Loader {
-        id: releaseDialog
-
-        active: false
-        source: DialogTable.url("VGroupRemoveChildPopupWindow.qml")
-        onLoaded: item.show()
     }
 
     Item {
@@ -470,261 +391,47 @@ FocusScope {
                 width: flick.width - 40
                 spacing: 14
 
-                // Header: avatar, name with the count, main group, join code.
-                VGroupSettingsHeader {
-                    id: header
+                Loader {
+                    id: headerPart
 
                     width: parent.width
-                    canEdit: drawer.canEdit
-                    groupid: drawer.groupid
-                    countdown: drawer.countdownText(groupManager.countdown)
-                    onLogoClicked: {
-                        if (logoDialog.active)
-                            FileChooser.openIn(logoDialog.item, vGlobal.picturesFolder())
-                        else
-                            logoDialog.active = true
-                    }
-                    onEditEnded: drawer.endRename()
-                    onEditReturned: drawer.takeFocus()
-                    onWaring: drawer.waring(waringInfo)
+                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerHeader.qml"),
+                                                     { "drawer": drawer })
                 }
 
-                // Introduction.
-                VGroupIntroLine {
-                    id: intro
+                Loader {
+                    id: membersPart
 
                     width: parent.width
-                    canEdit: drawer.canEdit
-                    shownInfo: drawer.shownInfo
-                    onEditEnded: drawer.endIntroEdit()
-                    onEditReturned: drawer.takeFocus()
-                    onWaring: drawer.waring(waringInfo)
+                    visible: drawer.inGroup
+                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerMembers.qml"),
+                                                     { "drawer": drawer })
                 }
 
-                // Managers.
-                VGroupSectionHeading {
-                    text: VTr.managers
-                    addVisible: drawer.canAddManagers
-                    removeVisible: drawer.canRemoveManagers
-                    addName: "addManagers"
-                    removeName: "removeManagers"
-                    onAddClicked: vGlobal.addGroupManagers(drawer.adminRows)
-                    onRemoveClicked: vGlobal.deleteGroupManagers()
-                }
+                Loader {
+                    id: memberPart
 
-                Flow {
                     width: parent.width
-
-                    Repeater {
-                        objectName: "managerCells"
-                        model: groupAdminManager
-
-                        VGroupMemberItemDelegate {
-                            onClicked: drawer.clickPerson(item.account, item.name, item.logo)
-
-                            Image {
-                                anchors.left: parent.left
-                                anchors.bottom: parent.bottom
-                                width: 14
-                                height: 14
-                                source: index === 0 ? "qrc:/images/session_page/group_owner.png"
-                                                    : "qrc:/images/session_page/group_manager.png"
-                            }
-                        }
-                    }
+                    visible: drawer.inGroup
+                    Component.onCompleted: setSource(DialogTable.url("VGroupMemberControls.qml"),
+                                                     { "drawer": drawer })
                 }
 
-                // Members.
-                VGroupSectionHeading {
-                    text: VTr.members
-                    addVisible: drawer.canAddMembers
-                    removeVisible: drawer.canRemoveMembers
-                    addName: "addMembers"
-                    removeName: "removeMembers"
-                    onAddClicked: vGlobal.addGroupMembers()
-                    onRemoveClicked: vGlobal.deleteGroupMembers()
-                }
+                Loader {
+                    id: managerPart
 
-                Grid {
-                    objectName: "memberGrid"
-                    width: parent.width
-                    columns: 5
-                    rowSpacing: 12
-
-                    Repeater {
-                        objectName: "memberCells"
-                        model: groupMemberManager
-
-                        VGroupMemberItemDelegate {
-                            visible: drawer.headRows.indexOf(index) < 0
-                                     && drawer.plainIndex(index) < membersLink.currentMaxShowCount
-                            onClicked: drawer.clickPerson(item.account, item.name, item.logo)
-                        }
-                    }
-                }
-
-                VLoadingMoreButton {
-                    id: membersLink
-
-                    objectName: "membersLink"
-                    width: parent.width
-                    height: visible ? 30 : 0
-                    normalShowCount: 10
-                    allMemberCount: groupManager.memberCount - drawer.adminRows
-                    loadedCount: drawer.plainRows
-                    visible: allMemberCount > normalShowCount
-                    onLoadMoreMembers: groupManager.loadMoreMembers(drawer.groupid, Number(fromid) || 0)
-                }
-
-                // Child groups.
-                Item {
-                    width: parent.width
-                    height: 24
-                    visible: childLink.allMemberCount !== 0
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: VTr.childGroup
-                        textFormat: Text.PlainText
-                        font.pixelSize: 14
-                        color: "#333333"
-                    }
-
-                    Image {
-                        objectName: "releaseArrow"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 16
-                        height: 16
-                        visible: drawer.isOwner
-                        source: "qrc:/images/session_page/more_members.png"
-
-                        MouseArea {
-                            anchors.fill: parent
-                            anchors.margins: -4
-                            onClicked: {
-                                if (releaseDialog.active)
-                                    releaseDialog.item.show()
-                                else
-                                    releaseDialog.active = true
-                            }
-                        }
-                    }
-                }
-
-                Grid {
-                    width: parent.width
-                    columns: 5
-                    rowSpacing: 12
-                    visible: childLink.allMemberCount !== 0
-
-                    Repeater {
-                        model: groupChildManager
-
-                        VGroupMemberItemDelegate {
-                            visible: index < childLink.currentMaxShowCount
-                            source: (item && item.grouplogo) || ""
-                            name: (item && item.groupname) || ""
-                            champflag: 0
-                            onClicked: drawer.takeFocus()
-
-                            VOfficialIndicatorTesmo {
-                                anchors.right: parent.right
-                                anchors.bottom: parent.bottom
-                                visible: item !== null && item.title === 1
-                            }
-                        }
-                    }
-                }
-
-                VLoadingMoreButton {
-                    id: childLink
-
-                    objectName: "childLink"
-                    width: parent.width
-                    height: visible ? 30 : 0
-                    normalShowCount: 5
-                    allMemberCount: groupChildManager.itemCount + (Number(fromid) || 0)
-                    loadedCount: groupChildManager.itemCount
-                    visible: allMemberCount > normalShowCount
-                    onLoadMoreMembers: groupManager.getChildGroups(drawer.groupid, Number(fromid) || 0)
-                }
-
-                // Switches.
-                VDelayTriggeredSwitch {
-                    id: muteSwitch
-
-                    objectName: "muteSwitch"
-                    width: parent.width
-                    text: VTr.donotDisturb
-                    subject: drawer.groupid
-                    onDelayTriggered: groupManager.muteNotifications(triggeredFor, checked)
-                }
-
-                VDelayTriggeredSwitch {
-                    id: banChatSwitch
-
-                    objectName: "banChatSwitch"
                     width: parent.width
                     visible: drawer.canEdit
-                    height: visible ? 48 : 0
-                    text: VTr.bannedSingleChat
-                    subject: drawer.groupid
-                    onDelayTriggered: groupManager.banChat(triggeredFor, checked ? "1" : "0")
+                    Component.onCompleted: setSource(DialogTable.url("VGroupManagerControls.qml"),
+                                                     { "drawer": drawer })
                 }
 
-                VDelayTriggeredSwitch {
-                    id: banJoinSwitch
-
-                    objectName: "banJoinSwitch"
-                    width: parent.width
-                    visible: drawer.canEdit
-                    height: visible ? 48 : 0
-                    text: VTr.bannedJoin
-                    subject: drawer.groupid
-                    onDelayTriggered: groupManager.setGroupInfo(triggeredFor, "", "", "", checked ? 1 : 0)
-                }
-
-                VDelayTriggeredSwitch {
-                    id: screenshotSwitch
-
-                    objectName: "screenshotSwitch"
-                    width: parent.width
-                    visible: drawer.canEdit
-                    height: visible ? 48 : 0
-                    text: VTr.phoneScreenShotTip
-                    subject: drawer.groupid
-                    onDelayTriggered: groupManager.banScreenshot(triggeredFor, checked ? "1" : "0")
-                }
-
-                // Own nickname in the group.
-                VGroupNickLine {
-                    id: nickRow
+                Loader {
+                    id: wayOutPart
 
                     width: parent.width
-                    shownNick: drawer.shownNick
-                    onEditEnded: drawer.endNickEdit()
-                    onEditReturned: drawer.takeFocus()
-                    onWaring: drawer.waring(waringInfo)
-                }
-
-                VGroupActionLine {
-                    objectName: "transferLine"
-                    visible: drawer.isOwner
-                    text: VTr.transferGroup
-                    onClicked: {
-                        if (groupManager.memberCount > 1)
-                            vGlobal.transferGroup()
-                        else
-                            vGlobal.noMemberForTransferGroup()
-                    }
-                }
-
-                VGroupActionLine {
-                    objectName: "leaveLine"
-                    text: VTr.delAndExit
-                    color: "#F7334B"
-                    onClicked: vGlobal.requestLeaveGroup()
+                    Component.onCompleted: setSource(DialogTable.url("VGroupWayOut.qml"),
+                                                     { "drawer": drawer })
                 }
             }
         }

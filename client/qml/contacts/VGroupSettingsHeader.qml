@@ -9,6 +9,9 @@ Row {
     id: header
 
     property bool canEdit: false
+    // The account is in the group: the member count follows the name and the join
+    // code shows (neither for a group the account is out of).
+    property bool inGroup: true
     property string groupid: ""
     // The join code's remaining time as shown.
     property string countdown: ""
@@ -18,7 +21,7 @@ Row {
     readonly property alias titleText: titleText.text
     readonly property alias codeText: codeLine.text
 
-    // The avatar was clicked by someone who may change it.
+    // The avatar or "Upload" under it was clicked by someone who may change it.
     signal logoClicked()
     // The rename lost the focus, or Return ended it (then editReturned follows).
     signal editEnded()
@@ -61,6 +64,13 @@ Row {
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: "#03C087"
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -3
+                cursorShape: Qt.PointingHandCursor
+                onClicked: header.logoClicked()
+            }
         }
     }
 
@@ -79,7 +89,8 @@ Row {
                 width: parent.width - 25
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !titleEdit.visible
-                text: groupManager.groupname + "(" + groupManager.memberCount + ")"
+                text: header.inGroup ? groupManager.groupname + "(" + groupManager.memberCount + ")"
+                                       : groupManager.groupname
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 16
@@ -160,7 +171,7 @@ Row {
 
             objectName: "codeLine"
             width: parent.width
-            visible: groupManager.code !== "" && groupManager.countdown > 0
+            visible: header.inGroup && groupManager.code !== "" && groupManager.countdown > 0
             text: visible ? VTr.groupCode + ": " + groupManager.code + "（" + VTr.timeLeft + " "
                             + header.countdown + "）" : ""
             textFormat: Text.PlainText

@@ -54,6 +54,7 @@ QtObject {
     readonly property string delGroupManagersFailed: qsTr("Delete group managers failed", "删除群管理员失败") + vTranslator.i18n
     readonly property string delGroupMembersFailed: qsTr("Delete group members failed", "删除群成员失败") + vTranslator.i18n
     readonly property string delMembers: qsTr("Delete member(s)", "删除成员") + vTranslator.i18n
+    readonly property string deleteChat: qsTr("Delete chat", "删除聊天") + vTranslator.i18n
     readonly property string desktopNotification: qsTr("Desktop notification", "桌面通知") + vTranslator.i18n
     readonly property string disband: qsTr("Disband", "解散") + vTranslator.i18n
     readonly property string disbanded: qsTr("Group disbanded", "群已解散") + vTranslator.i18n
@@ -121,6 +122,7 @@ QtObject {
     readonly property string noSearchResult: qsTr("No search result", "无搜索结果") + vTranslator.i18n
     readonly property string notGroupMember: qsTr("Not group member", "非群成员") + vTranslator.i18n
     readonly property string notGroupMemberTip: qsTr("The group has disbanded, or you have been removed from the group", "该群已解散，或你已被移出该群") + vTranslator.i18n
+    readonly property string notInGroupTip: qsTr("You are no longer a member of this group", "你已不是该群成员") + vTranslator.i18n
     readonly property string notification: qsTr("Notification", "通知") + vTranslator.i18n
     readonly property string ok: qsTr("OK", "确定") + vTranslator.i18n
     readonly property string open: qsTr("Open", "打开") + vTranslator.i18n

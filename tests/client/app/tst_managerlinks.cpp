@@ -141,6 +141,33 @@ class TestManagerLinks : public QObject {
     session->setChatPageShown(false);
   }
 
+  // Changes of a group still out when the account's session ends belong to it: their
+  // late answers (an ended login's refusals) reach nobody of the next session, and no
+  // group stays known as left.
+  void aKickOutForgetsTheGroupChangesInFlight() {
+    ImGroupManager* groups = ImGroupManager::instance();
+    QVERIFY(ReportDelivery::Deliver(_EVENT_COME_GROUPNOTIFY, 0, 0,
+                                    R"({"notify":"remove","groupid":"g9@group"})"));
+    QVERIFY(!groups->isMember("g9@group"));
+    QSignalSpy answers(groups, &ImGroupManager::changeAnswered);
+    QSignalSpy nicknames(groups, &ImGroupManager::joinGroupResult);
+    // An ended login's requests are answered with 16 and an empty text.
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 16, "");
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 16, "");
+    const size_t before = EngineDouble::Delivered().size();
+    QVERIFY(groups->setGroupInfo("g1@group", "", "", "An introduction") > 0);
+    QVERIFY(groups->joinGroup("g1@group", "Nick") > 0);
+    QVERIFY(groups->muteNotifications("g1@group", true) > 0);
+    emit ImLoginManager::instance()->accountDataWipe();
+    QVERIFY(EngineDouble::WaitDelivered(before + 3));
+    QTest::qWait(100);
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(nicknames.count(), 0);
+    QVERIFY(groups->isMember("g9@group"));
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, "");
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, "");
+  }
+
   // Each login starts with no conversation open, for the account now signed in.
   void eachLoginStartsWithNoConversationOpen() {
     ImSessionManager* session = ImSessionManager::instance();

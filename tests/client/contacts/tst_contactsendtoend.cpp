@@ -1,7 +1,8 @@
 // Contacts and groups over the real engine against the local server, through the
 // program's managers as the pages drive them: the friend list and black list after
 // the login's synchronisation, a remark and a black-list change, then a new group
-// with a member, its information, one member more, and dissolving it.
+// with a member, its information, one member more, and dissolving it, after which
+// nothing more is sent for it.
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -193,22 +194,35 @@ class TestContactsEndToEnd : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!Listed(m_group), kWaitMs);
   }
 
-  // The server refuses commands on the dissolved group with an error word in a
-  // "code" 1 reply: each is shown as a refusal.
-  void refusedAfterDissolving() {
+  // A dissolved group is one the account is out of: nothing more is sent for it. A
+  // group the server does not know is refused with an error word in a "code" 1
+  // reply: each command is shown as a refusal, and once its information is refused
+  // nothing more is sent for it either.
+  void nothingIsSentForTheDissolvedGroupAndAnUnknownOneIsRefused() {
     QVERIFY(!m_group.isEmpty());
+    QVERIFY(!Groups()->isMember(m_group));
     QSignalSpy added(Groups(), &ImGroupManager::addGroupMemResult);
     Groups()->addGroupMembers(m_group, {kBlocked});
-    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, kWaitMs);
-    QCOMPARE(added.at(0).at(0).toInt(), ImGroupManager::kRefused);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toInt(), ImGroupManager::kNotSent);
+
+    const QString unknown = QStringLiteral("399999@group.people.test");
+    QVERIFY(Groups()->isMember(unknown));
+    Groups()->addGroupMembers(unknown, {kBlocked});
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, kWaitMs);
+    QCOMPARE(added.at(1).at(0).toInt(), ImGroupManager::kRefused);
     QSignalSpy left(Groups(), &ImGroupManager::leaveGroupResult);
-    Groups()->leaveGroup(m_group);
+    Groups()->leaveGroup(unknown);
     QTRY_COMPARE_WITH_TIMEOUT(left.count(), 1, kWaitMs);
     QCOMPARE(left.at(0).at(0).toInt(), ImGroupManager::kRefused);
     QSignalSpy info(Groups(), &ImGroupManager::getGroupInfoResult);
-    Groups()->getGroupInfo(m_group);
+    Groups()->getGroupInfo(unknown);
     QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, kWaitMs);
     QCOMPARE(info.at(0).at(0).toInt(), ImGroupManager::kRefused);
+    QVERIFY(!Groups()->isMember(unknown));
+    Groups()->leaveGroup(unknown);
+    QCOMPARE(left.count(), 2);
+    QCOMPARE(left.at(1).at(0).toInt(), ImGroupManager::kNotSent);
   }
 };
 

@@ -2,14 +2,17 @@
 // against the local server, driven as a person would: log in, create a group with a
 // friend, give it an introduction that renaming and the join switch keep, add and
 // remove a member, make an administrator, ban single chats, try a wrong join code,
-// hand the group over, leave it and join it again by its code, and see another
-// member's renaming in the group's chat. Under a virtual X server the screen is kept
+// hand the group over, leave it through its alert and join it again by its code, see
+// another member's renaming in the group's chat, and be removed by the owner while
+// the group's settings show. Under a virtual X server the screen is kept
 // after each step (artefacts/contacts).
 #include <QFile>
 #include <QQuickWindow>
 #include <QtQuickTest>
 
+#include "shell/ImNotifyManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/UIMessage.h"
 #include "support/OnScreenSteps.h"
 #include "support/StubPing.h"
 
@@ -22,7 +25,12 @@ class OnScreenFixture : public QObject {
 
  public:
   OnScreenFixture(LocalServerProcess* server, const QString& stateDir)
-      : m_server(server), m_stateDir(stateDir) {}
+      : m_server(server), m_stateDir(stateDir) {
+    connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
+            [this](const UIMessage* msg) {
+              if (msg->m_Method == _REQUEST_HTTP_GROUPCOMMAND) ++m_groupCommandAnswers;
+            });
+  }
 
   Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
 
@@ -52,6 +60,9 @@ class OnScreenFixture : public QObject {
     return text;
   }
 
+  // The group commands answered so far: each command sent is answered once.
+  Q_INVOKABLE int groupCommandAnswers() const { return m_groupCommandAnswers; }
+
   // The group as the local server keeps it (its state file), as JSON text.
   Q_INVOKABLE QString serverGroups() const {
     QFile file(m_stateDir + QStringLiteral("/groups.json"));
@@ -62,6 +73,7 @@ class OnScreenFixture : public QObject {
   LocalServerProcess* m_server;
   QString m_stateDir;
   ClientTest::OnScreenSession m_session;
+  int m_groupCommandAnswers = 0;
 };
 
 class OnScreenSetup : public QObject {

@@ -15,6 +15,7 @@
 #include "app/ImCreateClassManager.h"
 #include "app/VStartup.h"
 #include "contacts/GroupTestSupport.h"
+#include "contacts/ImGroupManager.h"
 #include "double/EngineDouble.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
@@ -39,9 +40,11 @@ class ContactsFixture : public QObject {
   int userCommand() const { return _REQUEST_HTTP_USERCOMMAND; }
   int groupNotice() const { return _EVENT_COME_GROUPNOTIFY; }
 
-  // A fresh database and a fresh record of requests; the own account is "me".
+  // A fresh database and a fresh record of requests; the own account is "me", signed
+  // in anew: the group list knows nothing of the last one.
   Q_INVOKABLE bool newDatabase() {
     settle();
+    ImGroupManager::instance()->wipeAccount();
     EngineDouble::Reset();
     EngineDouble::SetText("GetMyAccount", "me");
     const QString path = m_folder + QStringLiteral("/db%1.db").arg(++m_databases);

@@ -93,6 +93,8 @@ class TestGroupCommands : public QObject {
   }
 
   void init() {
+    // Every row as a fresh account's: a "leave" answered leaves nothing behind.
+    ImGroupManager::instance()->wipeAccount();
     EngineDouble::Reset();
     EngineDouble::SetText("GetMyName", "Me");
     EngineDouble::SetText("GetMyAccount", "me");
@@ -233,6 +235,57 @@ class TestGroupCommands : public QObject {
     QCOMPARE(ImSearchUserManager::pickerInstance()->rowCount(), 1);
     groups()->searchPickerMembers("g1", "a", 0);
     QCOMPARE(ImSearchUserManager::pickerInstance()->rowCount(), 0);
+    GroupTest::Settle();
+  }
+
+  // Once the account is out of a group, nothing is sent for it: every command that
+  // names it answers at once as not sent, a change as refused. Back in, they go again.
+  void nothingIsSentForAGroupTheAccountIsOutOf() {
+    const QStringList unnamed = {"create",         "create top-level, no users",
+                                 "getbycode",      "getbycode reason",
+                                 "getbycode long", "leave empty sent"};
+    GroupTest::Deliver(groups(), _EVENT_COME_GROUPNOTIFY, 0, 0,
+                       R"({"notify":"remove","groupid":"g1","userid":"owner"})");
+    QVERIFY(!groups()->isMember("g1"));
+    QVERIFY(groups()->isMember("g2"));
+    for (auto it = Operations().cbegin(); it != Operations().cend(); ++it) {
+      if (unnamed.contains(it.key()) || it.key().contains("no group")) continue;
+      EngineDouble::Reset();
+      QList<QSignalSpy*> spies;
+      const QMetaObject* meta = groups()->metaObject();
+      for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name().endsWith("Result"))
+          spies << new QSignalSpy(groups(), ("2" + method.methodSignature()).constData());
+      }
+      QSignalSpy answers(groups(), &ImGroupManager::changeAnswered);
+      it.value()(groups());
+      QCOMPARE(GroupTest::CallsOf("GroupCommand").size(), 0);
+      QCOMPARE(GroupTest::CallsOf("CreateDialogID").size(), 0);
+      int notSent = 0;
+      for (QSignalSpy* spy : spies) {
+        for (const QVariantList& emitted : *spy) {
+          QCOMPARE(emitted.first().toInt(), ImGroupManager::kNotSent);
+          ++notSent;
+        }
+        delete spy;
+      }
+      for (const QVariantList& answer : answers) {
+        QCOMPARE(answer.first().toInt(), 0);
+        QCOMPARE(answer.last().toBool(), false);
+      }
+      QVERIFY2(notSent + answers.size() >= 1, qPrintable(it.key()));
+    }
+    EngineDouble::Reset();
+    QCOMPARE(groups()->muteNotifications("g1", true), 0);
+    QCOMPARE(GroupTest::CallsOf("SendPost").size(), 0);
+
+    // Added again: sent again.
+    GroupTest::Deliver(groups(), _EVENT_COME_GROUPNOTIFY, 0, 0,
+                       R"({"notify":"add","groupid":"g1","userid":"owner"})");
+    QVERIFY(groups()->isMember("g1"));
+    groups()->joinGroup("g1", "Ann");
+    QCOMPARE(GroupTest::CallsOf("GroupCommand").size(), 1);
     GroupTest::Settle();
   }
 

@@ -73,7 +73,7 @@ class TestGroupList : public QObject {
     QVERIFY(m_dir.isValid());
     const QString path = m_dir.filePath(QStringLiteral("db%1.db").arg(++m_database));
     QVERIFY(engine()->SetDatabase(path.toUtf8().constData()) > 0);
-    groups()->wipeData();
+    groups()->wipeAccount();
     ImSessionManager::instance()->setProperty("currentSessionId", QString());
     groups()->setGroupname(QString());
     groups()->setGroupIcon(QString());
@@ -152,6 +152,23 @@ class TestGroupList : public QObject {
     QCOMPARE(VConfig::instance()->value("SYNC_GROUPS_LIST").toStringList(), targets);
     QCOMPARE(!b.isNull(), found);
     QCOMPARE(groups()->getGroupEntity("b@group") != nullptr, found);
+  }
+
+  // Whether the account is still in a group: the loaded list says so, and before the
+  // list is loaded the stored row does; a group the table does not hold is not left.
+  void membershipAsStored() {
+    insert("in@group", "In");
+    insert("out@group", "Out", 1);
+    QVERIFY(groups()->isMember("in@group"));
+    QVERIFY(!groups()->isMember("out@group"));
+    QVERIFY(groups()->isMember("unknown@group"));
+    groups()->initData();
+    QVERIFY(groups()->isMember("in@group"));
+    QVERIFY(!groups()->isMember("out@group"));
+    // Joined again and read again.
+    exec("UPDATE nq_group SET groupstate=0 WHERE groupid='out@group'");
+    groups()->initData();
+    QVERIFY(groups()->isMember("out@group"));
   }
 
   void entityFromTheRow() {

@@ -77,6 +77,9 @@ class Results : public QObject {
 };
 
 const char kOk[] = "ok";
+
+// What a change changes, as changeAnswered carries it.
+int What(ImGroupManager::Change change) { return int(change); }
 }  // namespace
 
 class TestGroupReports : public QObject {
@@ -97,6 +100,9 @@ class TestGroupReports : public QObject {
 
   void init() {
     GroupTest::Settle();
+    // Every case as a fresh account's: a "leave" or a refusal answered leaves nothing
+    // behind.
+    groups()->wipeAccount();
     EngineDouble::Reset();
     EngineDouble::SetText("GetMyAccount", "me");
     ImGroupAdminManager::instance()->wipeData();
@@ -126,16 +132,14 @@ class TestGroupReports : public QObject {
           << op << status << text << QString(signal) << values;
     };
     for (const char* op :
-         {"setcode", "leave", "remove", "adduser", "getversion", "grantuser", "join", "getinfo"}) {
-      const char* signal = QMap<QString, const char*>{{"setcode", "setGroupPasswordResult"},
-                                                      {"leave", "leaveGroupResult"},
-                                                      {"remove", "delGroupMemResult"},
-                                                      {"adduser", "addGroupMemResult"},
-                                                      {"getversion", "getGroupVersionResult"},
-                                                      {"grantuser", "setGrantInfoResult"},
-                                                      {"join", "joinGroupResult"},
-                                                      {"getinfo", "getGroupInfoResult"}}
-                               .value(op);
+         {"setcode", "leave", "remove", "adduser", "getversion", "grantuser", "getinfo"}) {
+      const char* signal =
+          QMap<QString, const char*>{
+              {"setcode", "setGroupPasswordResult"},   {"leave", "leaveGroupResult"},
+              {"remove", "delGroupMemResult"},         {"adduser", "addGroupMemResult"},
+              {"getversion", "getGroupVersionResult"}, {"grantuser", "setGrantInfoResult"},
+              {"getinfo", "getGroupInfoResult"}}
+              .value(op);
       row(kOk, op, 0, R"({"code":1,"result":{}})", signal, {0});
       row("status", op, 5, R"({"code":1})", signal, {5});
       row("not JSON", op, 0, garbage, signal, {0});
@@ -143,9 +147,13 @@ class TestGroupReports : public QObject {
       row("error word", op, 0, word, signal, {refused});
     }
     // A change's answer: its group, what it changes, the state asked for, taken or not.
-    for (const char* op : {"banuser", "set"}) {
-      const QVariantList change = QString(op) == "set" ? QVariantList{"g1@group", "name", false}
-                                                       : QVariantList{"g1@group", "chat", true};
+    // The own nickname goes as a "join", a change with a result signal of its own too.
+    const QMap<QString, QVariantList> changes{
+        {"set", {"g1@group", What(ImGroupManager::Change::Name), false}},
+        {"banuser", {"g1@group", What(ImGroupManager::Change::Chat), true}},
+        {"join", {"g1@group", What(ImGroupManager::Change::Nick), false}}};
+    for (const char* op : {"banuser", "set", "join"}) {
+      const QVariantList change = changes.value(op);
       row(kOk, op, 0, R"({"code":1,"result":{"groupid":"g1@group"}})", "changeAnswered",
           change + QVariantList{true});
       row("status", op, 7, "", "changeAnswered", change + QVariantList{false});
@@ -153,6 +161,9 @@ class TestGroupReports : public QObject {
       row("refused", op, 0, no, "changeAnswered", change + QVariantList{false});
       row("error word", op, 0, word, "changeAnswered", change + QVariantList{false});
     }
+    row(kOk, "join", 0, R"({"code":1,"result":{}})", "joinGroupResult", {0});
+    row("status", "join", 5, R"({"code":1})", "joinGroupResult", {5});
+    row("refused", "join", 0, no, "joinGroupResult", {refused});
     row(kOk, "create", 0,
         R"({"code":1,"result":{"groupid":"n1@group","groupname":"N","parentid":"p"}})",
         "createGroupResult", {0, "n1@group", "N", "p"});
@@ -230,6 +241,7 @@ class TestGroupReports : public QObject {
   // changes of a group's settings are each answered.
   void staleRepliesAreDropped() {
     for (const QString& operation : Operations().keys()) {
+      groups()->wipeAccount();
       EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, R"({"code":1})");
       Results results(groups());
       Operations().value(operation)(groups());
@@ -243,11 +255,13 @@ class TestGroupReports : public QObject {
             "searchMembersResult", "searchPickerMembersResult", "setGrantInfoResult",
             "joinGroupResult", "releaseResult", "destroyResult"})
         answered += results.of(signal).size();
-      // Group information starts a child-group request of its own, answered once.
+      // Group information starts a child-group request of its own, answered once. A
+      // nickname's answer is a change's and has its own result signal.
       const bool change =
           operation == QLatin1String("banuser") || operation == QLatin1String("set");
+      const int expected = operation == QLatin1String("join") ? 4 : change ? 2 : 1;
       if (operation != QLatin1String("getchild"))
-        QVERIFY2(answered == (change ? 2 : 1), qPrintable(operation));
+        QVERIFY2(answered == expected, qPrintable(operation));
       QCOMPARE(
           results.of("getChildGroupsResult").size(),
           operation == QLatin1String("getinfo") || operation == QLatin1String("getchild") ? 1 : 0);
@@ -429,25 +443,28 @@ class TestGroupReports : public QObject {
     QFETCH(QString, secondReply);
     QFETCH(bool, secondTaken);
     QFETCH(QString, name);
+    using Kind = ImGroupManager::Change;
     struct Change {
       std::function<int(ImGroupManager*)> send;
-      QString what;
+      Kind what;
       bool on;
     };
     const QMap<QString, Change> changes{
-        {"chat", {[](ImGroupManager* m) { return m->banChat("g1@group", "1"); }, "chat", true}},
+        {"chat", {[](ImGroupManager* m) { return m->banChat("g1@group", "1"); }, Kind::Chat, true}},
         {"screenshot",
-         {[](ImGroupManager* m) { return m->banScreenshot("g1@group", "0"); }, "screenshot",
+         {[](ImGroupManager* m) { return m->banScreenshot("g1@group", "0"); }, Kind::Screenshot,
           false}},
         {"rename",
-         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "Renamed"); }, "name", false}},
+         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "Renamed"); }, Kind::Name,
+          false}},
         {"join type",
-         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "", "", "", 1); }, "type",
+         {[](ImGroupManager* m) { return m->setGroupInfo("g1@group", "", "", "", 1); }, Kind::Type,
           true}},
         {"mute on",
-         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", true); }, "mute", true}},
+         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", true); }, Kind::Mute,
+          true}},
         {"mute off",
-         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", false); }, "mute",
+         {[](ImGroupManager* m) { return m->muteNotifications("g1@group", false); }, Kind::Mute,
           false}}};
     ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("g1@group"));
     groups()->setGroupname("Team");
@@ -467,7 +484,8 @@ class TestGroupReports : public QObject {
     for (const QVariantList& answer : results.of("changeAnswered"))
       answered.insert(answer.at(0).toInt(), answer.mid(1));
     auto expected = [&](const QString& change, bool taken) {
-      return QVariantList{"g1@group", changes.value(change).what, changes.value(change).on, taken};
+      return QVariantList{"g1@group", What(changes.value(change).what), changes.value(change).on,
+                          taken};
     };
     QCOMPARE(answered.size(), 2);
     QCOMPARE(answered.value(firstDid), expected(first, firstTaken));
@@ -478,6 +496,74 @@ class TestGroupReports : public QObject {
 
   // The @-mention search and the pickers' search each fill their own list; a late
   // answer of one never reaches the other.
+  // Whether the account is still in a group follows what the notices and the group
+  // server's answers say of the own account. A step is a notice (JSON) or an
+  // operation's answer, "operation status reply".
+  void membershipFollowsNoticesAndAnswers_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("member");
+    const QString removed = R"({"notify":"remove","groupid":"g1@group","userid":"o1"})";
+    QTest::newRow("removed") << QStringList{removed} << false;
+    QTest::newRow("the group dissolved")
+        << QStringList{R"({"notify":"destroy","groupid":"g1@group"})"} << false;
+    QTest::newRow("left on another device")
+        << QStringList{R"({"notify":"leave","groupid":"g1@group","userid":"me"})"} << false;
+    QTest::newRow("another member left")
+        << QStringList{R"({"notify":"leave","groupid":"g1@group","userid":"u2"})"} << true;
+    QTest::newRow("another member removed")
+        << QStringList{R"({"notify":"removeuser","groupid":"g1@group","members":[{"id":"u2"}]})"}
+        << true;
+    QTest::newRow("information refused") << QStringList{R"(getinfo 0 {"code":-3})"} << false;
+    QTest::newRow("information refused by word")
+        << QStringList{R"(getinfo 0 {"code":1,"result":{"cmd":"GROUP_ERR_USER"}})"} << false;
+    QTest::newRow("information without a role for the account")
+        << QStringList{R"(getinfo 0 {"code":1,"result":{"groupid":"g1@group","role":0}})"} << false;
+    QTest::newRow("information as a member")
+        << QStringList{R"(getinfo 0 {"code":1,"result":{"groupid":"g1@group","role":3}})"} << true;
+    QTest::newRow("information that names no role")
+        << QStringList{R"(getinfo 0 {"code":1,"result":{"groupid":"g1@group"}})"} << true;
+    QTest::newRow("information not delivered") << QStringList{"getinfo 5 "} << true;
+    QTest::newRow("left") << QStringList{R"(leave 0 {"code":1,"result":{}})"} << false;
+    QTest::newRow("leaving refused") << QStringList{R"(leave 0 {"code":-3})"} << true;
+    QTest::newRow("dissolved here") << QStringList{R"(destroy 0 {"code":1})"} << false;
+    QTest::newRow("dissolving refused") << QStringList{R"(destroy 0 {"code":-3})"} << true;
+    QTest::newRow("removed, then added")
+        << QStringList{removed, R"({"notify":"add","groupid":"g1@group","userid":"o1"})"} << true;
+    QTest::newRow("removed, then joined")
+        << QStringList{removed, R"({"notify":"join","groupid":"g1@group","userid":"me"})"} << true;
+    QTest::newRow("removed, then another joined")
+        << QStringList{removed, R"({"notify":"join","groupid":"g1@group","userid":"u2"})"} << false;
+    QTest::newRow("removed, then in by its code")
+        << QStringList{removed, R"(getbycode 0 {"code":1,"result":{"groupid":"g1@group"}})"}
+        << true;
+  }
+
+  void membershipFollowsNoticesAndAnswers() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, member);
+    const QMap<QString, Operation> answered{
+        {"getinfo", [](ImGroupManager* m) { m->getGroupInfo("g1@group"); }},
+        {"leave", [](ImGroupManager* m) { m->leaveGroup("g1@group"); }},
+        {"destroy", [](ImGroupManager* m) { m->destroyGroup("g1@group"); }},
+        {"getbycode", [](ImGroupManager* m) { m->getGroupByPassword("1234"); }}};
+    QVERIFY(groups()->isMember("g1@group"));
+    for (const QString& step : steps) {
+      if (step.startsWith(QLatin1Char('{'))) {
+        deliver(_EVENT_COME_GROUPNOTIFY, 0, 0, step);
+        continue;
+      }
+      const QString operation = step.section(QLatin1Char(' '), 0, 0);
+      const int status = step.section(QLatin1Char(' '), 1, 1).toInt();
+      const QString reply = step.section(QLatin1Char(' '), 2);
+      EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, status, reply.toStdString());
+      answered.value(operation)(groups());
+      GroupTest::Settle();
+    }
+    QCOMPARE(groups()->isMember("g1@group"), member);
+    // Another group is none of this.
+    QVERIFY(groups()->isMember("g2@group"));
+  }
+
   void eachSearchFillsItsOwnList() {
     Results results(groups());
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.12
 import VTranslator 1.0
+import ImGroupManager 1.0
 import "qrc:/qml"
 import "qrc:/qml/contacts"
 import "qrc:/qml/conversations"
@@ -80,6 +81,8 @@ Item {
     VGroupManagersManagerPopupWindow { id: managerPicker; x: 300; y: 100 }
     VTransferGroupPopupWindow { id: transferDialog; x: 500; y: 100 }
     VCodeEnterGroupPopupWindow { id: codeDialog; x: 450; y: 200 }
+    // The main window's alert layer.
+    VAlertMessage { id: alert }
 
     SignalSpy { id: createdSpy; target: vGlobal; signalName: "createGroupChatSuccessed" }
     SignalSpy { id: addedSpy; target: vGlobal; signalName: "addGroupMembersSuccessed" }
@@ -100,6 +103,13 @@ Item {
                 return i
         }
         return -1
+    }
+
+    // Scrolls the drawer so that the item can be clicked.
+    function reveal(item) {
+        var flick = findChild(drawer, "settingsFlick")
+        var y = item.mapToItem(flick.contentItem, 0, 0).y
+        flick.contentY = Math.max(0, Math.min(y - 50, flick.contentHeight - flick.height))
     }
 
     // A visible text of the item's tree that reads exactly this.
@@ -202,7 +212,7 @@ Item {
             intro.text = "Night owls only"
             drawer.takeFocus()
             tryCompare(answerSpy, "count", 1, 30000)
-            compare(answerSpy.signalArguments[0][2], "info")
+            compare(answerSpy.signalArguments[0][2], VGroupChange.Info)
             verify(answerSpy.signalArguments[0][4])
 
             mouseClick(findChild(drawer, "renamePencil"))
@@ -211,7 +221,7 @@ Item {
             title.text = "Night Shift Crew"
             drawer.takeFocus()
             tryCompare(answerSpy, "count", 2, 30000)
-            compare(answerSpy.signalArguments[1][2], "name")
+            compare(answerSpy.signalArguments[1][2], VGroupChange.Name)
             verify(answerSpy.signalArguments[1][4])
             tryCompare(drawer, "titleText", "Night Shift Crew(2)")
 
@@ -221,7 +231,7 @@ Item {
             wait(100)
             mouseClick(banJoin)
             tryCompare(answerSpy, "count", 3, 30000)
-            compare(answerSpy.signalArguments[2][2], "type")
+            compare(answerSpy.signalArguments[2][2], VGroupChange.Type)
             verify(answerSpy.signalArguments[2][4])
             flick.contentY = 0
 
@@ -330,7 +340,7 @@ Item {
             var before = banChat.checked
             mouseClick(banChat)
             tryCompare(answerSpy, "count", 1, 30000)
-            compare(answerSpy.signalArguments[0][2], "chat")
+            compare(answerSpy.signalArguments[0][2], VGroupChange.Chat)
             verify(answerSpy.signalArguments[0][4])
             verify(banChat.checked !== before)
             tryVerify(function() { return e2e.serverGroups().indexOf(root.groupid) >= 0 }, 30000)
@@ -378,8 +388,37 @@ Item {
             tryCompare(transferSpy, "count", 1, 30000)
             tryVerify(function() { return !drawer.loading && !drawer.isOwner }, 30000)
 
-            vGlobal.agreedToLeaveGroup()
+            // "Delete and exit", agreed in the alert it asks: "leave" goes out, the group
+            // is left on the server and in the store, and the user is told.
+            var leaveLine = findChild(drawer, "leaveLine")
+            reveal(leaveLine)
+            wait(100)
+            mouseClick(leaveLine)
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Exit group chat")
+            wait(600)
+            verify(drawer.isShowing())
+            verify(e2e.shot("10a-leave-asked"))
+            mouseClick(findText(alert.contentItem, alert.rightButtonText))
             tryCompare(leftSpy, "count", 1, 30000)
+            tryVerify(function() { return !drawer.visible }, 30000)
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Exit Successed")
+            verify(!groupManager.isMember(root.groupid))
+            var state = "select groupstate from nq_group where groupid='" + root.groupid + "'"
+            tryVerify(function() { return e2e.dbText(state) === "1" }, 30000)
+            tryVerify(function() {
+                var members = serverGroup().members
+                for (var m = 0; m < members.length; ++m) {
+                    if (members[m].account === root.me)
+                        return false
+                }
+                return true
+            }, 30000)
+            wait(600)
+            verify(e2e.shot("10b-left"))
+            mouseClick(findText(alert.contentItem, "OK"))
+            tryCompare(alert, "visible", false)
 
             codeDialog.show()
             tryVerify(function() { return codeDialog.visible })
@@ -453,6 +492,62 @@ Item {
             verify(drawer.isShowing())
             wait(500)
             verify(e2e.shot("13-renamed-by-another-member"))
+            chats.destroy()
+            page.visible = true
+        }
+
+        // The group's owner removes this member while the group's chat and settings are
+        // open: the settings offer no nickname, mute or switch, only deleting the
+        // conversation, and nothing is sent for the group, also when the settings open
+        // again or the nickname is tried directly.
+        function test_9_removedWhileTheSettingsShow() {
+            page.visible = false
+            var chats = chatsComponent.createObject(root)
+            verify(chats !== null)
+            chats.openSession(root.groupid, true)
+            tryVerify(function() { return !drawer.isShowing() }, 30000)
+            drawer.open(root.groupid)
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 30000)
+            verify(drawer.inGroup)
+            verify(findChild(drawer, "nickPencil").visible)
+            verify(findChild(drawer, "muteSwitch").visible)
+            var answersBefore = e2e.groupCommandAnswers()
+
+            compare(e2e.command("groupnotify " + root.groupid + " remove " + root.me),
+                    "removed " + root.me + "\n")
+            tryCompare(drawer, "inGroup", false, 30000)
+            verify(drawer.isShowing())
+            var offered = ["nickPencil", "muteSwitch", "banChatSwitch", "banJoinSwitch",
+                           "screenshotSwitch", "renamePencil", "introPencil", "addMembers",
+                           "leaveLine"]
+            for (var i = 0; i < offered.length; ++i)
+                verify(!findChild(drawer, offered[i]).visible, offered[i] + " is not offered")
+            verify(findChild(drawer, "deleteChatLine").visible)
+            var state = "select groupstate from nq_group where groupid='" + root.groupid + "'"
+            tryVerify(function() { return e2e.dbText(state) === "1" }, 30000)
+            wait(600)
+            verify(e2e.shot("14-removed-member"))
+
+            // Opened again, and the nickname tried directly: still nothing is sent.
+            drawer.close()
+            tryVerify(function() { return !drawer.visible }, 30000)
+            drawer.open(root.groupid)
+            tryVerify(function() { return drawer.isShowing() }, 30000)
+            verify(!drawer.inGroup)
+            compare(groupManager.joinGroup(root.groupid, "Back in"), 0)
+            wait(3000)
+            compare(e2e.groupCommandAnswers(), answersBefore)
+            var members = serverGroup().members
+            for (var m = 0; m < members.length; ++m)
+                verify(members[m].account !== root.me, "still out of the group on the server")
+            verify(e2e.shot("15-removed-member-reopened"))
+
+            // The way out: the conversation goes.
+            var deleteChat = findChild(drawer, "deleteChatLine")
+            reveal(deleteChat)
+            mouseClick(deleteChat)
+            tryVerify(function() { return !drawer.visible }, 30000)
+            tryVerify(function() { return sessionRow(root.groupid) < 0 }, 30000)
             chats.destroy()
             page.visible = true
         }

@@ -2,10 +2,13 @@ import QtQuick 2.12
 import QtTest 1.12
 import QtQuick.Window 2.12
 import VTranslator 1.0
+import ImGroupManager 1.0
+import "qrc:/qml"
 import "qrc:/qml/contacts"
 
 // The group settings drawer over the real group lists: roles, paging, texts,
-// editing, leaving, and its life while a picker it opened is in front.
+// editing, leaving, a group the account is out of, and its life while a picker or
+// an alert it opened is in front.
 Item {
     id: root
 
@@ -48,6 +51,10 @@ Item {
     SignalSpy { id: chatSpy; target: vGlobal; signalName: "openChatWithNameAndIcon" }
     SignalSpy { id: leaveFailSpy; target: vGlobal; signalName: "leaveGroupFaild" }
     SignalSpy { id: managersSpy; target: vGlobal; signalName: "addGroupManagers" }
+    SignalSpy { id: knownSpy; target: vGlobal; signalName: "notGroupMemberKnown" }
+
+    // The main window's alert layer, over the whole test window.
+    VAlertMessage { id: alert }
 
     Component {
         id: hostComponent
@@ -101,9 +108,12 @@ Item {
             chatSpy.clear()
             leaveFailSpy.clear()
             managersSpy.clear()
+            knownSpy.clear()
         }
 
         function cleanup() {
+            alert.close()
+            tryCompare(vGlobal, "alertMessageShowing", false)
             for (var i = 0; i < extra.length; ++i) {
                 extra[i].close()
                 extra[i].destroy()
@@ -335,6 +345,11 @@ Item {
             openWith(info("me", [], people("m", 1)))
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0, '{"code":-3}')
+            var leaveLine = findChild(drawer, "leaveLine")
+            reveal(leaveLine)
+            mouseClick(leaveLine)
+            tryCompare(alert, "opened", true)
+            compare(fixture.groupCommands("leave").length, 0)
             vGlobal.agreedToLeaveGroup()
             // Stored before the request was even answered.
             compare(vConfig.value("SYNC_GROUPS_LIST").length, 0)
@@ -572,8 +587,8 @@ Item {
         function test_renameAndJoinSwitchEachAnswered_data() {
             return [
                 { tag: "rename taken", reply: '{"code":1,"result":{"groupid":"g1@group","groupname":"New name"}}',
-                  title: "New name(2)" },
-                { tag: "rename refused", reply: '{"code":-3}', title: "Team(2)" }
+                  title: "New name(2)", failed: false },
+                { tag: "rename refused", reply: '{"code":-3}', title: "Team(2)", failed: true }
             ]
         }
 
@@ -601,8 +616,8 @@ Item {
             compare(drawer.titleText, data.title)
             verify(banJoin.checked)
             compare(groupManager.joinGroupType("g1@group"), 1)
-            // Typing clears the notice line; no failure was told.
-            compare(seen.indexOf("Setting failed"), -1)
+            // Typing clears the notice line; only a refused name is told as failed.
+            compare(seen.indexOf("Setting failed") >= 0, data.failed)
         }
 
         // A group of 150 (the owner, 2 managers, 147 members) with pages of 50: each
@@ -769,7 +784,7 @@ Item {
                 { tag: "someone left", notice: { "notify": "leave", "userid": "m1", "membercount": 3 },
                   groupid: "g1@group", members: 1, reload: true, canAdd: true },
                 { tag: "I was removed", notice: { "notify": "remove", "userid": "o0" },
-                  groupid: "g1@group", members: 1, reload: true, canAdd: false },
+                  groupid: "g1@group", members: 0, reload: false, canAdd: false },
                 { tag: "another group", notice: { "notify": "join", "userid": "x", "membercount": 9 },
                   groupid: "g2@group", members: 2, reload: false, canAdd: true }
             ]
@@ -781,9 +796,7 @@ Item {
             compare(groupMemberManager.itemCount, 2)
             verify(visibleOf("addMembers"))
             fixture.clearCalls()
-            var after = data.tag === "I was removed" ? info("o0", [], [{ "account": "m1" }])
-                                                     : info("o0", [], people("m", data.members))
-            fixture.setReply(fixture.groupCommand, 0, after)
+            fixture.setReply(fixture.groupCommand, 0, info("o0", [], people("m", data.members)))
             var notice = data.notice
             notice.groupid = data.groupid
             fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
@@ -809,6 +822,268 @@ Item {
             verify(!drawer.isOwner && !drawer.isManager)
             compare(failed, 1)
             vGlobal.openGroupSettingsDrawerFaild.disconnect(count)
+        }
+
+        // A visible text of the alert that reads exactly this.
+        function alertButton(text) {
+            function find(item) {
+                if (!item)
+                    return null
+                if (item.visible && item.text === text && item.clicked)
+                    return item
+                var kids = item.children || []
+                for (var i = 0; i < kids.length; ++i) {
+                    var found = find(kids[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            return find(alert.contentItem)
+        }
+
+        // Out of the group, however that came about: the drawer offers only the way
+        // out, deleting the conversation, and nothing is sent for the group, also when
+        // it opens again or something asks the group list for a command.
+        function test_aFormerMemberIsOfferedOnlyTheConversation_data() {
+            return [
+                { tag: "removed while it shows", notice: { "notify": "remove", "userid": "o0" } },
+                { tag: "the group dissolved", notice: { "notify": "destroy", "userid": "o0" } },
+                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 } },
+                { tag: "information refused", answer: '{"code":1,"result":{"cmd":"GROUP_ERR_USER"}}' },
+                { tag: "no role in the group", answer: info("o0", [], people("m", 2), { "role": 0 }) },
+                { tag: "stored as left", stored: true }
+            ]
+        }
+
+        function test_aFormerMemberIsOfferedOnlyTheConversation(data) {
+            vConfig.setValue("MY_ACCOUNT", "m0")
+            if (data.stored) {
+                fixture.exec("UPDATE nq_group SET groupstate = 1 WHERE groupid = 'g1@group'")
+                groupManager.wipeData()
+                groupManager.initData()
+                fixture.clearCalls()
+                drawer.open("g1@group")
+                tryVerify(function() { return drawer.isShowing() })
+            } else if (data.answer) {
+                fixture.setReply(fixture.groupCommand, 0, data.answer)
+                drawer.open("g1@group")
+                verify(fixture.settle())
+                tryVerify(function() { return drawer.isShowing() })
+            } else {
+                openWith(info("o0", [], people("m", 2), { "code": "4321", "countdown": 60 }))
+                verify(visibleOf("codeLine"))
+                verify(visibleOf("nickPencil"))
+                verify(visibleOf("muteSwitch"))
+                verify(visibleOf("leaveLine"))
+                fixture.clearCalls()
+                fixture.setText("GetMyAccount", "m0")
+                var notice = data.notice
+                notice.groupid = "g1@group"
+                fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+                verify(fixture.settle())
+            }
+            tryCompare(drawer, "inGroup", false)
+            verify(!groupManager.isMember("g1@group"))
+            verify(!drawer.loading && !drawer.failed)
+            var offered = ["nickPencil", "muteSwitch", "banChatSwitch", "banJoinSwitch",
+                           "screenshotSwitch", "renamePencil", "introPencil", "localUpload",
+                           "addMembers", "transferLine", "leaveLine", "codeLine"]
+            for (var i = 0; i < offered.length; ++i)
+                verify(!visibleOf(offered[i]), offered[i] + " is not offered")
+            verify(visibleOf("deleteChatLine"))
+            compare(findChild(drawer, "formerMemberLine").text, "You are no longer a member of this group")
+            compare(findChild(drawer, "deleteChatLine").text, "Delete chat")
+            compare(drawer.titleText, "Team")
+
+            // Opened again, and asked directly: nothing goes out for the group.
+            if (!data.stored && !data.answer)
+                compare(fixture.groupCommands().length, 0)
+            fixture.clearCalls()
+            drawer.close()
+            tryVerify(function() { return !drawer.visible })
+            drawer.open("g1@group")
+            tryVerify(function() { return drawer.isShowing() })
+            verify(!drawer.inGroup)
+            verify(visibleOf("deleteChatLine"))
+            compare(groupManager.joinGroup("g1@group", "Back again"), 0)
+            groupManager.muteNotifications("g1@group", true)
+            groupManager.getGroupInfo("g1@group")
+            groupManager.leaveGroup("g1@group")
+            compare(groupManager.setGroupInfo("g1@group", "Renamed"), 0)
+            verify(fixture.settle())
+            compare(fixture.groupCommands().length, 0)
+            compare(fixture.posts().length, 0)
+
+            // The conversation goes as the chat page deletes it.
+            var deleteChat = findChild(drawer, "deleteChatLine")
+            reveal(deleteChat)
+            mouseClick(deleteChat)
+            compare(knownSpy.count, 1)
+            tryVerify(function() { return !drawer.visible })
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // Back in the group (added by someone, or by its code): the drawer offers
+        // everything again.
+        function test_backInTheGroup_data() {
+            return [
+                { tag: "added", notice: { "notify": "add", "userid": "o0" } },
+                { tag: "joined", notice: { "notify": "join", "userid": "me", "membercount": 3 } }
+            ]
+        }
+
+        function test_backInTheGroup(data) {
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify({ "notify": "remove", "groupid": "g1@group" }))
+            verify(fixture.settle())
+            verify(!groupManager.isMember("g1@group"))
+            var notice = data.notice
+            notice.groupid = "g1@group"
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+            verify(fixture.settle())
+            verify(groupManager.isMember("g1@group"))
+            openWith(info("o0", [], [{ "account": "me" }].concat(people("m", 1))))
+            verify(drawer.inGroup)
+            verify(visibleOf("nickPencil"))
+            verify(visibleOf("leaveLine"))
+        }
+
+        // A refused change shows what the group holds again and says that the setting
+        // failed; one the server takes stays.
+        function test_refusedChangeShowsWhatTheGroupHolds_data() {
+            var refused = '{"code":1,"result":{"cmd":"GROUP_ERR_PERMISSION"}}'
+            return [
+                { tag: "introduction refused", pencil: "introPencil", input: "introInput", text: "Night owls only",
+                  line: "introLine", reply: refused, shown: "Intro: Old intro", held: "Old intro", failed: true },
+                { tag: "introduction taken", pencil: "introPencil", input: "introInput", text: "Night owls only",
+                  line: "introLine", reply: '{"code":1,"result":{"groupid":"g1@group"}}',
+                  shown: "Intro: Night owls only", held: "Night owls only", failed: false },
+                { tag: "name refused", pencil: "renamePencil", input: "titleInput", text: "Night Crew",
+                  line: "groupTitle", reply: '{"code":-3}', shown: "Team(2)", failed: true },
+                { tag: "nickname refused", pencil: "nickPencil", input: "nickInput", text: "Owl",
+                  line: "nickLine", reply: refused, shown: "Old nick", nick: "Old nick", failed: true },
+                { tag: "nickname taken", pencil: "nickPencil", input: "nickInput", text: "Owl",
+                  line: "nickLine", reply: '{"code":1,"result":{"groupid":"g1@group"}}', shown: "Owl",
+                  nick: "Owl", failed: false },
+                { tag: "picture refused", logo: "file:///tmp/new.png", reply: refused, failed: true }
+            ]
+        }
+
+        function test_refusedChangeShowsWhatTheGroupHolds(data) {
+            openWith(info("me", [], people("m", 1), { "info": "Old intro", "nick": "Old nick",
+                                                      "logo": "http://127.0.0.1:1/old.png" }))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, data.reply)
+            var seen = []
+            if (data.logo) {
+                seen = warnings()
+                drawer.sendSet("", data.logo, "", -1)
+                verify(fixture.settle())
+                compare(groupManager.groupIcon, "http://127.0.0.1:1/old.png")
+            } else {
+                var pencil = findChild(drawer, data.pencil)
+                reveal(pencil)
+                mouseClick(pencil)
+                var input = findChild(drawer, data.input)
+                tryVerify(function() { return input.activeFocus })
+                input.text = data.text
+                seen = warnings()
+                drawer.takeFocus()
+                verify(fixture.settle())
+                compare(findChild(drawer, data.line).text, data.shown)
+            }
+            if (data.held !== undefined)
+                compare(groupManager.info, data.held)
+            if (data.nick !== undefined)
+                compare(groupManager.nick, data.nick)
+            compare(seen, data.failed ? ["Setting failed"] : [])
+        }
+
+        // "Upload" under the picture opens the picture chooser, as the picture does.
+        function test_uploadOpensThePictureChooser() {
+            openWith(info("me", [], people("m", 1)))
+            var upload = findChild(drawer, "localUpload")
+            verify(upload.visible)
+            var chooser = findChild(drawer, "logoDialog")
+            verify(!chooser.active)
+            mouseClick(upload)
+            verify(chooser.active)
+            tryVerify(function() { return chooser.item.visible })
+            chooser.item.close()
+        }
+
+        // An alert the drawer asks for covers the window: the drawer stays under it
+        // and has the keyboard again when the alert goes; agreeing to leave sends
+        // "leave" for the group shown.
+        function test_theDrawerStaysUnderItsAlerts_data() {
+            return [
+                { tag: "leave, agreed", me: "m0", click: "leaveLine", button: "right", sends: "leave" },
+                { tag: "leave, cancelled", me: "m0", click: "leaveLine", button: "Cancel", sends: "" },
+                { tag: "transfer with nobody to take it", me: "me", alone: true, click: "transferLine", button: "OK", sends: "" },
+                { tag: "single chats banned", me: "m0", banChat: true, person: true, button: "OK", sends: "" },
+                { tag: "release failed", me: "me", fire: "releaseChildGroupFaild", button: "OK", sends: "" },
+                { tag: "opening failed", me: "me", failOpen: true, button: "OK", sends: "" }
+            ]
+        }
+
+        function test_theDrawerStaysUnderItsAlerts(data) {
+            if (data.banChat) {
+                fixture.exec("UPDATE nq_group SET banchat = 1 WHERE groupid = 'g1@group'")
+                groupManager.wipeData()
+                groupManager.initData()
+            }
+            vConfig.setValue("MY_ACCOUNT", data.me)
+            if (data.failOpen) {
+                fixture.setReply(fixture.groupCommand, 5, "")
+                drawer.open("g1@group")
+                verify(fixture.settle())
+            } else {
+                openWith(info(data.me === "me" ? "me" : "o0", [], data.alone ? [] : people("m", 2)))
+            }
+            if (!data.failOpen)
+                tryVerify(function() { return drawer.activeFocus })
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{}}')
+            if (data.click) {
+                var line = findChild(drawer, data.click)
+                reveal(line)
+                mouseClick(line)
+            } else if (data.person) {
+                var cells = findChild(drawer, "memberGrid")
+                var cell = null
+                for (var i = 0; i < cells.children.length && cell === null; ++i) {
+                    if (cells.children[i].visible && cells.children[i].width === 68)
+                        cell = cells.children[i]
+                }
+                reveal(cell)
+                mouseClick(cell)
+            } else if (data.fire) {
+                vGlobal[data.fire]()
+            }
+            tryCompare(alert, "opened", true)
+            // The drawer is still there under the alert, a moment later too.
+            tryVerify(function() { return drawer.isShowing() }, 2000)
+            wait(100)
+            verify(drawer.isShowing())
+            var button = alertButton(data.button === "right" ? alert.rightButtonText : data.button)
+            verify(button !== null, data.button)
+            mouseClick(button)
+            tryCompare(alert, "visible", false)
+            verify(fixture.settle())
+            compare(fixture.groupCommands("leave").length, data.sends === "leave" ? 1 : 0)
+            if (data.sends === "leave") {
+                compare(fixture.groupCommands("leave")[0].groupid, "g1@group")
+                // Left: the drawer goes, the success told.
+                tryVerify(function() { return !drawer.visible })
+                tryCompare(alert, "opened", true)
+                compare(alert.title, "Exit Successed")
+            } else {
+                verify(drawer.isShowing())
+                tryVerify(function() { return drawer.activeFocus })
+                if (data.failOpen)
+                    verify(visibleOf("retrySign"))
+            }
+            vConfig.setValue("MY_ACCOUNT", "me")
         }
     }
 }

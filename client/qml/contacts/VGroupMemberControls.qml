@@ -1,0 +1,77 @@
+import QtQuick 2.12
+import ImGroupManager 1.0
+import "../commons"
+import "../translator"
+
+// What every member of the group may set in its settings: "Don't disturb" and the
+// own nickname in the group. A refused change shows what the group holds again.
+Column {
+    id: part
+
+    // The settings drawer it belongs to, and the group it shows.
+    property var drawer: null
+    readonly property string groupid: drawer !== null ? drawer.groupid : ""
+    // The own nickname as shown (the last one sent, before the server answers).
+    property string shownNick: ""
+    readonly property alias muteSwitch: muteSwitch
+
+    // The nickname the group holds for the own account, else the own name.
+    function heldNick() {
+        return groupManager.nick !== "" ? groupManager.nick : vConfig.currentUserName
+    }
+
+    // What the group's information says, once it arrived.
+    function showGroup() {
+        shownNick = heldNick()
+        muteSwitch.checked = groupManager.checkMute(groupid)
+    }
+
+    // A change of the shown group was refused: what the group holds shows again,
+    // unless the user has changed it since.
+    function showHeld(what, on) {
+        if (what === VGroupChange.Mute && !muteSwitch.pending)
+            muteSwitch.checked = !on
+        else if (what === VGroupChange.Nick && !nickRow.editing)
+            shownNick = heldNick()
+    }
+
+    // A switch flipped less than a second ago sends its change now.
+    function flush() {
+        muteSwitch.flush()
+    }
+
+    function endEdits() {
+        if (!nickRow.editing)
+            return
+        var nick = nickRow.inputText.trim()
+        nickRow.editing = false
+        if (nick === "") {
+            shownNick = vConfig.currentUserName
+            return
+        }
+        if (nick === shownNick)
+            return
+        groupManager.joinGroup(groupid, nick)
+        shownNick = nick
+    }
+
+    VDelayTriggeredSwitch {
+        id: muteSwitch
+
+        objectName: "muteSwitch"
+        width: parent.width
+        text: VTr.donotDisturb
+        subject: part.groupid
+        onDelayTriggered: groupManager.muteNotifications(triggeredFor, checked)
+    }
+
+    VGroupNickLine {
+        id: nickRow
+
+        width: parent.width
+        shownNick: part.shownNick
+        onEditEnded: part.endEdits()
+        onEditReturned: part.drawer.takeFocus()
+        onWaring: part.drawer.waring(waringInfo)
+    }
+}
