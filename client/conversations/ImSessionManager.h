@@ -190,6 +190,11 @@ class ImSessionManager : public ImBaseListModel {
   explicit ImSessionManager(QList<QObject*>* items);
   ~ImSessionManager() override;
 
+  // A stored message as the history shows it; empty when there is none.
+  QVariantMap storedMessage(int id);
+  // Moves a shown message under the last one, its time label and its follower's
+  // following their new neighbours.
+  void moveToEnd(ImMsgEntity* item);
   QVariantMap buildOneMsg(const QString& toUser, const QString& content, int msgtype, int totype,
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.

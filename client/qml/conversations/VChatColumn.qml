@@ -104,6 +104,12 @@ Item {
             sessionListView.positionViewAtIndex(row, ListView.Beginning)
     }
 
+    // A failed message sent again stands at the end of the chat: the view goes there.
+    function resend(id) {
+        sessionManager.repeatSendMsg(id)
+        positionViewAtEnd()
+    }
+
     function warningText() {
         return warningTip.text
     }
@@ -530,6 +536,7 @@ Item {
                     onFileOpenOptionsClicked: chatColumn.showFileOptions(mouseX, mouseY, filePath)
                     onTranslationUpdated: chatColumn.translationArrived(index)
                     onFileOpenFailed: chatColumn.warn(VTr.openFailed)
+                    onResendClicked: chatColumn.resend(id)
                 }
 
                 onContentYChanged: chatColumn.followsEnd = atYEnd && sessionManager.holdsNewest
