@@ -42,6 +42,10 @@ FocusScope {
     readonly property alias titleText: header.titleText
     readonly property alias codeText: header.codeText
 
+    // Given by the page that shows the drawer: gives the keyboard to what is shown once
+    // the drawer has slid out.
+    property var keyboardBack: null
+
     signal waring(string waringInfo)
     // After a mute answer, with the group whose switch was clicked.
     signal updateCurrentGroupMuteValue(string groupid)
@@ -242,6 +246,7 @@ FocusScope {
     Behavior on _shown {
         NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
     }
+    on_ShownChanged: if (_shown === 0 && keyboardBack) keyboardBack("popup")
 
     // A click elsewhere in the chat area takes the focus and closes the drawer. A
     // window the drawer opened (a picker, a file dialog) takes the window's focus

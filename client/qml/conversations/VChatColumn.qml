@@ -244,7 +244,8 @@ Item {
             return
         if (page.isGroup) {
             if (page.groupSettingsDrawer === null) {
-                page.groupSettingsDrawer = page._make("VGroupSettingsDrawer.qml", drawerHost)
+                page.groupSettingsDrawer = page._make("VGroupSettingsDrawer.qml", drawerHost,
+                                                      { "keyboardBack": page.keyboardBack })
                 if (page.groupSettingsDrawer === null)
                     return
                 if (page.groupSettingsDrawer.waring)
@@ -266,7 +267,8 @@ Item {
                 page.groupSettingsDrawer.open(page.currentAccount)
         } else {
             if (page.singleChatDrawer === null) {
-                page.singleChatDrawer = page._make("VSingleChatDrawer.qml", drawerHost)
+                page.singleChatDrawer = page._make("VSingleChatDrawer.qml", drawerHost,
+                                                   { "keyboardBack": page.keyboardBack })
                 if (page.singleChatDrawer === null)
                     return
             }
