@@ -63,6 +63,7 @@ void ImSessionManager::setCurrentSessionId(const QString& sessionId) {
   if (d->currentSessionId == sessionId) return;
   d->currentSessionId = sessionId;
   emit currentSessionIdChanged();
+  updateUserCanSee();
 }
 
 int ImSessionManager::currentSessionType() const { return d->currentSessionType; }
@@ -123,9 +124,15 @@ void ImSessionManager::setHoldsNewest(bool holds) {
   updateUserCanSee();
 }
 
+bool ImSessionManager::showsNewest() const { return d->showsNewest; }
+
 void ImSessionManager::updateUserCanSee() {
-  const bool sees = !d->currentSessionId.isEmpty() && VGlobal::instance()->active() &&
-                    d->chatPageShown && d->viewAtEnd && d->holdsNewest;
+  const bool shows = !d->currentSessionId.isEmpty() && d->viewAtEnd && d->holdsNewest;
+  if (shows != d->showsNewest) {
+    d->showsNewest = shows;
+    emit showsNewestChanged();
+  }
+  const bool sees = shows && VGlobal::instance()->active() && d->chatPageShown;
   if (sees == d->userCanSee) return;
   d->userCanSee = sees;
   emit userCanSeeChanged();

@@ -86,6 +86,7 @@ class ImSessionManagerPrivate {
   bool noMoreMsg = false;
   bool chatPageShown = false;
   bool viewAtEnd = false;
+  bool showsNewest = false;
   bool userCanSee = false;
   // The chat view's wait for an older page: the row and the local id of the
   // message that stood at its top then, and the row count then.

@@ -365,9 +365,10 @@ Item {
         removeSession(sessionListManager.getSessionAccount(index))
     }
     // Tells the manager what this page shows: whether it is on screen and whether its
-    // view shows the open conversation's end. From these and the window's activity
-    // the manager decides whether the user sees the conversation, which reads it and
-    // keeps the sound and the alert away. Only the page on screen speaks.
+    // view stands at its end. From these, the rows it holds and the window's activity
+    // the manager decides whether the view shows the newest messages and whether the
+    // user sees them, which reads the conversation and keeps the sound and the alert
+    // away. Only the page on screen speaks.
     function tellView() {
         if (!visible)
             return
@@ -382,7 +383,7 @@ Item {
             return
         }
         tellView()
-        if (chatColumn.followsEnd)
+        if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
     }
     onIsCurrentAccountLoadingChanged: tellView()
@@ -523,11 +524,9 @@ Item {
     Connections {
         target: sessionManager
         function onListViewToEnd() {
-            if (chatColumn.standsAtEnd())
+            if (sessionManager.showsNewest)
                 chatColumn.placeAtEndSoon()
         }
-        function onCurrentSessionIdChanged() { sessionListPage.tellView() }
-        function onHoldsNewestChanged() { sessionListPage.tellView() }
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)
                 return
