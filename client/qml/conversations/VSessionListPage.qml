@@ -158,20 +158,16 @@ Item {
     // page, the alert) or "window" (the emoji picker or the capture, windows of their
     // own). While the page is shown the input takes the keyboard; after an end, only
     // when nothing else took it meanwhile (a popup still open, a field outside the
-    // chat column). A hidden page takes nothing: the input only becomes the page's own
-    // focus, which it gets when its tab is shown again. After a window, without a
-    // window manager nobody hands this window the keyboard back, nor when it was hidden
-    // and shown again, so it asks for it (activation waits until it is mapped).
+    // chat column). A hidden page takes nothing: shown again, it asks once more. After
+    // a window, without a window manager nobody hands this window the keyboard back,
+    // nor when it was hidden and shown again, so it asks for it (activation waits
+    // until it is mapped).
     function keyboardBack(ended) {
         var window = Window.window
         if (ended === "window" && window && window.visible && !window.active)
             window.requestActivate()
-        if (!inputArea || currentAccount === "")
+        if (!inputArea || currentAccount === "" || !visible)
             return
-        if (!visible) {
-            inputArea.focus = true
-            return
-        }
         if (ended !== undefined && _keyboardTakenMeanwhile(window ? window.activeFocusItem : null))
             return
         inputArea.forceActiveFocus()
@@ -385,6 +381,9 @@ Item {
         tellView()
         if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
+        // The tab shown gives the keyboard back to what had it here; what went while
+        // the page was hidden (a drawer, a menu) gives it to the input.
+        Qt.callLater(keyboardBack, "popup")
     }
     onIsCurrentAccountLoadingChanged: tellView()
 

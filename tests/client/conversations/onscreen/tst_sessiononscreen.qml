@@ -476,5 +476,35 @@ Item {
             tryVerify(function () { return chats.inputArea.activeFocus }, 10000)
             chats.fieldClear()
         }
+
+        // A settings drawer left open when the contacts tab is shown: what is typed there
+        // goes nowhere; back on the chat the input has the keyboard and typing sends.
+        function test_9c_aDrawerLeftBehindAnotherTab() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            chats.toggleDrawer()
+            tryVerify(function () { return chats.singleChatDrawer !== null && chats.singleChatDrawer.isShowing() },
+                      10000, "the drawer slid in")
+            tryVerify(function () { return !chats.inputArea.activeFocus }, 10000, "the drawer has the keyboard")
+
+            root.main.selectTab(1)
+            var hidden = "behindthedrawer"
+            verify(e2e.typeIntoFocusWindow(hidden))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            // The drawer lost the keyboard to the tab and has slid out behind it.
+            tryCompare(chats.singleChatDrawer, "_shown", 0, 10000)
+            root.main.selectTab(0)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard again")
+            var typed = "backafterthedrawer"
+            verify(e2e.typeIntoFocusWindow(typed))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(root.bob, typed) === 1 }, 30000)
+            compare(e2e.stored(hidden), 0)
+            wait(300)
+            verify(e2e.shot("20-sent-after-a-drawer-behind-another-tab"))
+        }
     }
 }
