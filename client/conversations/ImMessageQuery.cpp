@@ -101,6 +101,8 @@ QString ImMessageQuery::pageAt(const QString& account, int type, int offset, int
   return QString();
 }
 
+QString ImMessageQuery::message(int id) { return Select(QStringLiteral("id=%1").arg(id)); }
+
 QString ImMessageQuery::fromTime(const QString& account, int type, const QString& sendtime) {
   const QString a = quoted(account);
   const QString since = QStringLiteral(" and sendtime>=") + quoted(sendtime);

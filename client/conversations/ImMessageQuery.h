@@ -75,6 +75,8 @@ class ImMessageQuery {
   static QString pageAfter(const QString& account, int type, const ImPageKey& after, int pageSize);
   // The same rows as page() reached by an offset from the newest row.
   static QString pageAt(const QString& account, int type, int offset, int pageSize);
+  // The one row of that local id.
+  static QString message(int id);
   // Every row from the send time on, newest first (a group also lists rows whose
   // sending group differs).
   static QString fromTime(const QString& account, int type, const QString& sendtime);

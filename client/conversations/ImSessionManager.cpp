@@ -63,6 +63,7 @@ void ImSessionManager::setCurrentSessionId(const QString& sessionId) {
   if (d->currentSessionId == sessionId) return;
   d->currentSessionId = sessionId;
   emit currentSessionIdChanged();
+  updateUserCanSee();
 }
 
 int ImSessionManager::currentSessionType() const { return d->currentSessionType; }
@@ -123,9 +124,15 @@ void ImSessionManager::setHoldsNewest(bool holds) {
   updateUserCanSee();
 }
 
+bool ImSessionManager::showsNewest() const { return d->showsNewest; }
+
 void ImSessionManager::updateUserCanSee() {
-  const bool sees = !d->currentSessionId.isEmpty() && VGlobal::instance()->active() &&
-                    d->chatPageShown && d->viewAtEnd && d->holdsNewest;
+  const bool shows = !d->currentSessionId.isEmpty() && d->viewAtEnd && d->holdsNewest;
+  if (shows != d->showsNewest) {
+    d->showsNewest = shows;
+    emit showsNewestChanged();
+  }
+  const bool sees = shows && VGlobal::instance()->active() && d->chatPageShown;
   if (sees == d->userCanSee) return;
   d->userCanSee = sees;
   emit userCanSeeChanged();
@@ -275,8 +282,49 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
 }
 
 void ImSessionManager::repeatSendMsg(int id) {
+  // Sent again, the message is its conversation's newest: the store says so before the
+  // engine sends it (the answer keeps that place), and the view and the list follow.
+  const bool stored = ImSessionManagerPrivate::storeResent(id);
   ImUiInterface::instance()->RepeatSendMsg(id, "");
-  if (ImMsgEntity* item = getMsgEntity(id)) item->setSendstate(2);
+  ImMsgEntity* item = getMsgEntity(id);
+  if (item) item->setSendstate(2);
+  const QVariantMap map = stored ? storedMessage(id) : QVariantMap();
+  if (map.isEmpty()) return;
+  if (item && d->holdsNewest) {
+    item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
+    moveToEnd(item);
+    ImSessionListManager::instance()->updateData(map, false);
+  } else {
+    // Not shown, or shown in a window around a mention: the newest rows come back
+    // with it as their last.
+    updateDataToView(map);
+  }
+}
+
+QVariantMap ImSessionManager::storedMessage(int id) {
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set = ui->DBSelectSql(ImMessageQuery::message(id).toUtf8().constData());
+  if (set == 0) return {};
+  const QList<QVariantMap> maps = parseSqlParamToMsgs(set);
+  ui->DBRelease(set);
+  return maps.value(0);
+}
+
+void ImSessionManager::moveToEnd(ImMsgEntity* item) {
+  const int from = indexOf(item);
+  const int last = itemCount() - 1;
+  if (from < 0) return;
+  auto rowAt = [this](int row) { return qobject_cast<ImMsgEntity*>(get(row)); };
+  auto labelAfter = [](const ImMsgEntity* previous, ImMsgEntity* row) {
+    row->setShowTime(!previous || ImSessionManagerPrivate::startsAfterGap(previous->sendtime(),
+                                                                          row->sendtime()));
+  };
+  if (from < last) {
+    move(from, last);
+    // The row that took its place follows the one that was before it.
+    labelAfter(from > 0 ? rowAt(from - 1) : nullptr, rowAt(from));
+  }
+  labelAfter(last > 0 ? rowAt(last - 1) : nullptr, item);
 }
 
 void ImSessionManager::recallMsg(int id) { ImUiInterface::instance()->RevokeMsg(id); }

@@ -27,19 +27,24 @@ class ImSessionManager : public ImBaseListModel {
   Q_PROPERTY(
       int unReadMsgCount READ unReadMsgCount WRITE setUnReadMsgCount NOTIFY unReadMsgCountChanged)
   Q_PROPERTY(bool noMoreMsg READ noMoreMsg WRITE setNoMoreMsg NOTIFY noMoreMsgChanged)
-  // Whether the chat page is on screen (its tab current), and whether its view shows
-  // the open conversation's end (placed there, not loading); the page keeps both.
+  // Whether the chat page is on screen (its tab current), and whether its view stands
+  // at the end of the rows it has (placed or left there, not loading): where the view
+  // is, as the page tells it, whatever rows it holds.
   Q_PROPERTY(
       bool chatPageShown READ chatPageShown WRITE setChatPageShown NOTIFY chatPageShownChanged)
   Q_PROPERTY(bool viewAtEnd READ viewAtEnd WRITE setViewAtEnd NOTIFY viewAtEndChanged)
-  // Whether the user can see the open conversation's newest messages: the window
-  // active, the chat page shown and its view at the end. The one rule of the read
-  // marks, the sound and the alert: while it holds, the conversation is read.
-  Q_PROPERTY(bool userCanSee READ userCanSee NOTIFY userCanSeeChanged)
   // Whether the view holds the conversation's newest rows. After the jump to a
   // mention far up it holds a window around the mention, and newer rows come a page
   // at a time (loadNewerMsg) or all at once (showNewest).
   Q_PROPERTY(bool holdsNewest READ holdsNewest NOTIFY holdsNewestChanged)
+  // Whether the view shows the open conversation's newest messages: it stands at its
+  // end and holds the newest rows. Decided here alone; the page reads it to follow
+  // the end as messages come.
+  Q_PROPERTY(bool showsNewest READ showsNewest NOTIFY showsNewestChanged)
+  // Whether the user can see the open conversation's newest messages: the window
+  // active, the chat page shown and its view showing them. The one rule of the read
+  // marks, the sound and the alert: while it holds, the conversation is read.
+  Q_PROPERTY(bool userCanSee READ userCanSee NOTIFY userCanSeeChanged)
   // Paging of the chat view: whether an older page is awaited, and the row that
   // stood at the view's top when it was asked for.
   Q_PROPERTY(bool pageAwaited READ pageAwaited NOTIFY pagingChanged)
@@ -68,6 +73,7 @@ class ImSessionManager : public ImBaseListModel {
   void setViewAtEnd(bool atEnd);
   bool userCanSee() const;
   bool holdsNewest() const;
+  bool showsNewest() const;
   bool pageAwaited() const;
   int pageTopRow() const;
 
@@ -170,6 +176,7 @@ class ImSessionManager : public ImBaseListModel {
   void viewAtEndChanged();
   void userCanSeeChanged();
   void holdsNewestChanged();
+  void showsNewestChanged();
   void pagingChanged();
   void listViewToEnd();
   void updateProgress(int id, int progress);
@@ -190,6 +197,11 @@ class ImSessionManager : public ImBaseListModel {
   explicit ImSessionManager(QList<QObject*>* items);
   ~ImSessionManager() override;
 
+  // A stored message as the history shows it; empty when there is none.
+  QVariantMap storedMessage(int id);
+  // Moves a shown message under the last one, its time label and its follower's
+  // following their new neighbours.
+  void moveToEnd(ImMsgEntity* item);
   QVariantMap buildOneMsg(const QString& toUser, const QString& content, int msgtype, int totype,
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.
@@ -217,8 +229,8 @@ class ImSessionManager : public ImBaseListModel {
   void loadAround(int id, const QString& sendtime);
   // Appends rows read oldest first under those shown; the number of rows added.
   int appendNewer(const QList<QVariantMap>& maps);
-  // Follows a change of what the user can see; the open conversation is read while
-  // the user sees it.
+  // Follows a change of what the view shows and what the user can see; the open
+  // conversation is read while the user sees it.
   void updateUserCanSee();
   // Marks the open conversation read.
   void markOpenRead();

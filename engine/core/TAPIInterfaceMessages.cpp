@@ -88,11 +88,11 @@ int TAPIInterface::RepeatSendMsg(int msgId, const char* path) {
     const int id = found ? msgId : 0;
     if (row.localpath.empty()) {
       Queue(_REQUEST_HTTP_SENDMSGIM, msgId,
-            BuildSendArguments(id, row.touser, row.msgtype, "msg", row.content, row.remark));
+            BuildSendArguments(id, row.touser, row.msgtype, "msg", row.content, row.remark, true));
     } else {
       const std::string file = path && *path ? std::string(path) : row.localpath;
       Queue(_REQUEST_HTTP_SENDMSGFILE, msgId,
-            BuildSendArguments(id, row.touser, row.msgtype, "file", file, row.remark));
+            BuildSendArguments(id, row.touser, row.msgtype, "file", file, row.remark, true));
     }
     return msgId;
   });

@@ -109,9 +109,10 @@ int TMessageService::Send(TAPIPacket* packet, const TArgList& args, int id) {
   }
   const int64_t msgid = reply.msgid;
   const std::string time = reply.time;
+  const bool resent = args.GetInt("resend") == 1;
   const int stored = post.Settle(
-      [id, msgid, time, fileUrl] {
-        if (TSentMessageStore::MarkSent(id, msgid, time, fileUrl)) return int(kSendOk);
+      [id, msgid, time, fileUrl, resent] {
+        if (TSentMessageStore::MarkSent(id, msgid, time, fileUrl, resent)) return int(kSendOk);
         TSentMessageStore::MarkSendFailed(id);
         return int(kSendStoreFailed);
       },

@@ -142,11 +142,11 @@ std::string ReplaceForwardEntries(const std::string& remark, const std::string& 
 
 std::string BuildSendArguments(int localId, const std::string& touser, int msgtype,
                                const std::string& bodyKey, const std::string& bodyValue,
-                               const std::string& remark) {
+                               const std::string& remark, bool resend) {
   return JsonTextCloseObject(
       MakeStringArgument("id", std::to_string(localId)) + MakeStringArgument("touser", touser) +
       MakeIntArgument("msgtype", msgtype) + MakeStringArgument(bodyKey, bodyValue) +
-      MakeStringArgument("remark", remark));
+      MakeStringArgument("remark", remark) + (resend ? MakeIntArgument("resend", 1) : ""));
 }
 
 std::string BuildSendBody(int msgtype, const std::string& touser, const std::string& content,

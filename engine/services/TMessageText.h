@@ -38,10 +38,11 @@ std::string ReplaceForwardEntries(const std::string& remark, const std::string& 
                                   const std::string& targetLogo, const std::string& targetNick);
 
 // The argument text of requests 200201/200202: "id" (decimal text), "touser",
-// "msgtype", then bodyKey ("msg" or "file") with bodyValue, then "remark".
+// "msgtype", then bodyKey ("msg" or "file") with bodyValue, then "remark", and for a
+// message sent again "resend" 1.
 std::string BuildSendArguments(int localId, const std::string& touser, int msgtype,
                                const std::string& bodyKey, const std::string& bodyValue,
-                               const std::string& remark);
+                               const std::string& remark, bool resend = false);
 
 // The send and recall request body: the client fields, "type", "touser", "content",
 // "remark" and "finger". A type outside the table goes out as "msg".

@@ -66,7 +66,7 @@ int TSentMessageStore::InsertSentMessage(int msgtype, const std::string& touser,
 }
 
 int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& time,
-                                const std::string& content) {
+                                const std::string& content, bool resent) {
   if (msgid <= 0 || Trim(time).empty()) return 0;
   // Taken as the inserts take it, so no history download stores the message between
   // the update and the clean-up below.
@@ -74,7 +74,9 @@ int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& t
   TAutoLock dbLock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  std::string sql = "update nq_message set msgid=" + Num(msgid) + ",sendtime=" + SqlQuoted(time) +
+  const std::string serverTime = SqlQuoted(time);
+  std::string sql = "update nq_message set msgid=" + Num(msgid) +
+                    ",sendtime=" + (resent ? "max(sendtime," + serverTime + ")" : serverTime) +
                     ",sendstate=" + Num(kSendStateSent);
   if (!content.empty()) sql += ",content=" + SqlQuoted(content);
   sql += " where id=" + Num(localId);
@@ -88,9 +90,9 @@ int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& t
                              ") and touser=(select touser from nq_message where id=" + id + ")";
   db->Exec("update nq_messagenew set msgid=" + id + " where msgid in (" + copies + ")");
   db->Exec("delete from nq_message where id in (" + copies + ")");
-  // The conversation whose latest message this is takes the server's time.
-  db->Exec("update nq_messagenew set crtime=" + SqlQuoted(time) + " where msgid=" + Num(localId) +
-           " and isservice=0");
+  // The conversation whose latest message this is takes the row's time.
+  db->Exec("update nq_messagenew set crtime=(select sendtime from nq_message where id=" + id +
+           ") where msgid=" + id + " and isservice=0");
   return 1;
 }
 

@@ -17,10 +17,12 @@ class TSentMessageStore {
   static int InsertSentMessage(int msgtype, const std::string& touser, const std::string& content,
                                const std::string& localpath, const std::string& remark, int fwflag);
   // State "sent" with the server's id and time (and the download URL as content
-  // when not empty); the conversation takes the server time. 1 when the row was
-  // written, 0 when msgid or time is missing or nothing was written.
+  // when not empty); the conversation takes the row's time. A resent row keeps its
+  // stored time when that is the later: the resend put it after its conversation's
+  // newest row. 1 when the row was written, 0 when msgid or time is missing or
+  // nothing was written.
   static int MarkSent(int localId, int64_t msgid, const std::string& time,
-                      const std::string& content);
+                      const std::string& content, bool resent = false);
   // State "failed"; 1 when the statement ran.
   static int MarkSendFailed(int localId);
   // Sets revokeflag on the row; 1 when a row was written.

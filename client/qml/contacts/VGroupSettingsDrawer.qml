@@ -38,6 +38,10 @@ FocusScope {
     readonly property string titleText: headerPart.item !== null ? headerPart.item.titleText : ""
     readonly property string codeText: headerPart.item !== null ? headerPart.item.codeText : ""
 
+    // Given by the page that shows the drawer: gives the keyboard to what is shown once
+    // the drawer has slid out.
+    property var keyboardBack: null
+
     signal waring(string waringInfo)
     // After a mute answer, with the group whose switch was clicked.
     signal updateCurrentGroupMuteValue(string groupid)
@@ -207,6 +211,7 @@ FocusScope {
     Behavior on _shown {
         NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
     }
+    on_ShownChanged: if (_shown === 0 && keyboardBack) keyboardBack("popup")
 
     // A click elsewhere in the chat area takes the focus and closes the drawer. A
     // window the drawer opened (a picker, a file dialog) takes the window's focus

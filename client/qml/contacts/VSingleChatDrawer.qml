@@ -18,6 +18,9 @@ FocusScope {
     property bool _opening: false
     // The person whose block request is out, empty when none.
     property string _blockPendingFor: ""
+    // Given by the page that shows the drawer: gives the keyboard to what is shown once
+    // the drawer has slid out.
+    property var keyboardBack: null
 
     function open(peer) {
         // A change still waiting goes out for the person it was made for.
@@ -47,6 +50,7 @@ FocusScope {
     Behavior on _shown {
         NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
     }
+    on_ShownChanged: if (_shown === 0 && keyboardBack) keyboardBack("popup")
 
     // A click elsewhere in the chat area takes the focus. A window of its own (a
     // picker the drawer asked for) takes the window's focus instead, which leaves the

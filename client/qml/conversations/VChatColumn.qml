@@ -20,14 +20,15 @@ Item {
     // Whether a conversation is open, and whether it is a group.
     readonly property bool hasConversation: page !== null && page.currentAccount !== ""
     readonly property bool isGroup: page !== null && page.isGroup
-    // The view follows the end of the conversation until the user scrolls away.
+    // The view follows the end of its rows until the user scrolls away.
     property bool followsEnd: true
     onFollowsEndChanged: if (page) page.tellView()
 
-    // Whether new messages are in sight: the view holds the newest rows and follows
-    // or stands at its end (under a window around a mention its end is no newest).
+    // Whether the view stands at the end of the rows it has: following it or there.
+    // Whether that end is the conversation's newest the manager decides
+    // (sessionManager.showsNewest): under a window around a mention it is not.
     function standsAtEnd() {
-        return sessionManager.holdsNewest && (followsEnd || sessionListView.atYEnd)
+        return followsEnd || sessionListView.atYEnd
     }
 
     // Restarted on every switch of conversation: rows are being built, then the
@@ -102,6 +103,12 @@ Item {
         var row = sessionManager.settlePage()
         if (row >= 0)
             sessionListView.positionViewAtIndex(row, ListView.Beginning)
+    }
+
+    // A failed message sent again stands at the end of the chat: the view goes there.
+    function resend(id) {
+        sessionManager.repeatSendMsg(id)
+        positionViewAtEnd()
     }
 
     function warningText() {
@@ -238,7 +245,8 @@ Item {
             return
         if (page.isGroup) {
             if (page.groupSettingsDrawer === null) {
-                page.groupSettingsDrawer = page._make("VGroupSettingsDrawer.qml", drawerHost)
+                page.groupSettingsDrawer = page._make("VGroupSettingsDrawer.qml", drawerHost,
+                                                      { "keyboardBack": page.keyboardBack })
                 if (page.groupSettingsDrawer === null)
                     return
                 if (page.groupSettingsDrawer.waring)
@@ -260,7 +268,8 @@ Item {
                 page.groupSettingsDrawer.open(page.currentAccount)
         } else {
             if (page.singleChatDrawer === null) {
-                page.singleChatDrawer = page._make("VSingleChatDrawer.qml", drawerHost)
+                page.singleChatDrawer = page._make("VSingleChatDrawer.qml", drawerHost,
+                                                   { "keyboardBack": page.keyboardBack })
                 if (page.singleChatDrawer === null)
                     return
             }
@@ -530,13 +539,15 @@ Item {
                     onFileOpenOptionsClicked: chatColumn.showFileOptions(mouseX, mouseY, filePath)
                     onTranslationUpdated: chatColumn.translationArrived(index)
                     onFileOpenFailed: chatColumn.warn(VTr.openFailed)
+                    onResendClicked: chatColumn.resend(id)
                 }
 
-                onContentYChanged: chatColumn.followsEnd = atYEnd && sessionManager.holdsNewest
-                // A view that follows the end goes where the end moved (rows built or
-                // reused for another message, a picture loaded).
+                onContentYChanged: chatColumn.followsEnd = atYEnd
+                // A view that shows the newest messages goes where the end moved (rows
+                // built or reused for another message, a picture loaded). Under a window
+                // the end stays: newer rows come a page at a time.
                 function _followEnd() {
-                    if (chatColumn.followsEnd && chatColumn._shortOfEnd() && !moving) {
+                    if (sessionManager.showsNewest && chatColumn._shortOfEnd() && !moving) {
                         chatColumn._endTries = 0
                         Qt.callLater(chatColumn._keepAtEnd)
                     }

@@ -148,7 +148,7 @@ Item {
     function showAtSomebody() {
         if (!page.isGroup)
             return
-        page.fieldFocus()
+        page.keyboardBack()
         if (page.atSomebodyPopup === null)
             page.atSomebodyPopup = page._make("VAtSomebodyPopupWindow.qml", popupHost, { "members": atSearchUserManager })
         if (page.atSomebodyPopup === null)
@@ -186,7 +186,7 @@ Item {
         var place = button.mapToGlobal(button.width / 2, 0)
         emoji.x = place.x - emoji.width / 2
         emoji.y = place.y - emoji.height
-        emoji.done.connect(_takeKeyboardBack)
+        emoji.done.connect(function () { page.keyboardBack("window") })
         // A new picker each time: the closed one goes.
         emoji.closed.connect(function () { emoji.destroy() })
         emoji.show()
@@ -224,17 +224,6 @@ Item {
 
     property bool _windowWasShown: true
 
-    // After a popup or the capture the user goes on typing. Without a window manager
-    // nobody gives this window the keyboard back (nor when it was hidden and shown
-    // again), so it asks for it itself; activation waits until the window is mapped.
-    function _takeKeyboardBack() {
-        var window = Window.window
-        if (window !== null && window.visible)
-            window.requestActivate()
-        if (field)
-            field.forceActiveFocus()
-    }
-
     // The capture's window went from over the capture button, where the pointer often
     // still stands: the hover that the window coming back reports is no user's, and
     // its menu would take the keyboard from the field. The menu opens again once the
@@ -242,7 +231,7 @@ Item {
     property bool _holdShotMenu: false
     function _captureEnded() {
         _holdShotMenu = true
-        _takeKeyboardBack()
+        page.keyboardBack("window")
     }
 
     function _restoreWindow() {
@@ -281,7 +270,9 @@ Item {
         onAccepted: {
             for (var i = 0; i < fileUrls.length; ++i)
                 inputPane.sendFile(fileUrls[i])
+            page.keyboardBack("window")
         }
+        onRejected: page.keyboardBack("window")
     }
 
     Row {
@@ -378,13 +369,16 @@ Item {
     VScreenshotMenu {
         id: screenshotMenu
 
+        onClosed: page.keyboardBack("popup")
         onScreenshot: inputPane.startScreenshot(false)
         onScreenshotWithoutTesmoChat: inputPane.startScreenshot(true)
     }
 
+    // Only while the chat page is on screen: a window shortcut fires on whatever tab
+    // is shown.
     Shortcut {
         sequence: "Alt+S"
-        enabled: inputPane.hasConversation && screenshotButton.enabled
+        enabled: inputPane.hasConversation && page.visible && screenshotButton.enabled
                  && !vGlobal.dialogShowing
         onActivated: {
             var window = Window.window
@@ -479,6 +473,7 @@ Item {
         function onShowAtSomebody() { inputPane.showAtSomebody() }
         function onNeedAtSomebody(somebody) { inputPane.needAtSomebody(somebody) }
         function onCloseAtSomebody() { inputPane.closeAtSomebody() }
+        function onMenuClosed() { page.keyboardBack("popup") }
         function onActiveFocusChanged() {
             if (!inputPane.field.activeFocus)
                 inputPane.closeAtSomebody()
@@ -581,7 +576,10 @@ Item {
             if (inputPane.field)
                 page.fieldInsert(VSettings.plainTextToHtmlTextBase(inputPane.field, text, false, false))
         }
-        function onEscapePressed() { inputPane.closeAtSomebody() }
+        function onEscapePressed() {
+            if (page.visible)
+                inputPane.closeAtSomebody()
+        }
         function onSyncToContactsCheckedConfirmOKClicked() { page.syncChecked = true }
     }
 }

@@ -22,7 +22,7 @@ VSendFrame {
     side: Component {
         VFailedMark {
             visible: frame.msg.sendstate === 0
-            onClicked: sessionManager.repeatSendMsg(frame.msg.id)
+            onClicked: frame.resend()
         }
     }
     below: Component {

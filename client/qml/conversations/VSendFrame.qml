@@ -17,6 +17,15 @@ Item {
     property Component below: null
     readonly property alias contentItem: contentLoader.item
 
+    // Sends the failed message again, through the row where there is one: the
+    // message goes to the end of the chat, and the chat with it.
+    function resend() {
+        if (row && row.resendClicked)
+            row.resendClicked(msg.id)
+        else
+            sessionManager.repeatSendMsg(msg.id)
+    }
+
     width: row && row.view ? row.view.width : (parent ? parent.width : 600)
     height: Math.max(logo.height, contentLoader.height + belowLoader.height)
 
@@ -53,7 +62,7 @@ Item {
         }
         VFailedMark {
             visible: frame.sendMarks && frame.msg.sendstate === 0
-            onClicked: sessionManager.repeatSendMsg(frame.msg.id)
+            onClicked: frame.resend()
         }
     }
 

@@ -36,6 +36,8 @@ Item {
     signal fileOpenFailed()
     // The item's translation arrived or changed.
     signal translationUpdated()
+    // The failed mark of the user's own message was clicked: send it again.
+    signal resendClicked(int id)
 
     height: (timeShown ? 54 : 0) + (content.item ? content.item.height : 0) + 24
 

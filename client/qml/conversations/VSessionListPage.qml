@@ -152,22 +152,48 @@ Item {
             inputArea.clear()
     }
 
-    // The field takes the keyboard while the page is shown; on a hidden page it only
-    // becomes the page's focus, taken when the page is shown again.
-    function fieldFocus() {
-        if (!inputArea)
+    // The one way the keyboard comes to the chat page's input. Called bare when the page
+    // itself gives it (a conversation opened, text put into the field); with `ended`
+    // when what held the keyboard went: "popup" (a menu, a picker or a drawer of the
+    // page, the alert) or "window" (the emoji picker or the capture, windows of their
+    // own). While the page is shown the input takes the keyboard; after an end, only
+    // when nothing else took it meanwhile (a popup still open, a field outside the
+    // chat column). A hidden page takes nothing: shown again, it asks once more. After
+    // a window, without a window manager nobody hands this window the keyboard back,
+    // nor when it was hidden and shown again, so it asks for it (activation waits
+    // until it is mapped).
+    function keyboardBack(ended) {
+        var window = Window.window
+        if (ended === "window" && window && window.visible && !window.active)
+            window.requestActivate()
+        if (!inputArea || currentAccount === "" || !visible)
             return
-        if (visible)
-            inputArea.forceActiveFocus()
-        else
-            inputArea.focus = true
+        if (ended !== undefined && _keyboardTakenMeanwhile(window ? window.activeFocusItem : null))
+            return
+        inputArea.forceActiveFocus()
+    }
+
+    // Whether the keyboard went to something shown other than the chat column, the tab
+    // or window holding the page, or what is gone.
+    function _keyboardTakenMeanwhile(holder) {
+        if (!holder || !holder.visible)
+            return false
+        for (var item = holder; item; item = item.parent) {
+            if (item === chatColumn)
+                return false
+        }
+        for (var up = sessionListPage; up; up = up.parent) {
+            if (up === holder)
+                return false
+        }
+        return true
     }
 
     function fieldInsert(html) {
         if (!inputArea)
             return
         inputArea.insert(inputArea.cursorPosition, html)
-        fieldFocus()
+        keyboardBack()
     }
 
     readonly property bool sendEnabled: inputArea !== null && inputArea !== undefined
@@ -203,7 +229,7 @@ Item {
             inputArea.append(draft)
             inputArea.cursorPosition = inputArea.length
         }
-        fieldFocus()
+        keyboardBack()
         chatColumn.restartLoading()
         if (account !== "") {
             currentUid = String(contactsManager.getUserid(account))
@@ -270,7 +296,7 @@ Item {
         }
         if (item.totype === 1 && item.groupstate === 1)
             vGlobal.notGroupMember()
-        fieldFocus()
+        keyboardBack()
     }
 
     function _openFromOutside(account, isGroup, name, icon) {
@@ -335,9 +361,10 @@ Item {
         removeSession(sessionListManager.getSessionAccount(index))
     }
     // Tells the manager what this page shows: whether it is on screen and whether its
-    // view shows the open conversation's end. From these and the window's activity
-    // the manager decides whether the user sees the conversation, which reads it and
-    // keeps the sound and the alert away. Only the page on screen speaks.
+    // view stands at its end. From these, the rows it holds and the window's activity
+    // the manager decides whether the view shows the newest messages and whether the
+    // user sees them, which reads the conversation and keeps the sound and the alert
+    // away. Only the page on screen speaks.
     function tellView() {
         if (!visible)
             return
@@ -352,32 +379,14 @@ Item {
             return
         }
         tellView()
-        if (chatColumn.followsEnd)
+        if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
+        // The tab shown gives the keyboard back to what had it here; what went while
+        // the page was hidden (a drawer, a menu) gives it to the input.
+        Qt.callLater(keyboardBack, "popup")
     }
     onIsCurrentAccountLoadingChanged: tellView()
 
-    // A settings drawer or the alert gone leaves the keyboard with the field the user
-    // sees. What took the keyboard away from the chat column meanwhile (a popup, the
-    // alert, the search field) keeps it.
-    onDrawerShowingChanged: {
-        if (!drawerShowing)
-            Qt.callLater(_fieldAfterCover)
-    }
-    function _fieldAfterCover() {
-        if (drawerShowing || !visible || currentAccount === "")
-            return
-        var window = Window.window
-        var holder = window ? window.activeFocusItem : null
-        for (var item = holder; item; item = item.parent) {
-            if (item === chatColumn) {
-                fieldFocus()
-                return
-            }
-        }
-        if (!holder)
-            fieldFocus()
-    }
     Component.onDestruction: {
         if (visible)
             sessionManager.chatPageShown = false
@@ -463,6 +472,7 @@ Item {
     VSessionListMenu {
         id: sessionListMenu
 
+        onClosed: sessionListPage.keyboardBack("popup")
         onDeleteChatTriggered: {
             if (currentAccount !== "")
                 sessionListPage.removeSession(currentAccount)
@@ -501,23 +511,21 @@ Item {
             if (index >= 0)
                 sessionList.positionViewAtIndex(index, ListView.Beginning)
         }
-        function onAddGroupMembersSuccessed() { sessionListPage.fieldFocus() }
-        function onDeleteGroupMembersSuccessed() { sessionListPage.fieldFocus() }
+        function onAddGroupMembersSuccessed() { sessionListPage.keyboardBack() }
+        function onDeleteGroupMembersSuccessed() { sessionListPage.keyboardBack() }
         function onForwardFinished() { chatColumn.placeAtEndSoon() }
         function onAlertMessageShowingChanged() {
             if (!vGlobal.alertMessageShowing)
-                Qt.callLater(sessionListPage._fieldAfterCover)
+                Qt.callLater(sessionListPage.keyboardBack, "popup")
         }
     }
 
     Connections {
         target: sessionManager
         function onListViewToEnd() {
-            if (chatColumn.standsAtEnd())
+            if (sessionManager.showsNewest)
                 chatColumn.placeAtEndSoon()
         }
-        function onCurrentSessionIdChanged() { sessionListPage.tellView() }
-        function onHoldsNewestChanged() { sessionListPage.tellView() }
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)
                 return
@@ -574,13 +582,19 @@ Item {
         ignoreUnknownSignals: true
         function onSaveAsTriggered() { sessionListPage.saveAsFromMenu() }
         // A closed menu keeps no keyboard: the input takes it back.
-        function onClosed() { sessionListPage.fieldFocus() }
+        function onClosed() { sessionListPage.keyboardBack("popup") }
     }
 
     Connections {
         target: sessionListPage.fileOpenOptionsMenu
         ignoreUnknownSignals: true
-        function onClosed() { sessionListPage.fieldFocus() }
+        function onClosed() { sessionListPage.keyboardBack("popup") }
+    }
+
+    Connections {
+        target: sessionListPage.translationSwitchPopup
+        ignoreUnknownSignals: true
+        function onClosed() { sessionListPage.keyboardBack("popup") }
     }
 
     // The open row's at-flag brings the banner up.

@@ -30,6 +30,8 @@ TextArea {
     signal needAtSomebody(string somebody)
     signal closeAtSomebody()
     signal showAtSomebody()
+    // The field's own menu closed.
+    signal menuClosed()
 
     // The plain text (pictures count as one character each).
     function plainText() {
@@ -277,6 +279,7 @@ TextArea {
         }
         function onDelTriggered() { textArea._removeSelection() }
         function onSelectAllTriggered() { textArea.selectAll() }
+        function onClosed() { textArea.menuClosed() }
     }
 
     MouseArea {

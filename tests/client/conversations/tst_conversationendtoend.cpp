@@ -5,8 +5,9 @@
 // of the friend's), a picture and a file sent through the upload to the server's
 // file store, and a picture, a file, a voice and a video message received,
 // downloaded into the account's folders and shown again from the database, a group
-// recall by an outsider that stays refused after a reopen, and a manager's recall
-// that stands after the manager became a plain member.
+// recall by an outsider that stays refused after a reopen, a manager's recall
+// that stands after the manager became a plain member, and a text that failed while
+// the server was down and, sent again, stands as its conversation's newest.
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -101,6 +102,8 @@ class TestConversationEndToEnd : public QObject {
   QTemporaryDir m_dir;
   StubPing::Stub m_ping;
   LocalServerProcess m_server;
+  // The same server started again on its state, after it was down.
+  LocalServerProcess m_restarted;
   int m_syncStatus = -1;
   int m_sentId = 0;
   int m_firstPage = 0;
@@ -129,6 +132,7 @@ class TestConversationEndToEnd : public QObject {
   void cleanupTestCase() {
     ImUiInterface::instance()->releaseInterface();
     QCOMPARE(m_server.Stop(), 0);
+    if (m_restarted.Running()) QCOMPARE(m_restarted.Stop(), 0);
   }
 
   void listAfterLogin() {
@@ -597,6 +601,68 @@ class TestConversationEndToEnd : public QObject {
     Chat()->entrySession(kGroup, 1);
     QVERIFY(!textShown());
     QVERIFY(noticeShown());
+  }
+
+  // A text sent while the server is down fails; once it is back another text goes
+  // out. The failed one sent again is the conversation's newest: last in the chat,
+  // on the conversation's row and in the store, also once the server has answered,
+  // after the chat is opened again and after a restart.
+  void resentMessageBecomesTheNewest() {
+    Chat()->entrySession(kSecond, 0);
+    PlacedAtTheEnd();
+    QCOMPARE(m_server.Stop(), 0);
+    const QString failedText = QStringLiteral("written while the server was down");
+    Chat()->sendTextMsg(kSecond, failedText);
+    ImMsgEntity* failed = LastChatRow();
+    QCOMPARE(failed->content(), failedText);
+    const int id = failed->id();
+    QTRY_COMPARE_WITH_TIMEOUT(failed->sendstate(), 0, kWaitMs);
+    QVERIFY2(m_restarted.Start({"--world", kWorld, "--state",
+                                m_dir.filePath(QStringLiteral("state")).toStdString()}),
+             m_restarted.Errors().c_str());
+    const QString laterText = QStringLiteral("written once it was back");
+    Chat()->sendTextMsg(kSecond, laterText);
+    ImMsgEntity* later = LastChatRow();
+    QTRY_COMPARE_WITH_TIMEOUT(later->sendstate(), 1, kWaitMs);
+    QCOMPARE(List()->getSession(kSecond)->content(), laterText);
+
+    const auto newestStored = [] {
+      const QList<QVariantMap> rows = Chat()->queryMessages(kSecond, 0, 0, 1);
+      return rows.isEmpty() ? -1 : rows.first().value(QStringLiteral("id")).toInt();
+    };
+    const auto latestOfTheRow = [] {
+      return StoredValue(QStringLiteral("select msgid from nq_messagenew where account=") +
+                         ImMessageQuery::quoted(kSecond))
+          .toInt();
+    };
+    const auto newestEverywhere = [&](const char* when) {
+      QVERIFY2(LastChatRow() && LastChatRow()->id() == id, when);
+      QVERIFY2(List()->getSession(kSecond)->content() == failedText, when);
+      QVERIFY2(List()->getSession(kSecond)->id() == id, when);
+      QVERIFY2(latestOfTheRow() == id, when);
+      QVERIFY2(newestStored() == id, when);
+    };
+
+    const int rows = Chat()->itemCount();
+    Chat()->repeatSendMsg(id);
+    QCOMPARE(Chat()->itemCount(), rows);
+    QCOMPARE(failed->sendstate(), 2);
+    newestEverywhere("sent again");
+    QCOMPARE(List()->getSessionAccount(0), kSecond);
+    QTRY_COMPARE_WITH_TIMEOUT(failed->sendstate(), 1, kWaitMs);
+    newestEverywhere("answered");
+
+    Chat()->entrySession(kFriend, 0);
+    Chat()->entrySession(kSecond, 0);
+    newestEverywhere("opened again");
+    QCOMPARE(LastChatRow()->sendstate(), 1);
+
+    // A restart: the list and the chat are read from the store again.
+    Chat()->entrySession(kFriend, 0);
+    List()->initData();
+    QTRY_VERIFY_WITH_TIMEOUT(List()->getSession(kSecond), kWaitMs);
+    Chat()->entrySession(kSecond, 0);
+    newestEverywhere("after a restart");
   }
 };
 

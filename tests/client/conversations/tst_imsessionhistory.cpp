@@ -449,6 +449,41 @@ class TestImSessionHistory : public QObject {
     QTRY_VERIFY((manager()->doLoadMoreHistory(true), manager()->getMsgIndexByid(ids.first()) == 0));
   }
 
+  // Whether the view shows the newest messages is decided here alone: the page tells
+  // where the view stands, the manager knows which rows it holds. At the end of a
+  // window around a far mention the view shows no newest, and the user sees none;
+  // once the newer pages reach the newest rows it does.
+  void theViewShowsTheNewestOnlyAtTheEndOfTheNewestRows() {
+    QList<int> ids;
+    for (int i = 0; i < 200; ++i) ids << Insert({kPeer, kMe, 0, 60 * i});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set atflag=1 where id=%1").arg(ids.at(10))));
+    VGlobal::instance()->setActive(true);
+    manager()->setChatPageShown(true);
+    manager()->entrySession(kPeer, 0);
+    QSignalSpy shows(manager(), &ImSessionManager::showsNewestChanged);
+    QVERIFY(!manager()->showsNewest());
+    manager()->setViewAtEnd(true);
+    QVERIFY(manager()->showsNewest());
+    QVERIFY(manager()->userCanSee());
+
+    QVERIFY(manager()->getToLastAtMessage() >= 0);
+    QVERIFY(!manager()->holdsNewest());
+    QVERIFY(manager()->viewAtEnd());
+    QVERIFY(!manager()->showsNewest());
+    QVERIFY(!manager()->userCanSee());
+    for (int guard = 0; guard < 10 && !manager()->holdsNewest(); ++guard) manager()->loadNewerMsg();
+    QVERIFY(manager()->holdsNewest());
+    QCOMPARE(ViewIds().last(), ids.last());
+    QVERIFY(manager()->showsNewest());
+    QVERIFY(manager()->userCanSee());
+
+    manager()->setViewAtEnd(false);
+    QVERIFY(!manager()->showsNewest());
+    QVERIFY(!manager()->userCanSee());
+    QCOMPARE(shows.count(), 4);
+  }
+
   // A mention far up (5,000 rows) is shown in a window of its own: a page up to it
   // and a page after it, however far up it is, instead of every row from it to now.
   // The newer rows come a page at a time as the view goes down, the newest page at

@@ -2,7 +2,8 @@
 // demo world, driven as a person would: log in, open a conversation, send a text
 // and a picture, see the scripted friend's reply, recall, let texts arrive behind
 // the main window's contacts tab, type there and on the chat tab after a message's
-// menu, with keys going where the keyboard really is. Under a virtual X server
+// menu, press the chat's shortcuts and keys behind the contacts tab (none acts), with
+// keys going where the keyboard really is. Under a virtual X server
 // the screen is kept after each step (artefacts/conversations).
 #include <QGuiApplication>
 #include <QImage>
@@ -61,7 +62,16 @@ class OnScreenFixture : public QObject {
   Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) const {
     return ClientTest::TypeIntoFocusWindow(text);
   }
-  Q_INVOKABLE bool keyIntoFocusWindow(int key) const { return ClientTest::KeyIntoFocusWindow(key); }
+  Q_INVOKABLE bool keyIntoFocusWindow(int key, int modifiers = 0) const {
+    return ClientTest::KeyIntoFocusWindow(key, modifiers);
+  }
+
+  // Stored messages, to anyone, with exactly this text.
+  Q_INVOKABLE int stored(const QString& content) const {
+    return ImUiInterface::instance()->getDataCount(
+        QStringLiteral("select id from nq_message where content=") +
+        ImMessageQuery::quoted(content));
+  }
 
   // A picture file to send; its path.
   Q_INVOKABLE QString picture(const QString& name) const {

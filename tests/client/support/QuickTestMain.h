@@ -67,16 +67,17 @@ inline bool TypeIntoFocusWindow(const QString& text) {
   return true;
 }
 
-// One key pressed and released where the keyboard is.
-inline bool KeyIntoFocusWindow(int key) {
+// One key pressed and released where the keyboard is, with the modifiers held.
+inline bool KeyIntoFocusWindow(int key, int modifiers = Qt::NoModifier) {
   QWindow* window = QGuiApplication::focusWindow();
   if (!window) return false;
+  const auto held = static_cast<Qt::KeyboardModifiers>(modifiers);
   QPointer<QWindow> pressed = window;
-  QTest::keyPress(window, static_cast<Qt::Key>(key));
+  QTest::keyPress(window, static_cast<Qt::Key>(key), held);
   // The key may close the window it went to; its release then goes where the keyboard
   // went.
   QWindow* now = pressed ? pressed.data() : QGuiApplication::focusWindow();
-  if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key));
+  if (now) QTest::keyRelease(now, static_cast<Qt::Key>(key), held);
   return true;
 }
 

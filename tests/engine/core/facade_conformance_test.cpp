@@ -496,14 +496,17 @@ TEST_F(FacadeConformanceTest, QueuedPacketsCarryTheirCodeIdAndTexts) {
     EXPECT_EQ(s->s3, e.s3);
   }
   // A forward carries the stored text to the new receiver under the copy's id; a
-  // resend of a file message carries the stored file under the stored id.
+  // resend of a file message carries the stored file under the stored id, marked as
+  // sent again.
   const Seen* fw = find(_REQUEST_HTTP_SENDMSGIM, forward, 0);
   ASSERT_NE(fw, nullptr);
   EXPECT_NE(fw->s1.find("\"touser\": \"3@a.test\""), std::string::npos) << fw->s1;
   EXPECT_NE(fw->s1.find("\"msg\": \"hi\""), std::string::npos) << fw->s1;
   const Seen* again = find(_REQUEST_HTTP_SENDMSGFILE, picture, 1);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->s1, find(_REQUEST_HTTP_SENDMSGFILE, picture, 0)->s1);
+  const std::string first = find(_REQUEST_HTTP_SENDMSGFILE, picture, 0)->s1;
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(again->s1, first.substr(0, first.size() - 1) + ",\"resend\": 1}");
 }
 
 }  // namespace

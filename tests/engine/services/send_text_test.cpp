@@ -114,4 +114,50 @@ TEST_F(SendTextTest, ResendPostsTheStoredTextAgain) {
   EXPECT_EQ(storetest::SelectOne(api, "select count(*) from nq_message"), "1");
 }
 
+// The program puts a message it sends again after its conversation's newest row:
+// the server's answer, whose time may be no later than that row's, leaves it there.
+// A first send takes the server's time, whatever the row held.
+TEST_F(SendTextTest, AResendsAnswerKeepsThePlaceTheResendGaveIt) {
+  im.SetTime("2024-06-01 12:00:00");
+  im.ScriptNext({FakeImHttpPaths::Answer::kCode, -3});
+  const int failed = api.SendMsgIM(kPeer, 0, "failed first", "{}");
+  EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, failed).a, -3);
+  const int newer = api.SendMsgIM(kPeer, 0, "went out", "{}");
+  EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, newer).a, 0);
+  EXPECT_EQ(Column(newer, "sendtime"), "2024-06-01 12:00:00");
+
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::string server;
+    std::string kept;
+  } cases[] = {
+      {"the server's time no later", "2024-06-01 12:00:01", "2024-06-01 12:00:00",
+       "2024-06-01 12:00:01"},
+      {"the server's time later", "2024-06-01 12:00:01", "2024-06-01 12:00:05",
+       "2024-06-01 12:00:05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(api.DBExecSql(("update nq_message set sendtime='" + c.stored +
+                             "', sendstate=2 where id=" + std::to_string(failed))
+                                .c_str()),
+              1);
+    ASSERT_EQ(api.DBExecSql(("update nq_messagenew set msgid=" + std::to_string(failed) +
+                             ", crtime='" + c.stored + "' where account='" + kPeer + "'")
+                                .c_str()),
+              1);
+    im.SetTime(c.server);
+    CallbackRecorder::Get().Clear();
+    EXPECT_EQ(api.RepeatSendMsg(failed, ""), failed);
+    EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, failed).a, 0);
+    EXPECT_EQ(Column(failed, "sendstate"), "1");
+    EXPECT_EQ(Column(failed, "sendtime"), c.kept);
+    EXPECT_EQ(
+        storetest::SelectOne(api, "select msgid||' '||crtime from nq_messagenew where account='" +
+                                      std::string(kPeer) + "'"),
+        std::to_string(failed) + " " + c.kept);
+  }
+}
+
 }  // namespace

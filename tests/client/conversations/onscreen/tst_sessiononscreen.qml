@@ -353,5 +353,158 @@ Item {
             wait(300)
             verify(e2e.shot("16-sent-after-the-menu"))
         }
+
+        // Whether the hidden chat did anything: a capture or the mention picker shown,
+        // the field changed, or a message sent.
+        function chatStayedStill(chats, fieldText, rows) {
+            verify(chats.screenshot === null || !chats.screenshot.visible, "no capture")
+            verify(chats.atSomebodyPopup === null || !chats.atSomebodyPopup.visible, "no mention picker")
+            verify(root.main.visible, "the main window stays")
+            compare(chats.fieldPlain(), fieldText)
+            compare(sessionManager.itemCount, rows)
+        }
+
+        // A capture the old program started for the hidden chat: cancelled, so the
+        // window comes back and the next step starts as it should.
+        function endCapture(chats) {
+            if (chats.screenshot !== null && chats.screenshot.visible)
+                chats.screenshot.cancel()
+            tryVerify(function () { return root.main.visible }, 10000)
+            root.main.requestActivate()
+            tryCompare(root.main, "active", true, 10000)
+        }
+
+        // Alt+S on the contacts tab with Bob's chat open starts no capture for the hidden
+        // chat, and what follows (Escape, a word, Return) goes to the tab on screen:
+        // nothing is sent or stored. Back on the chat tab, typing sends.
+        function test_9_aHiddenChatsCaptureShortcutDoesNothing() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            var rows = sessionManager.itemCount
+
+            root.main.selectTab(1)
+            verify(!chats.inputArea.activeFocus)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_S, Qt.AltModifier))
+            // A capture would show within 100 ms and take the keyboard.
+            wait(600)
+            verify(e2e.shot("17-alt-s-on-the-contacts-tab"))
+            var noCapture = chats.screenshot === null || !chats.screenshot.visible
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return root.main.visible }, 10000, "the main window is shown")
+            var hidden = "capturedword"
+            verify(e2e.typeIntoFocusWindow(hidden))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            wait(1000)
+            verify(e2e.shot("18-typed-after-alt-s-on-the-contacts-tab"))
+            verify(noCapture, "no capture started for the hidden chat")
+            compare(e2e.sentTo(root.bob, hidden), 0)
+            compare(e2e.stored(hidden), 0)
+            compare(root.main.currentTab, 1)
+            chatStayedStill(chats, "", rows)
+
+            root.main.selectTab(0)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard again")
+            var typed = "backonthechat"
+            verify(e2e.typeIntoFocusWindow(typed))
+            compare(chats.fieldPlain(), typed)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(root.bob, typed) === 1 }, 30000)
+            var sent = lastWhere(function (item) { return item.sendflag === 1 && item.content === typed })
+            verify(sent !== null)
+            tryCompare(sent, "sendstate", 1, 30000)
+            wait(300)
+            verify(e2e.shot("19-sent-back-on-the-chat"))
+        }
+
+        // Every shortcut and key of the chat page: with a chat open and text left in its
+        // field, none of them acts while the contacts tab is shown. The page has no
+        // search or emoji key: the emoji picker and the file chooser open by their
+        // buttons only.
+        function test_9b_noKeyOfTheChatActsOnAnotherTab_data() {
+            return [
+                { tag: "Alt+S, the capture", key: Qt.Key_S, modifiers: Qt.AltModifier },
+                { tag: "Return, send", key: Qt.Key_Return },
+                { tag: "Enter, send", key: Qt.Key_Enter },
+                { tag: "Ctrl+Return, a line break", key: Qt.Key_Return, modifiers: Qt.ControlModifier },
+                { tag: "Ctrl+V, paste", key: Qt.Key_V, modifiers: Qt.ControlModifier },
+                { tag: "Ctrl+C, copy the selection", key: Qt.Key_C, modifiers: Qt.ControlModifier, select: true },
+                { tag: "Up, the mention picker", key: Qt.Key_Up, group: true },
+                { tag: "Down, the mention picker", key: Qt.Key_Down, group: true },
+                { tag: "Backspace, a mention", key: Qt.Key_Backspace, group: true },
+                { tag: "Escape, the mention picker", key: Qt.Key_Escape, group: true },
+                { tag: "@, the mention picker", text: "@", group: true },
+                { tag: "typing", text: "typed" }
+            ]
+        }
+
+        function test_9b_noKeyOfTheChatActsOnAnotherTab(data) {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            if (data.group === true)
+                chats.openSession("300001@group.tesmo.local", true)
+            else
+                chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            chats.fieldClear()
+            var left = "keep @Bob"
+            verify(e2e.typeIntoFocusWindow(left))
+            if (data.select === true)
+                chats.inputArea.selectAll()
+            var clip = "on the clipboard"
+            vClipboard.setText(clip)
+            var rows = sessionManager.itemCount
+
+            root.main.selectTab(1)
+            verify(!chats.inputArea.activeFocus)
+            if (data.text !== undefined)
+                verify(e2e.typeIntoFocusWindow(data.text))
+            else
+                verify(e2e.keyIntoFocusWindow(data.key, data.modifiers === undefined ? 0 : data.modifiers))
+            wait(600)
+            var capture = chats.screenshot !== null && chats.screenshot.visible
+            endCapture(chats)
+            verify(!capture, "no capture started for the hidden chat")
+            compare(root.main.currentTab, 1)
+            chatStayedStill(chats, left, rows)
+            compare(vClipboard.text(), clip)
+
+            root.main.selectTab(0)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000)
+            chats.fieldClear()
+        }
+
+        // A settings drawer left open when the contacts tab is shown: what is typed there
+        // goes nowhere; back on the chat the input has the keyboard and typing sends.
+        function test_9c_aDrawerLeftBehindAnotherTab() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            chats.toggleDrawer()
+            tryVerify(function () { return chats.singleChatDrawer !== null && chats.singleChatDrawer.isShowing() },
+                      10000, "the drawer slid in")
+            tryVerify(function () { return !chats.inputArea.activeFocus }, 10000, "the drawer has the keyboard")
+
+            root.main.selectTab(1)
+            var hidden = "behindthedrawer"
+            verify(e2e.typeIntoFocusWindow(hidden))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            // The drawer lost the keyboard to the tab and has slid out behind it.
+            tryCompare(chats.singleChatDrawer, "_shown", 0, 10000)
+            root.main.selectTab(0)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard again")
+            var typed = "backafterthedrawer"
+            verify(e2e.typeIntoFocusWindow(typed))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(root.bob, typed) === 1 }, 30000)
+            compare(e2e.stored(hidden), 0)
+            wait(300)
+            verify(e2e.shot("20-sent-after-a-drawer-behind-another-tab"))
+        }
     }
 }
