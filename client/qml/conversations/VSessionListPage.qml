@@ -168,6 +168,9 @@ Item {
             window.requestActivate()
         if (!inputArea || currentAccount === "" || !visible)
             return
+        // The alert holds the keys while it shows; its going calls this again.
+        if (vGlobal.alertMessageShowing)
+            return
         if (ended !== undefined && _keyboardTakenMeanwhile(window ? window.activeFocusItem : null))
             return
         inputArea.forceActiveFocus()
@@ -294,7 +297,8 @@ Item {
             currentChampFlag = item.champflag
             sessionList.positionViewAtIndex(index, ListView.Contain)
         }
-        if (item.totype === 1 && item.groupstate === 1)
+        // The group manager knows a removal told live; the row's copy is read at start.
+        if (item.totype === 1 && !groupManager.isMember(item.account))
             vGlobal.notGroupMember()
         keyboardBack()
     }

@@ -506,5 +506,27 @@ Item {
             wait(300)
             verify(e2e.shot("20-sent-after-a-drawer-behind-another-tab"))
         }
-    }
+
+        // A group the user was removed from: opening it raises the alert, which keeps
+        // the keys while it shows, so nothing typed behind it reaches the group's input.
+        function test_9d_theAlertOfAFormerGroupKeepsTheKeys() {
+            var chats = root.main.chatsPage
+            var group = "300002@group.tesmo.local"
+            root.main.selectTab(0)
+            compare(e2e.command("groupnotify " + group + " remove " + root.me), "removed " + root.me + "\n")
+            tryVerify(function () { return !groupManager.isMember(group) }, 30000, "the removal is known")
+            chats.openRow(rowOf(group))
+            tryVerify(function () { return vGlobal.alertMessageShowing }, 10000, "the alert shows")
+            wait(300)
+            verify(!chats.inputArea.activeFocus, "the alert has the keyboard")
+            var hidden = "behindthealert"
+            verify(e2e.typeIntoFocusWindow(hidden))
+            wait(300)
+            verify(e2e.shot("21-typed-behind-the-not-a-member-alert"))
+            compare(chats.fieldPlain(), "")
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+            compare(e2e.stored(hidden), 0)
+        }
+}
 }
