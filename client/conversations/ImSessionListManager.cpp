@@ -71,67 +71,63 @@ bool IsOwn(const char* touser, int length, const QByteArray& ownUtf8, const QStr
 
 // Room for the texts of a typical row, so that the buffer seldom grows.
 constexpr int kTextBytesPerRow = 320;
-// Older messages looked at for one that shows something, when the newest does not.
+// Pages of older messages read for one that shows something, when the newest does
+// not: the first small (one is usually near), the further ones larger.
 constexpr int kLookBack = 30;
+constexpr int kLookBackFurther = 500;
 
-// Whether a conversation has an undeleted message that its chat shows, other than
-// group notices (whose lines the look-back reads): a conversation the user deleted
-// keeps only deleted rows, whatever notice came in since.
-bool HasShownMessage(ImUiInterface* engine, const QString& account, int totype) {
-  const QString a = ImMessageQuery::quoted(account);
-  const QString where = totype == 1
-                            ? QStringLiteral("touser=%1 and totype=1 and fromgroup=%1").arg(a)
-                            : QStringLiteral("(fromuser=%1 or touser=%1) and totype=0").arg(a);
-  const long set = engine->DBSelectSql(
-      (QStringLiteral("select 1 from nq_message where ") + where +
-       QStringLiteral(" and deleted=0 and msgtype is not 6 and not (revokeflag=1 and "
-                      "sendflag=0) limit 1"))
-          .toUtf8()
-          .constData());
-  const bool found = set != 0 && engine->DBGetRecordCount(set) > 0;
-  engine->DBRelease(set);
-  return found;
-}
-
-enum class Newest { Shown, TookOlder, NoText, Nothing };
+enum class Newest { Shown, TookOlder, Nothing };
 
 // When the conversation's newest message shows nothing in the chat (a notice
-// without a line), the row takes the newest one that does, as it stood before that
-// message came. Without one near it the row keeps its time and shows no text; with
-// none at all the conversation has no row, as when such a notice comes in live.
+// without a line), the row takes the newest one that does, however far back, as the
+// row stood when that message came (such notices leave a row alone when they come
+// in). With none at all the conversation has no row, as when such a notice comes in
+// live: a group with only such notices, or one the user deleted.
 Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& texts) {
-  const auto shows = [&texts, r] {
-    return !ImSessionListManagerPrivate::showsNothing(r->msgtype,
-                                                      QString::fromUtf8(texts.bytes(r->content)));
-  };
-  if (shows()) return Newest::Shown;
-  const ImSessionRow newestRow = *r;
-  ImPageKey newest;
-  newest.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
-  newest.ids = {r->id};
-  const QString sql = ImMessageQuery::page(r->account, r->totype, newest, kLookBack);
-  const long set = sql.isEmpty() ? 0 : engine->DBSelectSql(sql.toUtf8().constData());
-  const int count = set != 0 ? engine->DBGetRecordCount(set) : 0;
-  const RowReader older(engine, set, &texts);
-  bool found = false;
-  for (int row = 0; row < count && !found; ++row) {
-    const bool recalled = older.number(row, kRevokeflag) == 1;
-    // The chat hides a received message once it was recalled; its notice is newer.
-    if (recalled && older.number(row, kSendflag) == 0) continue;
-    r->fromuser = older.text(row, kFromuser);
-    r->touser = older.text(row, kTouser);
-    older.read(row, r);
-    found = shows();
-    r->revokeflag = recalled ? 1 : 0;
+  if (!ImSessionListManagerPrivate::showsNothing(r->msgtype,
+                                                 QString::fromUtf8(texts.bytes(r->content))))
+    return Newest::Shown;
+  ImPageKey read;
+  read.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
+  read.ids = {r->id};
+  for (int pageSize = kLookBack;; pageSize = kLookBackFurther) {
+    const QString sql = ImMessageQuery::page(r->account, r->totype, read, pageSize);
+    const long set = sql.isEmpty() ? 0 : engine->DBSelectSql(sql.toUtf8().constData());
+    const int count = set != 0 ? engine->DBGetRecordCount(set) : 0;
+    const auto number = [engine, set](int row, Column col) {
+      return engine->DBGetIntValue(set, row, col);
+    };
+    int found = -1;
+    ImPageKey oldest;
+    for (int row = 0; row < count && found < 0; ++row) {
+      const QString sendtime = QString::fromUtf8(engine->DBGetStrValue(set, row, kSendtime));
+      const int id = number(row, kId);
+      if (sendtime == oldest.sendtime) {
+        oldest.ids.append(id);
+      } else {
+        oldest = ImPageKey{sendtime, {id}};
+      }
+      // The chat hides a received message once it was recalled; its notice is newer.
+      if (number(row, kRevokeflag) == 1 && number(row, kSendflag) == 0) continue;
+      // Only a notice's content says whether it shows something.
+      const int msgtype = number(row, kMsgtype);
+      if (msgtype != 6 ||
+          !ImSessionListManagerPrivate::showsNothing(
+              msgtype, QString::fromUtf8(engine->DBGetStrValue(set, row, kContent))))
+        found = row;
+    }
+    if (found >= 0) {
+      const RowReader reader(engine, set, &texts);
+      r->fromuser = reader.text(found, kFromuser);
+      r->touser = reader.text(found, kTouser);
+      reader.read(found, r);
+      r->revokeflag = reader.number(found, kRevokeflag) == 1 ? 1 : 0;
+    }
+    engine->DBRelease(set);
+    if (found >= 0) return Newest::TookOlder;
+    if (count < pageSize) return Newest::Nothing;
+    read.advance(oldest);
   }
-  engine->DBRelease(set);
-  if (found) return Newest::TookOlder;
-  *r = newestRow;
-  if (!HasShownMessage(engine, r->account, r->totype)) return Newest::Nothing;
-  r->msgtype = 0;
-  r->content = ImSessionRow::Text();
-  r->revokeflag = 0;
-  return Newest::NoText;
 }
 }  // namespace
 
@@ -235,7 +231,7 @@ void ImSessionListManager::initData() {
         delete d->list.take(account);
         continue;
       }
-      reordered |= newest != Newest::Shown;
+      reordered |= newest == Newest::TookOlder;
     }
     ImSessionListManagerPrivate::decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
