@@ -149,6 +149,11 @@ int VStartup::exec(QQmlApplicationEngine& engine, const QUrl& url) {
   return QApplication::exec();
 }
 
+void VStartup::bringToFront(QQmlApplicationEngine& engine) {
+  for (QObject* root : engine.rootObjects())
+    QMetaObject::invokeMethod(root, "bringToFront", Qt::DirectConnection);
+}
+
 void VStartup::shutdown(QSharedPointer<ImCreateClassManager>& classManager) {
   ImUiInterface::instance()->releaseInterface();
   classManager.reset();

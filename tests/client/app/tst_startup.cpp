@@ -302,6 +302,25 @@ class TestStartup : public QObject {
     QVERIFY(VStartup::loadFirstWindow(program, VStartup::firstWindow()));
   }
 
+  // A later start on the profile handed over: the window the user has comes back,
+  // shown and no longer minimised, however it was left.
+  void handOverBringsTheWindowBack() {
+    QQmlApplicationEngine program;
+    QSharedPointer<ImCreateClassManager> classManager = VStartup::setupEngine(program);
+    QVERIFY(VStartup::loadFirstWindow(program, VStartup::firstWindow()));
+    QWindow* window = nullptr;
+    QTRY_VERIFY(
+        window = qvariant_cast<QWindow*>(program.rootObjects().first()->property("currentWindow")));
+    window->hide();
+    VStartup::bringToFront(program);
+    QVERIFY(window->isVisible());
+    window->showMinimized();
+    QTRY_COMPARE(window->visibility(), QWindow::Minimized);
+    VStartup::bringToFront(program);
+    QTRY_VERIFY(window->visibility() != QWindow::Minimized);
+    QVERIFY(window->isVisible());
+  }
+
   // Started as root by hand, without the switch scripts/run.sh sets, the program
   // still shows a web page: the web engine's sandbox would end the whole program.
   void webPageShowsWhenStartedAsRoot() {
