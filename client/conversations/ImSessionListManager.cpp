@@ -20,7 +20,8 @@
 
 namespace {
 using namespace ImMessageColumns;
-// Reads one result row into the row's column fields.
+// Reads one result row into the row's column fields; fromuser, touser and the
+// message type are read by the caller, which needs them first.
 class RowReader {
  public:
   RowReader(ImUiInterface* engine, long set, ImSessionTexts* texts)
@@ -32,7 +33,6 @@ class RowReader {
   void read(int row, ImSessionRow* r) const {
     r->id = number(row, kId);
     r->msgid = number(row, kMsgid);
-    r->msgtype = number(row, kMsgtype);
     r->fromgroup = text(row, kFromgroup);
     r->fromver = text(row, kFromver);
     r->device = number(row, kDevice);
@@ -48,7 +48,8 @@ class RowReader {
     r->atflag = number(row, kAtflag);
     r->cancelflag = number(row, kCancelflag);
     r->sendtime = text(row, kSendtime);
-    r->deleted = number(row, kDeleted);
+    // Every statement that reads rows for the list reads undeleted rows only.
+    r->deleted = 0;
   }
 
  private:
@@ -120,6 +121,7 @@ Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& t
       const RowReader reader(engine, set, &texts);
       r->fromuser = reader.text(found, kFromuser);
       r->touser = reader.text(found, kTouser);
+      r->msgtype = reader.number(found, kMsgtype);
       reader.read(found, r);
       r->revokeflag = reader.number(found, kRevokeflag) == 1 ? 1 : 0;
     }
@@ -188,14 +190,13 @@ void ImSessionListManager::initData() {
   }
   const QString own = VConfig::instance()->value(QStringLiteral("MY_ACCOUNT")).toString();
   // The rows the user has stay, also those with no stored message yet (a group just
-  // joined, a chat opened from a search); the ones the store names are read anew.
-  QList<QVariantMap> had;
-  if (own == d->builtFor) {
-    for (ImSessionRow* row : d->list.rows())
-      had.append(row->entity ? row->entity->getData() : row->toMap());
-  }
+  // joined, a chat opened from a search); the ones the store names are read anew
+  // into the rows they had. The model lists none while they are read.
+  const QList<ImSessionRow*> listed = own == d->builtFor ? d->list.rows() : QList<ImSessionRow*>();
   d->builtFor = own;
-  deleteRows();
+  d->list.beginRebuild();
+  d->beginRemarks();
+  reset();
   const int count = engine->DBGetRecordCount(set);
   const QByteArray ownUtf8 = own.toUtf8();
   ImSessionTexts texts(count * kTextBytesPerRow);
@@ -210,6 +211,10 @@ void ImSessionListManager::initData() {
   accounts.reserve(count);
   types.reserve(count);
   bool reordered = false;
+  // Rows a notice left with nothing to show; the state of listed rows read anew for
+  // such a notice, as the user had them before.
+  QList<ImSessionRow*> dropped;
+  QHash<QString, QVariantMap> before;
   for (int row = 0; row < count; ++row) {
     const ImSessionRow::Text fromuser = reader.text(row, kFromuser);
     const ImSessionRow::Text touser = reader.text(row, kTouser);
@@ -217,23 +222,32 @@ void ImSessionListManager::initData() {
         IsOwn(texts.data(touser), touser.length, ownUtf8, own) ? fromuser : touser;
     if (peer.length == 0) continue;
     const QString account = QString::fromUtf8(texts.data(peer), peer.length);
+    const int msgtype = reader.number(row, kMsgtype);
+    if (msgtype == 6) {
+      ImSessionRow* had = d->list.find(account);
+      if (had && !d->list.renewed(had) && listed.contains(had))
+        before.insert(account, had->entity ? had->entity->getData() : had->toMap());
+    }
     // Rows come newest first: a second row of one conversation is older and
     // must not replace what the first one shows.
     ImSessionRow* r = d->list.create(account);
     if (!r) continue;
     r->fromuser = fromuser;
     r->touser = touser;
+    r->msgtype = msgtype;
     reader.read(row, r);
     // Only notices can show nothing.
     if (r->msgtype == 6) {
       const Newest newest = TakeNewestShown(engine, r, texts);
       if (newest == Newest::Nothing) {
-        delete d->list.take(account);
+        // Deleted with the rows the rebuild leaves out: the rows listed before may
+        // name it.
+        dropped.append(d->list.take(account));
         continue;
       }
       reordered |= newest == Newest::TookOlder;
     }
-    ImSessionListManagerPrivate::decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
+    d->decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
       r->content = texts.add(ImSessionListManagerPrivate::shownContent(
           r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag));
@@ -248,11 +262,19 @@ void ImSessionListManager::initData() {
                        return texts.bytes(a->sendtime) > texts.bytes(b->sendtime);
                      });
   }
-  for (const QVariantMap& map : qAsConst(had)) {
-    QVariantMap kept = map;
-    const QString account = kept.value(QStringLiteral("account")).toString();
-    ImSessionRow* r = account.isEmpty() ? nullptr : d->list.create(account);
-    if (!r) continue;
+  for (const ImSessionRow* row : listed) {
+    const QString account = row->account;
+    if (account.isEmpty()) continue;
+    // Only a row the store does not name, or names with nothing to show, costs a map.
+    QVariantMap kept;
+    if (d->list.contains(account)) {
+      if (d->list.renewed(row)) continue;
+      kept = row->entity ? row->entity->getData() : row->toMap();
+    } else {
+      kept = before.value(account);
+      if (kept.isEmpty()) continue;
+    }
+    ImSessionRow* r = d->list.create(account);
     ImSessionListManagerPrivate::decorate(kept, account, account);
     r->entity = new ImMsgEntity(kept, nullptr);
     r->totype = kept.value(QStringLiteral("totype")).toInt();
@@ -272,6 +294,8 @@ void ImSessionListManager::initData() {
   for (ImSessionRow* r : built) r->texts = texts.buffer();
   insertRows(built);
   engine->DBRelease(set);
+  deleteTaken(dropped + d->list.endRebuild());
+  d->endRemarks();
   // One request for all rows, answered row by row in this order.
   if (!accounts.isEmpty()) emit d->thread->updateCounters(accounts, types);
   emit dataComplete();
@@ -321,13 +345,17 @@ bool ImSessionListManager::deleteRows() {
   if (rows.isEmpty()) return false;
   // One reset instead of a removal per destroyed row.
   reset();
+  deleteTaken(rows);
+  return true;
+}
+
+void ImSessionListManager::deleteTaken(const QList<ImSessionRow*>& rows) {
   for (ImSessionRow* row : rows) {
     // Only the items that were asked for exist; QML's references to them are
     // guarded and become null.
     delete row->entity.data();
     delete row;
   }
-  return true;
 }
 
 ImMsgEntity* ImSessionListManager::entityOf(ImSessionRow* row) const {

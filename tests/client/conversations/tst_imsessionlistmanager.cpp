@@ -176,9 +176,14 @@ class TestImSessionListManager : public QObject {
     QCOMPARE(list()->getSessionTotype(5), 0);
     QCOMPARE(list()->getSessionChampFlag(-1), 0);
     QVERIFY(!list()->getSession(QStringLiteral("nobody")));
-    // A second rebuild gives the same list, not a second copy.
+    // A second rebuild gives the same list, not a second copy, with the same names
+    // (the remarks read then are not read again).
     list()->initData();
     QCOMPARE(Column("account"), QStringLiteral("1001@group,alice,carol,dave,erin"));
+    QCOMPARE(Column("name"), QStringLiteral("Group One,Alice,Carol,,"));
+    QCOMPARE(Column("icon"), QStringLiteral("g.png,a.png,,,"));
+    QCOMPARE(Column("fromName"), QStringLiteral("Bob: ,,,,"));
+    QVERIFY(list()->rowsConsistent());
   }
 
   // A group notice shows the chat side's line for it, not its JSON.
@@ -404,6 +409,18 @@ class TestImSessionListManager : public QObject {
     // Again: still there.
     list()->initData();
     QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QVERIFY(list()->rowsConsistent());
+    // A notice without a line stored for the group it just joined leaves its row as
+    // it was.
+    Message silent =
+        Msg(QStringLiteral("bob"), QStringLiteral("2009@group"), QStringLiteral("12:00:00"), 6);
+    silent.totype = 1;
+    silent.content = QStringLiteral(R"({"notify":"set","nick":"Bob","type":1})");
+    QVERIFY(MessageRows::StoreNewest(QStringLiteral("2009@group"), silent));
+    list()->initData();
+    QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QCOMPARE(list()->getSession(QStringLiteral("2009@group"))->name(),
+             QStringLiteral("Open Lounge"));
     QVERIFY(list()->rowsConsistent());
 
     list()->removeSession(QStringLiteral("dora"));
