@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "contacts/ImContactsManager.h"
+#include "contacts/ImGroupManager.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionListManagerPrivate.h"
+#include "conversations/ImSessionManager.h"
 #include "db/SqlText.h"
 #include "db/TDBManager.h"
 #include "shell/ImUiInterface.h"
@@ -229,6 +232,11 @@ int main(int argc, char** argv) {
   engine->SetDatabase(home.filePath(QStringLiteral("other.db")).toUtf8().constData());
   engine->SetDatabase(g_dbPath.c_str());
   VConfig::instance()->setValue(QStringLiteral("MY_ACCOUNT"), QString::fromLatin1(kMe));
+  // The managers a rebuild reads and tells exist before any rebuild, as in the
+  // program, where login makes them: making them is no part of a rebuild.
+  ImContactsManager::instance();
+  ImGroupManager::instance();
+  ImSessionManager::instance();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

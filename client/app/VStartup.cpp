@@ -1,5 +1,7 @@
 #include "app/VStartup.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDebug>
 #include <QFont>
@@ -54,6 +56,10 @@ void VStartup::setProcessAttributes() {
   QCoreApplication::setOrganizationDomain(QStringLiteral("tesmochat.com"));
   QCoreApplication::setApplicationName(QStringLiteral("Tesmo Chat"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TESMO_PROGRAM_VERSION));
+  // The web engine's sandbox refuses to run as root and ends the whole program
+  // when the web page is first shown: as root it runs without it.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 void VStartup::setupApplication(QFont& font) {
@@ -145,6 +151,11 @@ int VStartup::exec(QQmlApplicationEngine& engine, const QUrl& url) {
   if (!loadFirstWindow(engine, url)) return -1;
   setWindowIconAfterFirstFrame();
   return QApplication::exec();
+}
+
+void VStartup::bringToFront(QQmlApplicationEngine& engine) {
+  for (QObject* root : engine.rootObjects())
+    QMetaObject::invokeMethod(root, "bringToFront", Qt::DirectConnection);
 }
 
 void VStartup::shutdown(QSharedPointer<ImCreateClassManager>& classManager) {

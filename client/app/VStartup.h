@@ -24,9 +24,11 @@ class VStartup {
   static const QString& preferredFontFamily();
   static const QString& fallbackFontFamily();
 
-  // Before the application object: attributes and the names that select where
-  // settings and account data live.
+  // Before the application object: attributes, the names that select where
+  // settings and account data live, and what the web engine needs to run.
   static void setProcessAttributes();
+  // The window the user has (login or main window), shown, raised and active.
+  static void bringToFront(QQmlApplicationEngine& engine);
   // The application's font; the program stays alive without windows.
   static void setupApplication(QFont& font);
   // The application's window icon: five pictures to decode and hand to the window

@@ -9,6 +9,7 @@
 #include "app/VStartup.h"
 #include "shell/VCrashDump.h"
 #include "shell/VPrivateFiles.h"
+#include "shell/VSingleInstance.h"
 #include "shell/VTerminationSignals.h"
 
 int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad) {
@@ -19,6 +20,9 @@ int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad
   // Qt 5.15 wants the web engine set up before the application object exists.
   QtWebEngine::initialize();
   QApplication app(argc, argv);
+  // One program per profile: a later start brings this one to the front and ends.
+  VSingleInstance instance;
+  if (!instance.claim()) return 0;
   QFont font;
   setupApplication(font);
   // SIGTERM and SIGINT leave the event loop like a quit from the tray menu.
@@ -28,6 +32,8 @@ int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad
   {
     QQmlApplicationEngine engine;
     QSharedPointer<ImCreateClassManager> classManager = setupEngine(engine);
+    QObject::connect(&instance, &VSingleInstance::activationRequested, &engine,
+                     [&engine] { bringToFront(engine); });
     if (loadFirstWindow(engine, firstWindow()) && (!afterLoad || afterLoad())) {
       setWindowIconAfterFirstFrame();
       exitCode = QApplication::exec();

@@ -20,7 +20,8 @@
 
 namespace {
 using namespace ImMessageColumns;
-// Reads one result row into the row's column fields.
+// Reads one result row into the row's column fields; fromuser, touser and the
+// message type are read by the caller, which needs them first.
 class RowReader {
  public:
   RowReader(ImUiInterface* engine, long set, ImSessionTexts* texts)
@@ -32,7 +33,6 @@ class RowReader {
   void read(int row, ImSessionRow* r) const {
     r->id = number(row, kId);
     r->msgid = number(row, kMsgid);
-    r->msgtype = number(row, kMsgtype);
     r->fromgroup = text(row, kFromgroup);
     r->fromver = text(row, kFromver);
     r->device = number(row, kDevice);
@@ -48,7 +48,8 @@ class RowReader {
     r->atflag = number(row, kAtflag);
     r->cancelflag = number(row, kCancelflag);
     r->sendtime = text(row, kSendtime);
-    r->deleted = number(row, kDeleted);
+    // Every statement that reads rows for the list reads undeleted rows only.
+    r->deleted = 0;
   }
 
  private:
@@ -71,67 +72,64 @@ bool IsOwn(const char* touser, int length, const QByteArray& ownUtf8, const QStr
 
 // Room for the texts of a typical row, so that the buffer seldom grows.
 constexpr int kTextBytesPerRow = 320;
-// Older messages looked at for one that shows something, when the newest does not.
+// Pages of older messages read for one that shows something, when the newest does
+// not: the first small (one is usually near), the further ones larger.
 constexpr int kLookBack = 30;
+constexpr int kLookBackFurther = 500;
 
-// Whether a conversation has an undeleted message that its chat shows, other than
-// group notices (whose lines the look-back reads): a conversation the user deleted
-// keeps only deleted rows, whatever notice came in since.
-bool HasShownMessage(ImUiInterface* engine, const QString& account, int totype) {
-  const QString a = ImMessageQuery::quoted(account);
-  const QString where = totype == 1
-                            ? QStringLiteral("touser=%1 and totype=1 and fromgroup=%1").arg(a)
-                            : QStringLiteral("(fromuser=%1 or touser=%1) and totype=0").arg(a);
-  const long set = engine->DBSelectSql(
-      (QStringLiteral("select 1 from nq_message where ") + where +
-       QStringLiteral(" and deleted=0 and msgtype is not 6 and not (revokeflag=1 and "
-                      "sendflag=0) limit 1"))
-          .toUtf8()
-          .constData());
-  const bool found = set != 0 && engine->DBGetRecordCount(set) > 0;
-  engine->DBRelease(set);
-  return found;
-}
-
-enum class Newest { Shown, TookOlder, NoText, Nothing };
+enum class Newest { Shown, TookOlder, Nothing };
 
 // When the conversation's newest message shows nothing in the chat (a notice
-// without a line), the row takes the newest one that does, as it stood before that
-// message came. Without one near it the row keeps its time and shows no text; with
-// none at all the conversation has no row, as when such a notice comes in live.
+// without a line), the row takes the newest one that does, however far back, as the
+// row stood when that message came (such notices leave a row alone when they come
+// in). With none at all the conversation has no row, as when such a notice comes in
+// live: a group with only such notices, or one the user deleted.
 Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& texts) {
-  const auto shows = [&texts, r] {
-    return !ImSessionListManagerPrivate::showsNothing(r->msgtype,
-                                                      QString::fromUtf8(texts.bytes(r->content)));
-  };
-  if (shows()) return Newest::Shown;
-  const ImSessionRow newestRow = *r;
-  ImPageKey newest;
-  newest.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
-  newest.ids = {r->id};
-  const QString sql = ImMessageQuery::page(r->account, r->totype, newest, kLookBack);
-  const long set = sql.isEmpty() ? 0 : engine->DBSelectSql(sql.toUtf8().constData());
-  const int count = set != 0 ? engine->DBGetRecordCount(set) : 0;
-  const RowReader older(engine, set, &texts);
-  bool found = false;
-  for (int row = 0; row < count && !found; ++row) {
-    const bool recalled = older.number(row, kRevokeflag) == 1;
-    // The chat hides a received message once it was recalled; its notice is newer.
-    if (recalled && older.number(row, kSendflag) == 0) continue;
-    r->fromuser = older.text(row, kFromuser);
-    r->touser = older.text(row, kTouser);
-    older.read(row, r);
-    found = shows();
-    r->revokeflag = recalled ? 1 : 0;
+  if (!ImSessionListManagerPrivate::showsNothing(r->msgtype,
+                                                 QString::fromUtf8(texts.bytes(r->content))))
+    return Newest::Shown;
+  ImPageKey read;
+  read.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
+  read.ids = {r->id};
+  for (int pageSize = kLookBack;; pageSize = kLookBackFurther) {
+    const QString sql = ImMessageQuery::page(r->account, r->totype, read, pageSize);
+    const long set = sql.isEmpty() ? 0 : engine->DBSelectSql(sql.toUtf8().constData());
+    const int count = set != 0 ? engine->DBGetRecordCount(set) : 0;
+    const auto number = [engine, set](int row, Column col) {
+      return engine->DBGetIntValue(set, row, col);
+    };
+    int found = -1;
+    ImPageKey oldest;
+    for (int row = 0; row < count && found < 0; ++row) {
+      const QString sendtime = QString::fromUtf8(engine->DBGetStrValue(set, row, kSendtime));
+      const int id = number(row, kId);
+      if (sendtime == oldest.sendtime) {
+        oldest.ids.append(id);
+      } else {
+        oldest = ImPageKey{sendtime, {id}};
+      }
+      // The chat hides a received message once it was recalled; its notice is newer.
+      if (number(row, kRevokeflag) == 1 && number(row, kSendflag) == 0) continue;
+      // Only a notice's content says whether it shows something.
+      const int msgtype = number(row, kMsgtype);
+      if (msgtype != 6 ||
+          !ImSessionListManagerPrivate::showsNothing(
+              msgtype, QString::fromUtf8(engine->DBGetStrValue(set, row, kContent))))
+        found = row;
+    }
+    if (found >= 0) {
+      const RowReader reader(engine, set, &texts);
+      r->fromuser = reader.text(found, kFromuser);
+      r->touser = reader.text(found, kTouser);
+      r->msgtype = reader.number(found, kMsgtype);
+      reader.read(found, r);
+      r->revokeflag = reader.number(found, kRevokeflag) == 1 ? 1 : 0;
+    }
+    engine->DBRelease(set);
+    if (found >= 0) return Newest::TookOlder;
+    if (count < pageSize) return Newest::Nothing;
+    read.advance(oldest);
   }
-  engine->DBRelease(set);
-  if (found) return Newest::TookOlder;
-  *r = newestRow;
-  if (!HasShownMessage(engine, r->account, r->totype)) return Newest::Nothing;
-  r->msgtype = 0;
-  r->content = ImSessionRow::Text();
-  r->revokeflag = 0;
-  return Newest::NoText;
 }
 }  // namespace
 
@@ -192,14 +190,13 @@ void ImSessionListManager::initData() {
   }
   const QString own = VConfig::instance()->value(QStringLiteral("MY_ACCOUNT")).toString();
   // The rows the user has stay, also those with no stored message yet (a group just
-  // joined, a chat opened from a search); the ones the store names are read anew.
-  QList<QVariantMap> had;
-  if (own == d->builtFor) {
-    for (ImSessionRow* row : d->list.rows())
-      had.append(row->entity ? row->entity->getData() : row->toMap());
-  }
+  // joined, a chat opened from a search); the ones the store names are read anew
+  // into the rows they had. The model lists none while they are read.
+  const QList<ImSessionRow*> listed = own == d->builtFor ? d->list.rows() : QList<ImSessionRow*>();
   d->builtFor = own;
-  deleteRows();
+  d->list.beginRebuild();
+  d->beginRemarks();
+  reset();
   const int count = engine->DBGetRecordCount(set);
   const QByteArray ownUtf8 = own.toUtf8();
   ImSessionTexts texts(count * kTextBytesPerRow);
@@ -214,6 +211,10 @@ void ImSessionListManager::initData() {
   accounts.reserve(count);
   types.reserve(count);
   bool reordered = false;
+  // Rows a notice left with nothing to show; the state of listed rows read anew for
+  // such a notice, as the user had them before.
+  QList<ImSessionRow*> dropped;
+  QHash<QString, QVariantMap> before;
   for (int row = 0; row < count; ++row) {
     const ImSessionRow::Text fromuser = reader.text(row, kFromuser);
     const ImSessionRow::Text touser = reader.text(row, kTouser);
@@ -221,23 +222,32 @@ void ImSessionListManager::initData() {
         IsOwn(texts.data(touser), touser.length, ownUtf8, own) ? fromuser : touser;
     if (peer.length == 0) continue;
     const QString account = QString::fromUtf8(texts.data(peer), peer.length);
+    const int msgtype = reader.number(row, kMsgtype);
+    if (msgtype == 6) {
+      ImSessionRow* had = d->list.find(account);
+      if (had && !d->list.renewed(had) && listed.contains(had))
+        before.insert(account, had->entity ? had->entity->getData() : had->toMap());
+    }
     // Rows come newest first: a second row of one conversation is older and
     // must not replace what the first one shows.
     ImSessionRow* r = d->list.create(account);
     if (!r) continue;
     r->fromuser = fromuser;
     r->touser = touser;
+    r->msgtype = msgtype;
     reader.read(row, r);
     // Only notices can show nothing.
     if (r->msgtype == 6) {
       const Newest newest = TakeNewestShown(engine, r, texts);
       if (newest == Newest::Nothing) {
-        delete d->list.take(account);
+        // Deleted with the rows the rebuild leaves out: the rows listed before may
+        // name it.
+        dropped.append(d->list.take(account));
         continue;
       }
-      reordered |= newest != Newest::Shown;
+      reordered |= newest == Newest::TookOlder;
     }
-    ImSessionListManagerPrivate::decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
+    d->decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
       r->content = texts.add(ImSessionListManagerPrivate::shownContent(
           r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag));
@@ -252,11 +262,19 @@ void ImSessionListManager::initData() {
                        return texts.bytes(a->sendtime) > texts.bytes(b->sendtime);
                      });
   }
-  for (const QVariantMap& map : qAsConst(had)) {
-    QVariantMap kept = map;
-    const QString account = kept.value(QStringLiteral("account")).toString();
-    ImSessionRow* r = account.isEmpty() ? nullptr : d->list.create(account);
-    if (!r) continue;
+  for (const ImSessionRow* row : listed) {
+    const QString account = row->account;
+    if (account.isEmpty()) continue;
+    // Only a row the store does not name, or names with nothing to show, costs a map.
+    QVariantMap kept;
+    if (d->list.contains(account)) {
+      if (d->list.renewed(row)) continue;
+      kept = row->entity ? row->entity->getData() : row->toMap();
+    } else {
+      kept = before.value(account);
+      if (kept.isEmpty()) continue;
+    }
+    ImSessionRow* r = d->list.create(account);
     ImSessionListManagerPrivate::decorate(kept, account, account);
     r->entity = new ImMsgEntity(kept, nullptr);
     r->totype = kept.value(QStringLiteral("totype")).toInt();
@@ -276,6 +294,8 @@ void ImSessionListManager::initData() {
   for (ImSessionRow* r : built) r->texts = texts.buffer();
   insertRows(built);
   engine->DBRelease(set);
+  deleteTaken(dropped + d->list.endRebuild());
+  d->endRemarks();
   // One request for all rows, answered row by row in this order.
   if (!accounts.isEmpty()) emit d->thread->updateCounters(accounts, types);
   emit dataComplete();
@@ -325,13 +345,17 @@ bool ImSessionListManager::deleteRows() {
   if (rows.isEmpty()) return false;
   // One reset instead of a removal per destroyed row.
   reset();
+  deleteTaken(rows);
+  return true;
+}
+
+void ImSessionListManager::deleteTaken(const QList<ImSessionRow*>& rows) {
   for (ImSessionRow* row : rows) {
     // Only the items that were asked for exist; QML's references to them are
     // guarded and become null.
     delete row->entity.data();
     delete row;
   }
-  return true;
 }
 
 ImMsgEntity* ImSessionListManager::entityOf(ImSessionRow* row) const {

@@ -78,6 +78,8 @@ class ImSessionListManager : public ImBaseListModel {
   void rowsResetHook() override;
   // Deletes every row; false when there was none.
   bool deleteRows();
+  // Deletes rows taken out of the list and the model, with their items.
+  static void deleteTaken(const QList<ImSessionRow*>& rows);
   // Lists rebuilt rows in the given order at the top, without their items.
   void insertRows(const QList<ImSessionRow*>& rows);
   // The row's item, made (and listed at its row) when it does not exist yet.

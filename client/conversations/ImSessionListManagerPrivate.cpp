@@ -3,6 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "contacts/ImContactsManager.h"
@@ -28,6 +31,17 @@ void FillWhenEmpty(QVariantMap& map, const QString& key, Value value) {
   if (!map.value(key).toString().isEmpty()) return;
   const QVariant given = value();
   if (!given.toString().isEmpty()) map.insert(key, given);
+}
+
+// The engine's champion flag text as a number: it writes a decimal number, and
+// anything else (no text for an unknown person) counts 0.
+int FlagNumber(const char* text) {
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) return 0;
+  return int(value);
 }
 
 // The object under `key` of a remark object; empty when it is none.
@@ -200,6 +214,33 @@ QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& co
   }
 }
 
+ImSessionListManagerPrivate::RemarkNames ImSessionListManagerPrivate::remarkNames(
+    const QByteArray& remark) {
+  RemarkNames names;
+  const auto known = remarksBefore.constFind(remark);
+  if (known != remarksBefore.cend()) {
+    names = known.value();
+  } else {
+    const QJsonDocument document = QJsonDocument::fromJson(remark);
+    const QJsonObject json = document.isObject() ? document.object() : QJsonObject();
+    const QJsonObject from = Member(json, QStringLiteral("from"));
+    const QJsonObject to = Member(json, QStringLiteral("to"));
+    names.logo = to.value(QStringLiteral("logo")).toVariant().toString();
+    names.nick = to.value(QStringLiteral("nick")).toVariant().toString();
+    names.from = from.value(QStringLiteral("nick")).toVariant().toString();
+  }
+  // A key of its own: the remark may lie in a buffer that is reused.
+  remarksRead.insert(QByteArray(remark.constData(), remark.size()), names);
+  return names;
+}
+
+void ImSessionListManagerPrivate::beginRemarks() { remarksRead.clear(); }
+
+void ImSessionListManagerPrivate::endRemarks() {
+  remarksBefore.swap(remarksRead);
+  remarksRead.clear();
+}
+
 void ImSessionListManagerPrivate::decorate(ImSessionRow& row, ImSessionTexts& texts,
                                            ImSessionRow::Text peer) {
   // What decorate() does to a map, on the row's fields: a name or icon is set
@@ -214,14 +255,11 @@ void ImSessionListManagerPrivate::decorate(ImSessionRow& row, ImSessionTexts& te
   if (row.totype == 1) {
     QString nick;
     if (row.remark.length > 0) {
-      // Parsed before anything is added to the buffer the remark lies in.
-      const QJsonDocument document = QJsonDocument::fromJson(texts.bytes(row.remark));
-      const QJsonObject json = document.isObject() ? document.object() : QJsonObject();
-      const QJsonObject from = Member(json, QStringLiteral("from"));
-      const QJsonObject to = Member(json, QStringLiteral("to"));
-      fill(row.icon, ImSessionRow::kIcon, to.value(QStringLiteral("logo")).toVariant().toString());
-      fill(row.name, ImSessionRow::kName, to.value(QStringLiteral("nick")).toVariant().toString());
-      nick = from.value(QStringLiteral("nick")).toVariant().toString();
+      // Read before anything is added to the buffer the remark lies in.
+      const RemarkNames names = remarkNames(texts.bytes(row.remark));
+      fill(row.icon, ImSessionRow::kIcon, names.logo);
+      fill(row.name, ImSessionRow::kName, names.nick);
+      nick = names.from;
     }
     // Every group row names its sender, also without a remark (synced history).
     row.fromName = texts.add(
@@ -237,8 +275,7 @@ void ImSessionListManagerPrivate::decorate(ImSessionRow& row, ImSessionTexts& te
     if (row.name.length > 0) row.present |= ImSessionRow::kName;
     row.icon = texts.add(engine->GetUserInfo(person, 2));
     if (row.icon.length > 0) row.present |= ImSessionRow::kIcon;
-    const char* champ = engine->GetUserInfo(person, 4);
-    row.champflag = QByteArray::fromRawData(champ, int(qstrlen(champ))).toInt();
+    row.champflag = FlagNumber(engine->GetUserInfo(person, 4));
     row.present |= ImSessionRow::kChampflag;
     if (row.name.length > 0 && row.icon.length > 0) return;
     const QString account = QString::fromUtf8(texts.bytes(peer));

@@ -80,6 +80,8 @@ class ImSessionRow {
   QByteArray texts;
   // The row's item once made; null before (and after it was destroyed).
   QPointer<ImMsgEntity> entity;
+  // The rebuild that made or renewed the row (ImSessionRows).
+  unsigned generation = 0;
 
   QString text(Text t) const { return QString::fromUtf8(texts.constData() + t.offset, t.length); }
   // The item's map as the row's fields give it.
@@ -128,7 +130,11 @@ class ImSessionListManagerPrivate {
   // person of a one-to-one row.
   static void decorate(QVariantMap& map, const QString& account, const QString& peer);
   // The same for a rebuilt row's fields, its texts in `texts`.
-  static void decorate(ImSessionRow& row, ImSessionTexts& texts, ImSessionRow::Text peer);
+  void decorate(ImSessionRow& row, ImSessionTexts& texts, ImSessionRow::Text peer);
+  // A rebuild's remarks: read between these two calls, each remark a rebuild
+  // read before is taken as it was read then.
+  void beginRemarks();
+  void endRemarks();
   // Whether a stored message shows nothing in the chat: a group notice without a
   // line. Safe on the counters thread: it reads neither the manager nor the language.
   static bool showsNothing(int msgtype, const QString& content);
@@ -158,6 +164,17 @@ class ImSessionListManagerPrivate {
 
   ImSessionRows list;
   ImSessionThread* thread;
+  // What a group row's remark names: the group's logo and name, and the sender's
+  // name. A rebuild mostly reads the same newest messages again: the remarks of
+  // the last one are kept, by their text.
+  struct RemarkNames {
+    QString logo;
+    QString nick;
+    QString from;
+  };
+  RemarkNames remarkNames(const QByteArray& remark);
+  QHash<QByteArray, RemarkNames> remarksBefore;
+  QHash<QByteArray, RemarkNames> remarksRead;
   // The badge as last pushed; answers of the worker adjust it.
   int unreadTotal = 0;
   // The account whose store the rows were last built from.

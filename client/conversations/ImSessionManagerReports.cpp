@@ -258,7 +258,8 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
       d->lastAtMessage->setData(map);
     }
     d->lastAtAccount = key;
-    emit atMsgNotify(key, fromNick, fromLogo, atflag);
+    // The desktop notice, like the sound, is for a mention the user does not see.
+    if (unseen) emit atMsgNotify(key, fromNick, fromLogo, atflag);
   }
 }
 

@@ -9,10 +9,36 @@ ImSessionRows::~ImSessionRows() { qDeleteAll(m_sessions); }
 ImSessionRow* ImSessionRows::create(const QString& account) {
   // One look-up: a rebuild calls this once per result row.
   ImSessionRow*& slot = m_sessions[account];
-  if (slot) return nullptr;
-  slot = new ImSessionRow;
-  slot->account = account;
+  if (slot) {
+    if (slot->generation == m_generation) return nullptr;
+    delete slot->entity.data();
+    // The key keeps the text: the row's copy shares it.
+    const QString key = slot->account;
+    *slot = ImSessionRow();
+    slot->account = key;
+  } else {
+    slot = new ImSessionRow;
+    slot->account = account;
+  }
+  slot->generation = m_generation;
   return slot;
+}
+
+bool ImSessionRows::renewed(const ImSessionRow* row) const {
+  return row->generation == m_generation;
+}
+
+QList<ImSessionRow*> ImSessionRows::endRebuild() {
+  QList<ImSessionRow*> old;
+  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+    if (it.value()->generation == m_generation) {
+      ++it;
+    } else {
+      old.append(it.value());
+      it = m_sessions.erase(it);
+    }
+  }
+  return old;
 }
 
 ImSessionRow* ImSessionRows::take(const QString& account) { return m_sessions.take(account); }

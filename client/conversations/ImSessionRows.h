@@ -40,8 +40,18 @@ class ImSessionRows {
   const QHash<QString, ImSessionRow*>& byAccount() const { return m_sessions; }
   void reserve(int count) { m_sessions.reserve(count); }
   // A new row indexed under the account, owned here; null when the account
-  // has one already.
+  // has one already (during a rebuild: one renewed by it).
   ImSessionRow* create(const QString& account);
+
+  // A rebuild keeps the indexed rows: a conversation read again renews its row
+  // (create() hands it back emptied, its item deleted) instead of a row deleted
+  // and another made. The model must list none of them while it runs.
+  void beginRebuild() { ++m_generation; }
+  // Whether the row was renewed or made since the rebuild began.
+  bool renewed(const ImSessionRow* row) const;
+  // Ends the rebuild: takes the rows it did not renew out of the index, for the
+  // caller to delete.
+  QList<ImSessionRow*> endRebuild();
   // Takes a row out of the index; the caller then removes it from the model
   // and owns it.
   ImSessionRow* take(const QString& account);
@@ -64,6 +74,7 @@ class ImSessionRows {
   QList<ImSessionRow*> m_rows;
   QList<ImSessionRow*> m_pending;
   QHash<QString, ImSessionRow*> m_sessions;
+  unsigned m_generation = 0;
 };
 
 #endif

@@ -26,6 +26,19 @@ Window {
         return shown
     }
 
+    // A later start of the program on this profile handed over to this one.
+    function bringToFront() {
+        var window = currentWindow
+        if (window === null)
+            return
+        if (window.visibility === Window.Minimized)
+            window.showNormal()
+        else
+            window.show()
+        window.raise()
+        window.requestActivate()
+    }
+
     function _show(url) {
         if (currentWindow !== null) {
             var old = currentWindow

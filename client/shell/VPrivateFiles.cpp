@@ -28,17 +28,17 @@ bool RestrictPath(const QByteArray& path) {
   return chmod(path.constData(), st.st_mode & ~kOthers & 07777) == 0;
 }
 
-// The settings file's folder: the organisation's folder in the configuration home.
-QString SettingsFolder() {
+}  // namespace
+
+QString VPrivateFiles::settingsFolder() {
   const QSettings settings(QStringLiteral("Tesmo"), QStringLiteral("Tesmo Chat"));
   return QFileInfo(settings.fileName()).absolutePath();
 }
-}  // namespace
 
 QStringList VPrivateFiles::programFolders() {
   QStringList folders;
   for (const QString& folder :
-       {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), SettingsFolder(),
+       {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), settingsFolder(),
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation)}) {
     if (!folder.isEmpty()) folders << folder;
   }

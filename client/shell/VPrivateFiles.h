@@ -12,6 +12,8 @@ class VPrivateFiles {
   // The folders of the program: data (accounts, databases, crash dumps), settings
   // and cache.
   static QStringList programFolders();
+  // The settings file's folder: the organisation's folder in the configuration home.
+  static QString settingsFolder();
 
   // Makes the folder with its missing parents; every folder made here is 0700.
   static bool makeFolder(const QString& path);

@@ -1,8 +1,12 @@
 // Start-up and the manager bootstrap against the engine test double: what QML
-// sees before and after login, the stored language, the first window and exit.
+// sees before and after login, the stored language, the first window and exit,
+// and a web page shown by a program started as root.
+#include <unistd.h>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -10,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QtWebEngine>
 
 #include "app/ImCreateClassManager.h"
 #include "contacts/ImContactsManager.h"
@@ -46,6 +51,38 @@ QObject* SeenByQml(QQmlEngine& engine, const QString& name) {
   QQmlExpression expression(engine.rootContext(), nullptr,
                             QStringLiteral("typeof %1 === 'undefined' ? null : %1").arg(name));
   return expression.evaluate().value<QObject*>();
+}
+
+const char kWebChild[] = "--web-child";
+
+// As the program starts: its process settings, then the web engine, then a web
+// page shown. 0 once the page loaded.
+int WebChild(int argc, char** argv) {
+  VStartup::setProcessAttributes();
+  QtWebEngine::initialize();
+  QApplication app(argc, argv);
+  QQmlApplicationEngine engine;
+  engine.loadData(R"(
+    import QtQuick 2.12
+    import QtQuick.Window 2.12
+    import QtWebEngine 1.10
+    Window {
+      visible: true
+      width: 320
+      height: 240
+      WebEngineView {
+        anchors.fill: parent
+        url: "data:text/html,<p>web</p>"
+        onLoadingChanged: {
+          if (loadRequest.status === WebEngineView.LoadSucceededStatus)
+            Qt.exit(0)
+          else if (loadRequest.status === WebEngineView.LoadFailedStatus)
+            Qt.exit(2)
+        }
+      }
+    })");
+  QTimer::singleShot(120000, [] { QCoreApplication::exit(4); });
+  return app.exec();
 }
 
 QString WriteQml(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
@@ -265,6 +302,43 @@ class TestStartup : public QObject {
     QVERIFY(VStartup::loadFirstWindow(program, VStartup::firstWindow()));
   }
 
+  // A later start on the profile handed over: the window the user has comes back,
+  // shown and no longer minimised, however it was left.
+  void handOverBringsTheWindowBack() {
+    QQmlApplicationEngine program;
+    QSharedPointer<ImCreateClassManager> classManager = VStartup::setupEngine(program);
+    QVERIFY(VStartup::loadFirstWindow(program, VStartup::firstWindow()));
+    QWindow* window = nullptr;
+    QTRY_VERIFY(
+        window = qvariant_cast<QWindow*>(program.rootObjects().first()->property("currentWindow")));
+    window->hide();
+    VStartup::bringToFront(program);
+    QVERIFY(window->isVisible());
+    window->showMinimized();
+    QTRY_COMPARE(window->visibility(), QWindow::Minimized);
+    VStartup::bringToFront(program);
+    QTRY_VERIFY(window->visibility() != QWindow::Minimized);
+    QVERIFY(window->isVisible());
+  }
+
+  // Started as root by hand, without the switch scripts/run.sh sets, the program
+  // still shows a web page: the web engine's sandbox would end the whole program.
+  void webPageShowsWhenStartedAsRoot() {
+    if (geteuid() != 0) QSKIP("the web engine's sandbox refuses only a program run as root");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {kWebChild});
+    QVERIFY(child.waitForFinished(180000));
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+        qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000))));
+  }
+
   // Exit: the engine stops first, then the bootstrap goes, then every singleton
   // once while the application still exists.
   void shutdownStopsTheEngineAndDeletesEachManagerOnce() {
@@ -293,5 +367,8 @@ class TestStartup : public QObject {
   }
 };
 
-TESMO_CLIENT_TEST_MAIN(TestStartup)
+int main(int argc, char** argv) {
+  if (argc >= 2 && qstrcmp(argv[1], kWebChild) == 0) return WebChild(argc, argv);
+  return ClientTest::Run<TestStartup>(argc, argv);
+}
 #include "tst_startup.moc"

@@ -2,6 +2,7 @@
 // database: the rebuild, updates from single messages, removal, the counters
 // and the chat tab's badge, under Qt's model checker from the first change on.
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -175,9 +176,14 @@ class TestImSessionListManager : public QObject {
     QCOMPARE(list()->getSessionTotype(5), 0);
     QCOMPARE(list()->getSessionChampFlag(-1), 0);
     QVERIFY(!list()->getSession(QStringLiteral("nobody")));
-    // A second rebuild gives the same list, not a second copy.
+    // A second rebuild gives the same list, not a second copy, with the same names
+    // (the remarks read then are not read again).
     list()->initData();
     QCOMPARE(Column("account"), QStringLiteral("1001@group,alice,carol,dave,erin"));
+    QCOMPARE(Column("name"), QStringLiteral("Group One,Alice,Carol,,"));
+    QCOMPARE(Column("icon"), QStringLiteral("g.png,a.png,,,"));
+    QCOMPARE(Column("fromName"), QStringLiteral("Bob: ,,,,"));
+    QVERIFY(list()->rowsConsistent());
   }
 
   // A group notice shows the chat side's line for it, not its JSON.
@@ -272,8 +278,10 @@ class TestImSessionListManager : public QObject {
 
   // A conversation whose stored messages show nothing gets no row from a rebuild,
   // as a notice without a line adds none when it comes in: a group with only such
-  // notices, or one the user deleted that such a notice named again. One that still
-  // shows a message further back keeps its place and shows no text.
+  // notices, or one the user deleted that such a notice named again. One that shows
+  // a message further back, a notice with a line included, however far back, shows
+  // that message where its time puts it, as the list did when it came in (notices
+  // without a line leave a row alone): the rebuild and the live list agree.
   void rebuildOfConversationsThatShowNothing_data() {
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("accounts");
@@ -287,10 +295,21 @@ class TestImSessionListManager : public QObject {
     QTest::newRow("deleted, then a notice with a line") << "deleted text,rename"
                                                         << "2003@group,alice"
                                                         << "Bob Modify the group name to Two";
-    QString farBehind = QStringLiteral("text");
-    for (int i = 0; i < 31; ++i) farBehind += QStringLiteral(",silent");
-    QTest::newRow("a text far behind silent notices") << farBehind << "2003@group,alice"
-                                                      << "";
+    QString silents;
+    for (int i = 0; i < 31; ++i) silents += QStringLiteral(",silent");
+    QTest::newRow("a text far behind silent notices") << "text" + silents << "2003@group,alice"
+                                                      << "hi";
+    QTest::newRow("a notice with a line far behind silent notices")
+        << "rename" + silents << "2003@group,alice"
+        << "Bob Modify the group name to Two";
+    QString many;
+    for (int i = 0; i < 540; ++i) many += QStringLiteral(",silent");
+    QTest::newRow("a notice with a line behind pages of silent notices")
+        << "rename" + many << "2003@group,alice"
+        << "Bob Modify the group name to Two";
+    QTest::newRow("deleted, then silent notices far behind a line")
+        << "deleted text,rename" + silents << "2003@group,alice"
+        << "Bob Modify the group name to Two";
   }
 
   void rebuildOfConversationsThatShowNothing() {
@@ -298,6 +317,8 @@ class TestImSessionListManager : public QObject {
     QFETCH(QString, accounts);
     QFETCH(QString, content);
     const QString group = QStringLiteral("2003@group");
+    Message hi = Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("10:00:00"));
+    QList<QPair<int, Message>> live{{MessageRows::StoreNewest(QStringLiteral("alice"), hi), hi}};
     int second = 0;
     for (const QString& kind : history.split(',')) {
       const bool text = kind.endsWith(QLatin1String("text"));
@@ -313,15 +334,43 @@ class TestImSessionListManager : public QObject {
                   : kind == QLatin1String("rename")
                       ? QStringLiteral(R"({"notify":"set","nick":"Bob","groupname":"Two"})")
                       : QStringLiteral(R"({"notify":"set","nick":"Bob","type":1})");
-      QVERIFY(MessageRows::StoreNewest(group, m));
+      const int id = MessageRows::StoreNewest(group, m);
+      QVERIFY(id > 0);
+      // The user deleted the conversation after this message came.
+      if (m.deleted) {
+        live.erase(std::remove_if(
+                       live.begin(), live.end(),
+                       [&group](const QPair<int, Message>& had) { return had.second.to == group; }),
+                   live.end());
+        continue;
+      }
+      live.append({id, m});
     }
-    QVERIFY(MessageRows::StoreNewest(
-        QStringLiteral("alice"),
-        Msg(QStringLiteral("alice"), QStringLiteral("me"), QStringLiteral("10:00:00"))));
     list()->initData();
     QCOMPARE(Column("account"), accounts);
     if (const ImMsgEntity* row = list()->getSession(group)) QCOMPARE(row->content(), content);
     QVERIFY(list()->rowsConsistent());
+    const QString rebuiltTimes = Column("sendtime");
+
+    // The same messages coming in, oldest first (after the deletion, if any).
+    list()->wipeData();
+    for (const auto& message : qAsConst(live)) {
+      const Message& m = message.second;
+      QVariantMap map{{"id", message.first},    {"fromuser", m.from},   {"touser", m.to},
+                      {"totype", m.totype},     {"msgtype", m.msgtype}, {"content", m.content},
+                      {"sendtime", m.sendtime}, {"sendflag", 0}};
+      if (m.totype == 1) map.insert("fromgroup", m.to);
+      UIMessage report;
+      report.m_Method = 100008;
+      report.m_Arg1 = QString::fromUtf8(QJsonDocument::fromVariant(map).toJson());
+      ImSessionManager::instance()->onNotify(&report);
+    }
+    QCOMPARE(Column("account"), accounts);
+    if (const ImMsgEntity* row = list()->getSession(group)) QCOMPARE(row->content(), content);
+    QCOMPARE(Column("sendtime"), rebuiltTimes);
+    list()->initData();
+    QCOMPARE(Column("account"), accounts);
+    QCOMPARE(Column("sendtime"), rebuiltTimes);
   }
 
   // A rebuild (a friend's new profile, the end of a history download) keeps the
@@ -360,6 +409,18 @@ class TestImSessionListManager : public QObject {
     // Again: still there.
     list()->initData();
     QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QVERIFY(list()->rowsConsistent());
+    // A notice without a line stored for the group it just joined leaves its row as
+    // it was.
+    Message silent =
+        Msg(QStringLiteral("bob"), QStringLiteral("2009@group"), QStringLiteral("12:00:00"), 6);
+    silent.totype = 1;
+    silent.content = QStringLiteral(R"({"notify":"set","nick":"Bob","type":1})");
+    QVERIFY(MessageRows::StoreNewest(QStringLiteral("2009@group"), silent));
+    list()->initData();
+    QCOMPARE(Column("account"), QStringLiteral("2009@group,alice,dora"));
+    QCOMPARE(list()->getSession(QStringLiteral("2009@group"))->name(),
+             QStringLiteral("Open Lounge"));
     QVERIFY(list()->rowsConsistent());
 
     list()->removeSession(QStringLiteral("dora"));

@@ -999,6 +999,44 @@ class TestImSessionManager : public QObject {
     QCOMPARE(at.at(0), (QVariantList{kGroup, "Cy", "L", 1}));
   }
 
+  // The desktop notice of a mention follows the rule of the sound and the tray:
+  // none for a mention the user reads in the open chat, one wherever the user does
+  // not see it. The jump to the mention is kept either way.
+  void mentionNoticeOnlyWhereUnseen_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("open, seen") << true << true << true << true << 0;
+    QTest::newRow("open, view away from the end") << true << true << true << false << 1;
+    QTest::newRow("open, another tab current") << true << true << false << true << 1;
+    QTest::newRow("open, window not active") << true << false << true << true << 1;
+    QTest::newRow("another conversation") << false << true << true << true << 1;
+  }
+
+  void mentionNoticeOnlyWhereUnseen() {
+    QFETCH(bool, open);
+    QFETCH(bool, active);
+    QFETCH(bool, shown);
+    QFETCH(bool, atEnd);
+    QFETCH(int, notices);
+    if (open) manager()->entrySession(kGroup, 1);
+    VGlobal::instance()->setActive(active);
+    manager()->setChatPageShown(shown);
+    manager()->setViewAtEnd(atEnd);
+    QSignalSpy at(manager(), &ImSessionManager::atMsgNotify);
+    const int id = Insert({"5@x", kGroup, 1, 20});
+    Notify(100008, 0, 0,
+           Received(id, "5@x", kGroup, 1, 0, "@me", {{"from", QVariantMap{{"nick", "Cy"}}}}, 1));
+    QCOMPARE(at.count(), notices);
+    QCOMPARE(manager()->getMsgEntity(id) != nullptr, open);
+    if (open) QCOMPARE(manager()->getToLastAtMessage(), manager()->getMsgIndexByid(id));
+    VGlobal::instance()->setActive(true);
+    manager()->setChatPageShown(true);
+    manager()->setViewAtEnd(false);
+  }
+
   void forwardingMakesOneMessagePerTarget() {
     const QVariantMap source = manager()->buildTextMsg(kPeer, "fw me");
     manager()->updateDataToView(source);

@@ -1,0 +1,149 @@
+#include "shell/VSingleInstance.h"
+
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "shell/VPrivateFiles.h"
+
+namespace {
+const char kLockName[] = "instance.lock";
+const QByteArray kShow = QByteArrayLiteral("show\n");
+const QByteArray kShown = QByteArrayLiteral("shown\n");
+// Time for the program holding the profile to answer. It listens right after it
+// took its locks, so a start in the same instant waits a moment at most.
+constexpr int kHandOverMs = 5000;
+constexpr int kRetryMs = 50;
+// Nothing the program says is longer.
+constexpr int kLongestLine = 64;
+
+QLockFile::LockError TryLock(QLockFile& lock) {
+  // Held for the whole run: never stale by its age, only when its program is gone.
+  lock.setStaleLockTime(0);
+  return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+}
+}  // namespace
+
+QStringList VSingleInstance::profileFolders() {
+  QStringList folders{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                      VPrivateFiles::settingsFolder()};
+  folders.removeAll(QString());
+  folders.removeDuplicates();
+  return folders;
+}
+
+VSingleInstance::VSingleInstance(const QStringList& folders, QObject* parent)
+    : QObject(parent), m_folders(folders) {}
+
+VSingleInstance::~VSingleInstance() = default;
+
+QString VSingleInstance::socketName(const QString& folder) {
+  const QString canonical = QDir(folder).canonicalPath();
+  const QByteArray key =
+      QCryptographicHash::hash((canonical.isEmpty() ? QDir::cleanPath(folder) : canonical).toUtf8(),
+                               QCryptographicHash::Sha1);
+  // In the temporary folder, shared by every user: the user's id keeps the names apart.
+  return QStringLiteral("tesmochat-%1-%2")
+      .arg(getuid())
+      .arg(QString::fromLatin1(key.toHex().left(16)));
+}
+
+bool VSingleInstance::claim() {
+  QStringList held;
+  for (const QString& folder : qAsConst(m_folders)) {
+    VPrivateFiles::makeFolder(folder);
+    const QString path = QDir(folder).filePath(QLatin1String(kLockName));
+    auto lock = std::make_unique<QLockFile>(path);
+    QLockFile::LockError error = TryLock(*lock);
+    if (error == QLockFile::LockFailedError) {
+      if (handOver(folder)) {
+        qInfo() << "TesmoChat already runs on this profile; it was brought to the front";
+        m_locks.clear();
+        return false;
+      }
+      // No program answers for the folder. The file may name a process id given to
+      // another program of the same name since: its holder keeps an advisory lock on
+      // it while it runs, which the system drops with the process, and only a file
+      // without that lock is removed.
+      if (lock->removeStaleLockFile()) error = TryLock(*lock);
+      if (error == QLockFile::LockFailedError) {
+        qWarning() << Q_FUNC_INFO << "the program holding" << folder << "does not answer";
+        m_locks.clear();
+        return false;
+      }
+    }
+    if (error != QLockFile::NoError) {
+      qWarning() << Q_FUNC_INFO << "no lock in" << folder << "error" << int(error);
+      continue;
+    }
+    m_locks.push_back(std::move(lock));
+    held << folder;
+  }
+  for (const QString& folder : qAsConst(held)) listen(folder);
+  return true;
+}
+
+bool VSingleInstance::handOver(const QString& folder) {
+  const QString name = socketName(folder);
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(kHandOverMs)) {
+      socket.write(kShow);
+      while (socket.waitForReadyRead(kHandOverMs)) {
+        if (socket.canReadLine()) return socket.readLine() == kShown;
+        if (socket.bytesAvailable() > kLongestLine) return false;
+      }
+      return false;
+    }
+    // Not listening yet, or no longer: asked again for a moment.
+    QThread::msleep(kRetryMs);
+  } while (clock.elapsed() < kHandOverMs);
+  return false;
+}
+
+void VSingleInstance::listen(const QString& folder) {
+  auto* server = new QLocalServer(this);
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString name = socketName(folder);
+  if (!server->listen(name)) {
+    // A socket left by a program that ended without closing it: the lock is this
+    // program's, so nobody listens there any more.
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+      qWarning() << Q_FUNC_INFO << "cannot listen for later starts:" << server->errorString();
+      delete server;
+      return;
+    }
+  }
+  connect(server, &QLocalServer::newConnection, this, [this, server] { onConnection(server); });
+}
+
+void VSingleInstance::onConnection(QLocalServer* server) {
+  while (QLocalSocket* socket = server->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kLongestLine) socket->abort();
+        return;
+      }
+      if (socket->readLine() != kShow) {
+        socket->abort();
+        return;
+      }
+      socket->write(kShown);
+      socket->flush();
+      emit activationRequested();
+    });
+  }
+}

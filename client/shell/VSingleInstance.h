@@ -1,0 +1,54 @@
+#ifndef TESMO_CLIENT_SHELL_VSINGLEINSTANCE_H
+#define TESMO_CLIENT_SHELL_VSINGLEINSTANCE_H
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QLocalServer;
+class QLockFile;
+
+// One program per profile: the settings and data folders. A second program on the
+// same folders would log the same account in beside the first, which then gets no
+// messages and no kick-out while it looks online. A later start finds the profile
+// taken, asks the program holding it to come to the front, and ends.
+//
+// Each folder holds a lock file; the program holding it listens on a local socket
+// named after the folder. A lock left by a program that crashed names a process
+// that is gone and is taken over.
+class VSingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  // The profile's folders as the program resolves them: data, settings.
+  static QStringList profileFolders();
+
+  explicit VSingleInstance(const QStringList& folders = profileFolders(),
+                           QObject* parent = nullptr);
+  ~VSingleInstance() override;
+
+  // True when the profile is this program's from now on; false when another
+  // program holds it, which was asked to come to the front. A folder that cannot
+  // hold a lock (not writable) does not keep the program from running.
+  bool claim();
+
+  // The local socket name of a folder's program.
+  static QString socketName(const QString& folder);
+
+ signals:
+  // A later start on this profile handed over to this program.
+  void activationRequested();
+
+ private:
+  // Asks the program holding the folder to come to the front; false when it
+  // could not be reached.
+  static bool handOver(const QString& folder);
+  void listen(const QString& folder);
+  void onConnection(QLocalServer* server);
+
+  QStringList m_folders;
+  std::vector<std::unique_ptr<QLockFile>> m_locks;
+};
+
+#endif
