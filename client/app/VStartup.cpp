@@ -115,6 +115,13 @@ QSharedPointer<ImCreateClassManager> VStartup::setupEngine(QQmlEngine& engine) {
   context->setContextProperty(QStringLiteral("vGlobal"), VGlobal::instance());
   context->setContextProperty(QStringLiteral("vClipboard"), VClipboard::instance());
 
+  applyStoredLanguage();
+
+  registerQmlTypes();
+  return classManager;
+}
+
+void VStartup::applyStoredLanguage() {
   // A stored value that names none of the four languages counts as none stored.
   bool isNumber = false;
   int language = VConfig::instance()
@@ -122,9 +129,6 @@ QSharedPointer<ImCreateClassManager> VStartup::setupEngine(QQmlEngine& engine) {
                      .toInt(&isNumber);
   if (!isNumber || !VTranslator::isLanguage(language)) language = VTranslator::ZH_CN;
   VTranslator::instance()->setCurrentLanguage(static_cast<VTranslator::VLanguage>(language));
-
-  registerQmlTypes();
-  return classManager;
 }
 
 void VStartup::registerQmlTypes() {

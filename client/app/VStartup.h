@@ -18,7 +18,11 @@ class VStartup {
   // The whole program: every step below in order, with the event loop. When
   // given, `afterLoad` runs once the first window exists; the loop is entered
   // only if it returns true. Returns the loop's exit code, or -1 without a window.
+  // A later start on a profile that a program already holds brings that one to the
+  // front and returns 0; when that program does not answer, it tells the user and
+  // returns kUnansweredExitCode.
   static int run(int argc, char* argv[], const std::function<bool()>& afterLoad = nullptr);
+  static constexpr int kUnansweredExitCode = 1;
 
   static const QUrl& firstWindow();
   static const QString& preferredFontFamily();
@@ -41,6 +45,8 @@ class VStartup {
   // QR codes, the manager bootstrap (which starts the engine), the mention
   // provider, the helper objects, the stored language and the QML types.
   static QSharedPointer<ImCreateClassManager> setupEngine(QQmlEngine& engine);
+  // The language kept in the settings, or simplified Chinese when none is.
+  static void applyStoredLanguage();
   static void registerQmlTypes();
   // Loads the first window; false when it produced no root object.
   static bool loadFirstWindow(QQmlApplicationEngine& engine, const QUrl& url);

@@ -20,11 +20,23 @@ int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad
   // Qt 5.15 wants the web engine set up before the application object exists.
   QtWebEngine::initialize();
   QApplication app(argc, argv);
-  // One program per profile: a later start brings this one to the front and ends.
-  VSingleInstance instance;
-  if (!instance.claim()) return 0;
   QFont font;
   setupApplication(font);
+  // One program per profile: a later start brings this one to the front and ends.
+  VSingleInstance instance;
+  switch (instance.claim()) {
+    case VSingleInstance::Claim::Taken:
+      break;
+    case VSingleInstance::Claim::HandedOver:
+      return 0;
+    case VSingleInstance::Claim::Unanswered:
+      // Started from the desktop, nobody reads the output: the user is told, in
+      // the user's language.
+      applyStoredLanguage();
+      VSingleInstance::tellUnanswered();
+      finish();
+      return kUnansweredExitCode;
+  }
   // SIGTERM and SIGINT leave the event loop like a quit from the tray menu.
   VTerminationSignals terminationSignals;
 

@@ -3,10 +3,11 @@
 #include <QDebug>
 
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 #include "shell/vCard.h"
 
 void ContactsWorker::doBatchInvite(const QString& filePath) {
-  qDebug() << Q_FUNC_INFO << filePath;
+  qDebug() << Q_FUNC_INFO << VLogged("path", filePath);
   if (filePath.isEmpty()) return;
   bool ok = false;
   const QList<vCard> cards =

@@ -16,6 +16,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
 #include "shell/VExitCleanup.h"
+#include "shell/VLogged.h"
 
 namespace {
 const char kSyncContactsKey[] = "SYNC_CONTACTS_LIST";
@@ -288,7 +289,7 @@ void ImContactsManager::updateAdded(const QString& account, bool added) {
 }
 
 void ImContactsManager::batchInvite(const QString& filePath) {
-  qDebug() << Q_FUNC_INFO << filePath;
+  qDebug() << Q_FUNC_INFO << VLogged("path", filePath);
   emit d->m_contactsThread->batchInvite(filePath);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/VExitCleanup.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -331,7 +332,8 @@ void ImSessionManager::recallMsg(int id) { ImUiInterface::instance()->RevokeMsg(
 
 void ImSessionManager::downloadFile(int id, const QString& url, const QString& filePath,
                                     int needProgress) {
-  qDebug() << Q_FUNC_INFO << id << url << filePath << needProgress;
+  // The address and the file's name are the sender's.
+  qDebug() << Q_FUNC_INFO << id << VLogged("url", url) << VLogged("path", filePath) << needProgress;
   ImUiInterface* ui = ImUiInterface::instance();
   const QString path = ui->removeFilePrefix(filePath);
   // Download replies share their codes with other managers' requests: each
@@ -391,7 +393,7 @@ void ImSessionManager::closeSession() {
 }
 
 bool ImSessionManager::updateLocalPath(int id, const QString& path) {
-  qDebug() << Q_FUNC_INFO << id << path;
+  qDebug() << Q_FUNC_INFO << id << VLogged("path", path);
   return ImUiInterface::instance()->dbExecSql(
       QStringLiteral("UPDATE nq_message SET localpath=%1 WHERE id=%2")
           .arg(ImMessageQuery::quoted(path), QString::number(id)));

@@ -2302,4 +2302,11 @@ QR code login</source>
         <translation>Yesterday</translation>
     </message>
 </context>
+<context>
+    <name>VSingleInstance</name>
+    <message>
+        <source>Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, then start Tesmo Chat again.</source>
+        <translation>Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, then start Tesmo Chat again.</translation>
+    </message>
+</context>
 </TS>

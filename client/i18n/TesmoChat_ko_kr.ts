@@ -2303,4 +2303,11 @@ QR code login</source>
         <translation>昨天</translation>
     </message>
 </context>
+<context>
+    <name>VSingleInstance</name>
+    <message>
+        <source>Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, then start Tesmo Chat again.</source>
+        <translation>Tesmo Chat이 이미 실행 중이지만 응답하지 않습니다. 프로그램을 닫거나, 멈춘 경우 강제로 종료한 뒤 Tesmo Chat을 다시 시작하세요.</translation>
+    </message>
+</context>
 </TS>

@@ -2303,4 +2303,11 @@ QR code login</source>
         <translation>昨天</translation>
     </message>
 </context>
+<context>
+    <name>VSingleInstance</name>
+    <message>
+        <source>Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, then start Tesmo Chat again.</source>
+        <translation>Tesmo Chat 已在运行，但没有响应。请关闭它（如果已卡住，请结束它），然后重新启动 Tesmo Chat。</translation>
+    </message>
+</context>
 </TS>

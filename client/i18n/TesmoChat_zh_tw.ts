@@ -2303,4 +2303,11 @@ QR code login</source>
         <translation>昨天</translation>
     </message>
 </context>
+<context>
+    <name>VSingleInstance</name>
+    <message>
+        <source>Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, then start Tesmo Chat again.</source>
+        <translation>Tesmo Chat 已在執行，但沒有回應。請關閉它（如果已停止回應，請結束它），然後重新啟動 Tesmo Chat。</translation>
+    </message>
+</context>
 </TS>

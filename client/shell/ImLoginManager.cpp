@@ -15,6 +15,7 @@
 #include "shell/VCrashDump.h"
 #include "shell/VExitCleanup.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 
 namespace {
 constexpr int kMaxAccountNameBytes = 127;
@@ -130,7 +131,8 @@ QString ImLoginManager::getLocalDataPath(int msgtype) {
     default:
       path = d->documentsFolder;
   }
-  qDebug() << Q_FUNC_INFO << path;
+  // The account's folder is named by the phone number.
+  qDebug() << Q_FUNC_INFO << msgtype << VLogged("folder", path);
   return path;
 }
 
@@ -147,7 +149,7 @@ void ImLoginManager::downAppCfg() {
   ImUiInterface* bridge = ImUiInterface::instance();
   d->configDialogId = bridge->CreateDialogID();
   const QString target = ImLoginManagerPrivate::appCfgPath();
-  qDebug() << "sCfgPath = " << target;
+  qDebug() << Q_FUNC_INFO << VLogged("path", target);
   const QString url = QStringLiteral("https://") +
                       bridge->deploymentHost(QString::fromLatin1(kConfigHost)) +
                       QLatin1String(kConfigPath);
@@ -169,7 +171,7 @@ QString ImLoginManager::getCurrentProUrl() {
   QString url;
   const QStringList hosts = listedProHosts(&url);
   if (!hosts.isEmpty()) url = firstAnsweringHost(hosts);
-  qDebug() << "sUrl = " << url;
+  qDebug() << Q_FUNC_INFO << VLogged("url", url);
   return url;
 }
 
@@ -215,7 +217,8 @@ QStringList ImLoginManager::listedProHosts(QString* answer) {
     return {};
   }
   if (cfg.isEmpty()) return {};
-  qDebug() << Q_FUNC_INFO << list.size() << list;
+  // The deployment's hosts: how many, never which.
+  qDebug() << Q_FUNC_INFO << "hosts:" << list.size();
   QStringList texts;
   for (const QJsonValue& entry : list) texts << entry.toString();
   return texts;
@@ -223,7 +226,7 @@ QStringList ImLoginManager::listedProHosts(QString* answer) {
 
 QString ImLoginManager::firstAnsweringHost(const QStringList& hosts) {
   for (const QString& host : hosts) {
-    qDebug() << "sTmp = " << host;
+    qDebug() << Q_FUNC_INFO << VLogged("host", host);
     if (!host.isEmpty() && VGlobal::ping(host)) return host;
   }
   return QString::fromLatin1(kDefaultWebHost);

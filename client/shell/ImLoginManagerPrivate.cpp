@@ -11,6 +11,7 @@
 
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 #include "shell/VPrivateFiles.h"
 
 namespace {
@@ -141,7 +142,7 @@ void ImLoginManagerPrivate::doQueryCurrency() {
   const QString url = bridge->getUrl(QStringLiteral("/public/info/querycurrency.do")) +
                       QStringLiteral("?transid=") + Encoded(NewTransId()) +
                       QStringLiteral("&language=zh-CN&type=quotation&");
-  qDebug() << "sUrl = " << url;
+  qDebug() << Q_FUNC_INFO << VLogged("url", url);
   coinQueryDialogId = bridge->CreateDialogID();
   bridge->SendGet(coinQueryDialogId, url.toUtf8().constData());
 }

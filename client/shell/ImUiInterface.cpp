@@ -9,6 +9,7 @@
 
 #include "shell/ImNotifyManager.h"
 #include "shell/UIMessage.h"
+#include "shell/VLogged.h"
 
 namespace {
 // The deployment's entry server; TESMO_SERVER ("host:port") replaces it, e.g. for
@@ -51,9 +52,10 @@ ImUiInterface::ImUiInterface()
   const QString override = qEnvironmentVariable("TESMO_SERVER");
   if (!override.isEmpty()) {
     m_overridden = parseServer(override, &m_host, &m_port);
-    if (!m_overridden) qWarning() << Q_FUNC_INFO << "ignoring malformed TESMO_SERVER:" << override;
+    if (!m_overridden)
+      qWarning() << Q_FUNC_INFO << "ignoring malformed TESMO_SERVER," << VLogged("text", override);
   }
-  qDebug() << Q_FUNC_INFO << "host = " << m_host;
+  qDebug() << Q_FUNC_INFO << VLogged("host", m_host);
   qDebug() << Q_FUNC_INFO << "port = " << m_port;
 }
 
@@ -118,7 +120,8 @@ QString ImUiInterface::getUrl(const QString& path) {
   if (it != m_urlTable.constEnd())
     url = QString::fromUtf8(
         CreateRequestURL(path.toUtf8().constData(), it.value().toUtf8().constData()));
-  qDebug() << Q_FUNC_INFO << "url = " << url;
+  // The address names the deployment's server.
+  qDebug() << Q_FUNC_INFO << VLogged("url", url);
   return url;
 }
 
@@ -144,7 +147,7 @@ const char* ImUiInterface::GetIPAddress(int type) {
     }
     address = chosen.toString().toUtf8();
   }
-  qDebug() << Q_FUNC_INFO << "address = " << address;
+  qDebug() << Q_FUNC_INFO << VLogged("address", address);
   return address.constData();
 }
 

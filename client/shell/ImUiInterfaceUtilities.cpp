@@ -13,6 +13,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 #include "shell/VPrivateFiles.h"
 
 QVariantMap ImUiInterface::convJsonToVariantMap(const QString& json) {
@@ -29,7 +30,8 @@ bool ImUiInterface::dbExecSql(const QString& sql) {
 }
 
 int ImUiInterface::getDataCount(const QString& sql) {
-  qDebug() << Q_FUNC_INFO << "sql = " << sql;
+  // Statements carry accounts and paths between their quotes.
+  qDebug() << Q_FUNC_INFO << VLogged("sql", sql);
   if (sql.isEmpty()) return 0;
   const long set = DBSelectSql(sql.toUtf8().constData());
   const int count = set ? DBGetRecordCount(set) : 0;
@@ -39,22 +41,21 @@ int ImUiInterface::getDataCount(const QString& sql) {
 }
 
 QString ImUiInterface::distinct(const QString& path) {
-  qDebug() << Q_FUNC_INFO << "file = " << path;
+  // The name is the sender's and the folder is named by the phone number.
+  qDebug() << Q_FUNC_INFO << VLogged("path", path);
   const QFileInfo info(path);
   if (!info.exists()) return path;
   const QString baseName = info.baseName();
   const QString suffix = info.suffix();
   const QString folder = info.absolutePath();
-  qDebug() << Q_FUNC_INFO << "sBaseName = " << baseName;
-  qDebug() << Q_FUNC_INFO << "sSuffix = " << suffix;
-  qDebug() << Q_FUNC_INFO << "sAbsolutePath = " << folder;
   QString candidate;
-  for (int n = 1;; ++n) {
+  int n = 1;
+  for (;; ++n) {
     candidate = folder + QLatin1Char('/') + baseName + QLatin1Char('_') + QString::number(n) +
                 QLatin1Char('.') + suffix;
     if (!QFileInfo::exists(candidate)) break;
   }
-  qDebug() << Q_FUNC_INFO << "sPath = " << candidate;
+  qDebug() << Q_FUNC_INFO << "numbered" << n << VLogged("path", candidate);
   return candidate;
 }
 
@@ -113,12 +114,12 @@ qint64 ImUiInterface::getFileSize(const QString& path) {
 
 bool ImUiInterface::checkFileExists(const QString& path) {
   const bool exists = QFileInfo::exists(removeFilePrefix(path));
-  qDebug() << path << " <<<< checkFileExists bExists = " << exists;
+  qDebug() << Q_FUNC_INFO << VLogged("path", path) << "exists:" << exists;
   return exists;
 }
 
 bool ImUiInterface::removeFile(const QString& path) {
-  qDebug() << Q_FUNC_INFO << path;
+  qDebug() << Q_FUNC_INFO << VLogged("path", path);
   bool removed = false;
   if (QFileInfo::exists(path)) {
     qDebug() << Q_FUNC_INFO << "file exists!";

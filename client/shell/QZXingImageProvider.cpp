@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QUrlQuery>
 
+#include "shell/VLogged.h"
+
 namespace {
 const QString kEncodePrefix = QStringLiteral("encode/");
 // Wide enough for a login code to stay sharp when the page scales it down.
@@ -66,7 +68,8 @@ QImage QZXingImageProvider::requestImage(const QString& id, QSize* size,
                                          const QSize& requestedSize) {
   const Request request = parse(id);
   if (!request.valid) {
-    qWarning() << Q_FUNC_INFO << "not an encode request:" << id;
+    // The id holds the text to encode: a login address.
+    qWarning() << Q_FUNC_INFO << "not an encode request," << VLogged("id", id);
     return QImage();
   }
   const int wanted = qMax(requestedSize.width(), requestedSize.height());

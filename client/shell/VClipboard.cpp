@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "shell/VExitCleanup.h"
+#include "shell/VLogged.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ QString VClipboard::saveImageToTempDir(const QImage& image) {
     }
     const bool saved = image.save(&file, tempImageSuffix().toLatin1().constData(), -1);
     file.close();
-    qDebug() << Q_FUNC_INFO << "saved:" << saved << path;
+    qDebug() << Q_FUNC_INFO << "saved:" << saved << VLogged("path", path);
     if (saved) return path;
     file.remove();
     break;

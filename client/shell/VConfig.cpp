@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "shell/VExitCleanup.h"
+#include "shell/VLogged.h"
 #include "shell/VPrivateFiles.h"
 
 namespace {
@@ -93,7 +94,8 @@ VConfig* VConfig::instance() {
 
 VConfig::VConfig() {
   QMutexLocker locker(&StoreLock());
-  qDebug() << "SETTINGS =================================> path: " << Store().fileName();
+  // The file's path names the user's home.
+  qDebug() << "SETTINGS =================================>" << VLogged("path", Store().fileName());
   CurrentAccountName() = Read(kAccountsGroup, kLastLoginAccount, QString()).toString();
 }
 

@@ -13,6 +13,7 @@
 
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
+#include "shell/VLogged.h"
 #include "shell/VPrivateFiles.h"
 #include "shell/VProcessValues.h"
 #include "shell/VSignalStack.h"
@@ -174,7 +175,7 @@ void VCrashDump::uninstall() {
 
 void VCrashDump::uploadCrashDump() {
   const QString path = dumpFilePath();
-  qDebug() << Q_FUNC_INFO << path;
+  qDebug() << Q_FUNC_INFO << VLogged("path", path);
   if (g_uploading || !hasCrashDumpFile() || !QFileInfo::exists(path)) return;
   g_uploading = true;
   ImUiInterface::instance()->UploadDumpFile(kUploadDialogId, path.toUtf8().constData());

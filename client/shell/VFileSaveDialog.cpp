@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "shell/VLogged.h"
 #include "shell/VScreenImage.h"
 #include "shell/VStartFolder.h"
 
@@ -216,7 +217,7 @@ bool VFileSaveDialog::saveAs(const QString& sourcePath, const QString& targetPat
       else
         ok = ReplaceByCopy(source, target);
     }
-    qDebug() << Q_FUNC_INFO << source << "->" << target << ok;
+    qDebug() << Q_FUNC_INFO << VLogged("path", source) << "->" << VLogged("path", target) << ok;
   }
   emit saveAsResult(ok);
   return ok;
@@ -231,7 +232,7 @@ void VFileSaveDialog::saveAsScreenCapture(const QString& targetPath) {
     // The suffix must name a format we can write; Qt would otherwise guess.
     if (!image.isNull() && QImageWriter::supportedImageFormats().contains(format))
       ok = image.save(target, format.constData(), -1);
-    qDebug() << Q_FUNC_INFO << target << ok;
+    qDebug() << Q_FUNC_INFO << VLogged("path", target) << ok;
   }
   emit saveAsScreenCaptureResult(ok);
 }

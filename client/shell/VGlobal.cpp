@@ -13,6 +13,7 @@
 #include "shell/VContactLookup.h"
 #include "shell/VExitCleanup.h"
 #include "shell/VGlobalPrivate.h"
+#include "shell/VLogged.h"
 #include "shell/VQuietProcess.h"
 #include "shell/VSoundPlayThread.h"
 #include "shell/VTranslator.h"
@@ -312,7 +313,7 @@ QString VGlobal::makerWebSite() const {
 }
 
 bool VGlobal::ping(const QString& host) {
-  qDebug() << Q_FUNC_INFO << host;
+  qDebug() << Q_FUNC_INFO << VLogged("host", host);
   // Never let a host be read as an option of ping.
   if (host.isEmpty() || host.startsWith(QLatin1Char('-'))) return false;
   const int exitCode = VQuietProcess::run(

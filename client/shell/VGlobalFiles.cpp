@@ -12,6 +12,7 @@
 
 #include "shell/VGlobal.h"
 #include "shell/VGlobalPrivate.h"
+#include "shell/VLogged.h"
 #include "shell/VStartFolder.h"
 
 namespace {
@@ -83,7 +84,7 @@ bool VGlobal::fileExists(const QString& fileName) const {
 
 bool VGlobal::isDir(const QString& fileName) const {
   const bool dir = QFileInfo(urlToPath(fileName)).isDir();
-  qDebug() << Q_FUNC_INFO << fileName << dir;
+  qDebug() << Q_FUNC_INFO << VLogged("path", fileName) << dir;
   return dir;
 }
 
@@ -184,9 +185,9 @@ void VGlobal::showFileInFolder(const QString& path) const {
   // handler opens the folder that holds it.
   const QFileInfo info(urlToPath(path));
   const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-  qDebug() << Q_FUNC_INFO << folder;
+  qDebug() << Q_FUNC_INFO << VLogged("folder", folder);
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-    qWarning() << Q_FUNC_INFO << "cannot open" << folder;
+    qWarning() << Q_FUNC_INFO << "cannot open the folder";
 }
 
 QString VGlobal::htmlTextToPlainText(const QString& htmlText) const {

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include "shell/VLogged.h"
+
 namespace {
 constexpr mode_t kFolderMode = S_IRWXU;
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
@@ -68,7 +70,7 @@ bool VPrivateFiles::makeFolder(const QString& path) {
       break;
     }
   }
-  if (!made) qWarning() << Q_FUNC_INFO << "cannot make" << path;
+  if (!made) qWarning() << Q_FUNC_INFO << "cannot make" << VLogged("folder", path);
   return made && QFileInfo(path).isDir();
 }
 

@@ -1,21 +1,29 @@
 #include "shell/VSingleInstance.h"
 
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QThread>
 
+#include "shell/VLogged.h"
 #include "shell/VPrivateFiles.h"
 
 namespace {
 const char kLockName[] = "instance.lock";
+const char kSocketName[] = "instance.socket";
+// The longest path a local socket address holds, its terminating zero left out.
+constexpr int kLongestSocketPath = int(sizeof(sockaddr_un::sun_path)) - 1;
 const QByteArray kShow = QByteArrayLiteral("show\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 // Time for the program holding the profile to answer. It listens right after it
@@ -29,6 +37,10 @@ QLockFile::LockError TryLock(QLockFile& lock) {
   // Held for the whole run: never stale by its age, only when its program is gone.
   lock.setStaleLockTime(0);
   return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+}
+
+bool FitsSocketAddress(const QString& path) {
+  return QFile::encodeName(path).size() <= kLongestSocketPath;
 }
 }  // namespace
 
@@ -46,17 +58,42 @@ VSingleInstance::VSingleInstance(const QStringList& folders, QObject* parent)
 VSingleInstance::~VSingleInstance() = default;
 
 QString VSingleInstance::socketName(const QString& folder) {
+  const QString inFolder = QDir(folder).absoluteFilePath(QLatin1String(kSocketName));
+  if (FitsSocketAddress(inFolder)) return inFolder;
+  // Keyed by where the folder really is: each profile has its own, and every
+  // start on one profile computes the same.
   const QString canonical = QDir(folder).canonicalPath();
   const QByteArray key =
-      QCryptographicHash::hash((canonical.isEmpty() ? QDir::cleanPath(folder) : canonical).toUtf8(),
-                               QCryptographicHash::Sha1);
-  // In the temporary folder, shared by every user: the user's id keeps the names apart.
-  return QStringLiteral("tesmochat-%1-%2")
-      .arg(getuid())
-      .arg(QString::fromLatin1(key.toHex().left(16)));
+      QCryptographicHash::hash(
+          (canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical).toUtf8(),
+          QCryptographicHash::Sha1)
+          .toHex()
+          .left(16);
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) {
+    const QString inRuntime =
+        QDir(runtime).absoluteFilePath(QStringLiteral("tesmochat-") + QString::fromLatin1(key));
+    if (FitsSocketAddress(inRuntime)) return inRuntime;
+  }
+  // The temporary folder is shared by every user: the user's id keeps the names apart.
+  return QDir(QDir::tempPath())
+      .absoluteFilePath(
+          QStringLiteral("tesmochat-%1-%2").arg(getuid()).arg(QString::fromLatin1(key)));
 }
 
-bool VSingleInstance::claim() {
+QString VSingleInstance::unansweredText() {
+  return tr(
+      "Tesmo Chat is already running but does not respond. Close it, or end it if it "
+      "hangs, then start Tesmo Chat again.");
+}
+
+void VSingleInstance::tellUnanswered() {
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), unansweredText(),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+VSingleInstance::Claim VSingleInstance::claim() {
   QStringList held;
   for (const QString& folder : qAsConst(m_folders)) {
     VPrivateFiles::makeFolder(folder);
@@ -67,7 +104,7 @@ bool VSingleInstance::claim() {
       if (handOver(folder)) {
         qInfo() << "TesmoChat already runs on this profile; it was brought to the front";
         m_locks.clear();
-        return false;
+        return Claim::HandedOver;
       }
       // No program answers for the folder. The file may name a process id given to
       // another program of the same name since: its holder keeps an advisory lock on
@@ -75,20 +112,21 @@ bool VSingleInstance::claim() {
       // without that lock is removed.
       if (lock->removeStaleLockFile()) error = TryLock(*lock);
       if (error == QLockFile::LockFailedError) {
-        qWarning() << Q_FUNC_INFO << "the program holding" << folder << "does not answer";
+        qWarning() << Q_FUNC_INFO << "the program holding the profile does not answer";
         m_locks.clear();
-        return false;
+        return Claim::Unanswered;
       }
     }
     if (error != QLockFile::NoError) {
-      qWarning() << Q_FUNC_INFO << "no lock in" << folder << "error" << int(error);
+      qWarning() << Q_FUNC_INFO << "no lock in" << VLogged("folder", folder) << "error"
+                 << int(error);
       continue;
     }
     m_locks.push_back(std::move(lock));
     held << folder;
   }
   for (const QString& folder : qAsConst(held)) listen(folder);
-  return true;
+  return Claim::Taken;
 }
 
 bool VSingleInstance::handOver(const QString& folder) {

@@ -15,12 +15,24 @@ class QLockFile;
 // taken, asks the program holding it to come to the front, and ends.
 //
 // Each folder holds a lock file; the program holding it listens on a local socket
-// named after the folder. A lock left by a program that crashed names a process
-// that is gone and is taken over.
+// in the folder itself, so that every start on the profile finds it whatever its
+// temporary folder. A lock left by a program that crashed names a process that is
+// gone and is taken over.
 class VSingleInstance : public QObject {
   Q_OBJECT
 
  public:
+  enum class Claim {
+    // The profile is this program's from now on.
+    Taken,
+    // Another program holds it and was asked to come to the front.
+    HandedOver,
+    // Another program holds it and does not answer (hung, stopped, or another
+    // user's): this start can neither run nor hand over.
+    Unanswered
+  };
+  Q_ENUM(Claim)
+
   // The profile's folders as the program resolves them: data, settings.
   static QStringList profileFolders();
 
@@ -28,13 +40,19 @@ class VSingleInstance : public QObject {
                            QObject* parent = nullptr);
   ~VSingleInstance() override;
 
-  // True when the profile is this program's from now on; false when another
-  // program holds it, which was asked to come to the front. A folder that cannot
-  // hold a lock (not writable) does not keep the program from running.
-  bool claim();
+  // A folder that cannot hold a lock (not writable) does not keep the program
+  // from running.
+  Claim claim();
 
-  // The local socket name of a folder's program.
+  // The local socket of a folder's program: a path in the folder, or, when that
+  // is too long for a socket address, one keyed by the folder in the user's
+  // runtime folder.
   static QString socketName(const QString& folder);
+
+  // What the user is told when the program holding the profile does not answer.
+  static QString unansweredText();
+  // Tells it in a message box and returns once the user closed it.
+  static void tellUnanswered();
 
  signals:
   // A later start on this profile handed over to this program.

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include "shell/VLogged.h"
+
 void vCard::addProperty(const vCardProperty& property) {
   for (vCardProperty& existing : m_properties) {
     if (existing.name() == property.name() && existing.params() == property.params()) {
@@ -51,13 +53,13 @@ QList<vCard> vCard::fromFile(const QString& filename, bool* ok) {
   if (ok) *ok = false;
   QFile file(filename);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    qDebug() << Q_FUNC_INFO << "cannot open" << filename << file.errorString();
+    qDebug() << Q_FUNC_INFO << "cannot open" << VLogged("path", filename) << file.errorString();
     return QList<vCard>();
   }
   // One byte past the limit tells an oversize file from one of exactly the limit.
   const QByteArray data = file.read(kMaxFileSize + 1);
   if (data.size() > kMaxFileSize || file.error() != QFileDevice::NoError) {
-    qDebug() << Q_FUNC_INFO << "unreadable or oversize" << filename;
+    qDebug() << Q_FUNC_INFO << "unreadable or oversize" << VLogged("path", filename);
     return QList<vCard>();
   }
   if (ok) *ok = true;

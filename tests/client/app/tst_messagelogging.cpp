@@ -4,8 +4,11 @@
 // other people, or typed into a search), join codes, nicknames, group names,
 // introductions and remarks, or the key that signs in a scanned login, whether in a
 // request or in its answer: commands are named by their word, counts and ids.
+// Nor file names (a received file's is the sender's), paths (account folders are
+// named by the phone number), addresses and hosts: by kind and length only.
 #include <QJsonDocument>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,10 +21,13 @@
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
+#include "shell/VFileSaveDialog.h"
+#include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
 #include "support/OutputCapture.h"
 #include "support/ReportDelivery.h"
+#include "support/StubPing.h"
 
 namespace {
 
@@ -47,6 +53,8 @@ bool HasCall(const std::string& name) {
 }
 
 enum class Passage { Received, Sent, Forwarded, SentToSeveral, Translated };
+
+enum class FilePassage { Received, Saved, HostListed };
 
 enum class Command {
   Invite,
@@ -75,6 +83,7 @@ QString LastCall(const std::string& name) {
 
 Q_DECLARE_METATYPE(Passage)
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(FilePassage)
 
 class TestMessageLogging : public QObject {
   Q_OBJECT
@@ -83,6 +92,15 @@ class TestMessageLogging : public QObject {
   QQmlEngine m_qml;
   QScopedPointer<ImCreateClassManager> m_bootstrap;
   QScopedPointer<OutputCapture::Capture> m_output;
+
+  // Lines were written, none with any of the values in it.
+  void outputLeavesOut(const QStringList& secrets) {
+    QCoreApplication::processEvents();
+    const QStringList lines = m_output->lines();
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+      for (const QString& secret : secrets) QVERIFY2(!line.contains(secret), qPrintable(line));
+  }
 
  private slots:
   void initTestCase() {
@@ -308,11 +326,108 @@ class TestMessageLogging : public QObject {
       for (const QString& secret : requested.isEmpty() ? secrets : requested)
         QVERIFY2(sent.contains(secret), qPrintable(secret + " in " + sent));
     }
-    QCoreApplication::processEvents();
-    const QStringList lines = m_output->lines();
-    QVERIFY(!lines.isEmpty());
-    for (const QString& line : lines)
-      for (const QString& secret : secrets) QVERIFY2(!line.contains(secret), qPrintable(line));
+    outputLeavesOut(secrets);
+  }
+
+  void noFileNameOrAddressInTheOutput_data() {
+    QTest::addColumn<FilePassage>("passage");
+    QTest::newRow("file received, placed, looked for and fetched") << FilePassage::Received;
+    QTest::newRow("file and screen capture saved elsewhere") << FilePassage::Saved;
+    QTest::newRow("deployment's web hosts tried") << FilePassage::HostListed;
+  }
+
+  void noFileNameOrAddressInTheOutput() {
+    QFETCH(FilePassage, passage);
+    ImSessionManager* session = ImSessionManager::instance();
+    // The account's folders are named by its phone number.
+    const QString account = QStringLiteral("13944445555");
+    QVERIFY(ImLoginManager::instance()->prepareAccountFolders(account));
+    const QString folder = ImLoginManager::instance()->getLocalDataPath(3);
+    QVERIFY(folder.contains(account));
+    const QString name = QStringLiteral("Quartz Plan 2027");
+    const QString host = QStringLiteral("10.77.66.55");
+    const QString url = "https://" + host + ":8443/store/Quartz%20Plan%202027.pdf";
+    QStringList secrets{account, name, host, QDir(folder).absolutePath()};
+    // Only what the passage itself writes.
+    m_output->clear();
+    switch (passage) {
+      case FilePassage::Received: {
+        MessageRows::Message message;
+        message.from = "friend";
+        message.to = "me";
+        message.msgtype = 3;
+        message.content = url;
+        const QVariantMap remark{
+            {"from", QVariantMap{{"nick", "F"}}}, {"filename", name + ".pdf"}, {"filesize", 2048}};
+        message.remark = Json(remark);
+        const int id = MessageRows::StoreNewest("friend", message);
+        QVERIFY(id > 0);
+        // A file of that name is there already: the new one is numbered.
+        const QString taken = folder + QString::number(id) + '_' + name + ".pdf";
+        QFile planted(taken);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.close();
+        const QString report = Json({{"id", id},
+                                     {"fromuser", "friend"},
+                                     {"touser", "me"},
+                                     {"totype", 0},
+                                     {"msgtype", 3},
+                                     {"content", url},
+                                     {"sendflag", 0},
+                                     {"remark", message.remark}});
+        QVERIFY(ReportDelivery::Deliver(_EVENT_COME_IMMESSAGE, 0, 0, report.toStdString()));
+        QTRY_VERIFY(session->getMsgEntity(id));
+        const QString placed = session->getMsgEntity(id)->localpath();
+        QCOMPARE(placed, folder + QString::number(id) + '_' + name + "_1.pdf");
+        // What the chat view does with it.
+        QVERIFY(!session->checkFileExists(QUrl::fromLocalFile(placed).toString()));
+        session->downloadFile(id, url, QUrl::fromLocalFile(placed).toString(), 1);
+        QVERIFY(HasCall("DownloadFile"));
+        QVERIFY(session->updateLocalPath(id, placed));
+        QVERIFY(!VGlobal::instance()->isDir(placed));
+        break;
+      }
+      case FilePassage::Saved: {
+        const QString source = folder + name + ".pdf";
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("pdf");
+        file.close();
+        const QString copy = m_dir.filePath(QStringLiteral("Quartz Copy Elsewhere.pdf"));
+        const QString capture = m_dir.filePath(QStringLiteral("Quartz Capture.png"));
+        secrets << QStringLiteral("Quartz Copy Elsewhere") << QStringLiteral("Quartz Capture");
+        VFileSaveDialog dialog;
+        QVERIFY(dialog.saveAs(QUrl::fromLocalFile(source).toString(),
+                              QUrl::fromLocalFile(copy).toString()));
+        QVERIFY(QFile::exists(copy));
+        // No capture was taken: nothing is written, and the try is logged all the same.
+        dialog.saveAsScreenCapture(QUrl::fromLocalFile(capture).toString());
+        break;
+      }
+      case FilePassage::HostListed: {
+        StubPing::Stub ping;
+        QVERIFY(ping.valid());
+        const QString other = QStringLiteral("quartz-relay.test");
+        secrets << other;
+        const QString cfg = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                            QStringLiteral("/app.cfg");
+        QFile file(cfg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ENCRYPTED");
+        file.close();
+        EngineDouble::SetText(
+            "GetAppCfgString",
+            Json({{"mac_domain", QVariantMap{{"pro_host", QStringList{other, host}}}}})
+                .toStdString());
+        ping.set(StubPing::Mode::Hosts, host);
+        QCOMPARE(ImLoginManager::instance()->getCurrentProUrl(), host);
+        QCOMPARE(ping.calls().size(), 2);
+        ping.set(StubPing::Mode::Unreachable);
+        QFile::remove(cfg);
+        break;
+      }
+    }
+    outputLeavesOut(secrets);
   }
 };
 

@@ -50,7 +50,7 @@ class TestTranslations : public QObject {
  private slots:
   void filesCarryTheSameKeys() {
     const QMap<Key, QString> english = ReadTs(TsFile("en_us"));
-    QCOMPARE(english.size(), 551);
+    QCOMPARE(english.size(), 552);
     QMap<QString, int> perContext;
     for (const Key& key : english.keys()) ++perContext[key.first];
     QCOMPARE(perContext.value("VTr"), 201);
@@ -58,7 +58,8 @@ class TestTranslations : public QObject {
     QCOMPARE(perContext.value("VEmojiListModel"), 60);
     QCOMPARE(perContext.value("VTranslationSwitchPopupWindow"), 26);
     QCOMPARE(perContext.value("VLoginPage"), 16);
-    QCOMPARE(perContext.size(), 28);
+    QCOMPARE(perContext.value("VSingleInstance"), 1);
+    QCOMPARE(perContext.size(), 29);
     for (const char* language : kLanguages) {
       const QMap<Key, QString> entries = ReadTs(TsFile(language));
       QCOMPARE(entries.keys(), english.keys());
@@ -114,6 +115,13 @@ class TestTranslations : public QObject {
         "Kampuchea(Cambodia)");
     row("ko saint lucia", "ko_kr", "VCountriesAndRegionsModel", "Saint Lueia", "", "Saint Luei");
     row("ko as zh", "ko_kr", "VTr", "Finished", "完  成", "完 成");
+    // Told by a start whose profile is held by a program that does not answer.
+    row("ko unanswered start", "ko_kr", "VSingleInstance",
+        "Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, "
+        "then start Tesmo Chat again.",
+        "",
+        "Tesmo Chat이 이미 실행 중이지만 응답하지 않습니다. 프로그램을 닫거나, 멈춘 경우 강제로 "
+        "종료한 뒤 Tesmo Chat을 다시 시작하세요.");
     row("missing entry", "en_us", "VTr", "No such text", "", "");
   }
 
