@@ -23,6 +23,7 @@
 #include "net/TServerKeys.h"
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
+#include "services/TGroupCatchUp.h"
 #include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr char kPersonKey[] = "PERSON";
 constexpr int kUserPageSize = 30;
-constexpr int kGroupPageSize = 120;
 constexpr int kSendStateSent = 1;
 
 std::string Num(long long v) { return std::to_string(v); }
@@ -231,44 +231,16 @@ int THistorySync::SyncGroupHistory(TAPIPacket* packet) {
     else
       m_line.afterTime = packet->s2;
   }
-  std::vector<std::string> listed;
-  std::set<long long> seen;
-  long long below = -1;
-  int result = 0;
-  while (true) {
-    if (IsEngineStopping() || TAccountScope::IsLoginOver()) {
-      m_incomplete = true;
-      return 0;
-    }
-    std::string ids;
-    result = FetchHistoryIds(packet, group, below, kGroupPageSize, &ids);
-    if (result != 0) break;
-    std::vector<std::string> items;
-    SplitString(ids, ',', items);
-    size_t onPage = 0;
-    long long oldest = 0;
-    for (std::string& item : items) {
-      item = Trim(item);
-      if (!SqlIsDecimalId(item)) continue;
-      const long long id = SqlLeadingNumber(item);
-      ++onPage;
-      if (!seen.insert(id).second) continue;
-      listed.push_back(item);
-      oldest = oldest == 0 ? id : std::min(oldest, id);
-    }
-    // Done once a page reaches what this device had, the server has no more, the
-    // bound is reached, or the server does not move on.
-    if (had <= 0 || oldest == 0 || oldest <= had || onPage < kGroupPageSize ||
-        listed.size() >= kGroupCatchUpLimit || (below > 0 && oldest >= below)) {
-      break;
-    }
-    below = oldest;
-  }
+  TGroupCatchUp catchUp(had);
+  const int result = catchUp.Walk([&](long long below, std::string* ids) {
+    if (IsEngineStopping() || TAccountScope::IsLoginOver()) return TGroupCatchUp::kStopped;
+    return FetchHistoryIds(packet, group, below, TGroupCatchUp::kPageSize, ids);
+  });
   // A page that did not come leaves the last id where it was: what the pages before
   // it listed is stored, and the next pass asks again from the same line.
   if (result != 0) m_incomplete = true;
-  std::string ids;
-  for (const std::string& id : listed) ids += (ids.empty() ? "" : ",") + id;
+  if (result == TGroupCatchUp::kStopped) return 0;
+  const std::string ids = catchUp.Ids();
   if (!ids.empty() && GetMidHistory(packet, ids, kFinishAtEnd, 0) != 0) m_incomplete = true;
   return 0;
 }

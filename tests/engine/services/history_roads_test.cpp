@@ -18,7 +18,7 @@
 #include "fakes/FakeLoginServer.h"
 #include "fakes/FakeSyncWorld.h"
 #include "fakes/FakeUserServer.h"
-#include "services/THistorySync.h"
+#include "services/TGroupCatchUp.h"
 #include "support/CallbackRecorder.h"
 
 namespace {
@@ -241,7 +241,7 @@ TEST_F(HistoryRoadsTest, OneNewGroupMessageAfterAFirstPassLeavesExactlyOneUnread
 // past the rows a group keeps, up to the bound of a catch-up. What lies past that bound
 // comes as the user pages, read.
 TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted) {
-  const int limit = static_cast<int>(THistorySync::kGroupCatchUpLimit);
+  const int limit = static_cast<int>(TGroupCatchUp::kLimit);
   const struct {
     const char* name;
     int later;  // messages after the mention
