@@ -23,6 +23,12 @@ class TGroupCatchUp {
   static constexpr size_t kLimit = 3000;
   // Ids asked for per page.
   static constexpr int kPageSize = 120;
+  // A page that lists fewer new ids than this share of its entries ends the walk: a
+  // server that barely moves on would otherwise be asked page after page until the
+  // bound. So a walk asks for at most kMaxPages pages, and fetches at most kLimit
+  // messages, whatever the server lists.
+  static constexpr size_t kFreshShare = 2;  // one half
+  static constexpr size_t kMaxPages = kLimit / (kPageSize / kFreshShare) + 1;
   // What a page source returns when the engine or the login ends the walk.
   static constexpr int kStopped = -1;
 
@@ -37,7 +43,7 @@ class TGroupCatchUp {
   // more, the bound was reached or the server did not move on; otherwise what the
   // page that ended it returned. The ids of the pages before stay listed.
   int Walk(const PageSource& page);
-  // The ids listed, each once, comma-separated.
+  // The newest kLimit of the ids listed, each once, comma-separated.
   std::string Ids() const;
 
  private:

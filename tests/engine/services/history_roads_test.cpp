@@ -286,6 +286,66 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
   EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
 }
 
+// A catch-up costs at most its bound in messages fetched and stored, about bound/100
+// downloads, and a fixed number of id pages, whatever the server's pages list: one
+// page of ten thousand ids, or pages that each bring one id not listed before.
+TEST_F(HistoryRoadsTest, AGroupsCatchUpIsBoundedWhateverItsIdPagesList) {
+  const size_t limit = TGroupCatchUp::kLimit;
+  const struct {
+    const char* name;
+    int count;       // messages while the user is away
+    bool creeping;   // the server's pages after the first bring one new id each
+    size_t idPages;  // at most
+  } rows[] = {
+      {"one page of ten thousand ids", 10000, false, 1},
+      {"a page of one new id after the first", 400, true, 2},
+  };
+  for (int g = 0; g < 2; ++g) {
+    FakeSyncWorld::Group group;
+    group.groupid = Group(g);
+    world.AddGroup(group);
+    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+  // One group at a time is away: the scripted pages answer its catch-up.
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(rows[g].name);
+    const int64_t first = 100000 * (g + 1) + 1;
+    const int64_t newest = first + rows[g].count - 1;
+    for (int64_t id = first; id <= newest; ++id)
+      world.AddMessage(Line(id, kMember, Group(g), Time(60)));
+    auto ids = [](int64_t from, int64_t to) {  // newest first
+      std::string text;
+      for (int64_t id = from; id >= to; --id)
+        text += (text.empty() ? "" : ",") + std::to_string(id);
+      return text;
+    };
+    auto page = [](const std::string& list) {
+      return R"({"code":1,"msg":"OK","result":{"msgids":")" + list + R"("}})";
+    };
+    if (!rows[g].creeping) {
+      world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(ids(newest, first)));
+    } else {
+      const int64_t pageSize = TGroupCatchUp::kPageSize;
+      world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(ids(newest, newest - pageSize + 1)));
+      const std::string seen = ids(newest, newest - pageSize + 2);
+      for (int64_t older = newest - pageSize; older > newest - pageSize - 300; --older)
+        world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(seen + "," + std::to_string(older)));
+    }
+    const size_t idPages = world.Count(FakeSyncWorld::kGroupIdsPath);
+    const size_t downloads = world.Count(FakeSyncWorld::kGroupMidPath);
+    ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    LogOut();
+    const std::string in = " from nq_message where touser='" + Group(g) + "'";
+    EXPECT_LE(world.Count(FakeSyncWorld::kGroupIdsPath) - idPages, rows[g].idPages);
+    EXPECT_LE(world.Count(FakeSyncWorld::kGroupMidPath) - downloads, limit / 100);
+    EXPECT_LE(Number("select count(*)" + in + " and seeflag=0"), static_cast<long long>(limit));
+    // What it stored is the newest the server listed.
+    EXPECT_EQ(Number("select max(msgid)" + in), newest);
+  }
+}
+
 // An account's first download stores read what was written before its login and unread
 // what came after, with the login read by the servers' clock, which their replies'
 // "Date" tells: a device clock minutes off neither hides new messages nor raises old
