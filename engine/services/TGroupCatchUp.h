@@ -17,9 +17,10 @@ class TGroupCatchUp {
   // in 25 id pages and 30 downloads of 100, so that one group's catch-up holds the
   // pass (the groups queued behind it, its end) for seconds rather than minutes.
   // What lies further back stays on the server and comes, read, as the user pages.
-  // It is more than a group keeps after a download, and the bound wins: unread rows
-  // are never trimmed, since the unread count and the "@ me" mark are read from the
-  // rows.
+  // It is more than a group keeps after a download, and the bound wins: a group
+  // keeps its newest unread rows up to it, since the unread count and the "@ me"
+  // mark are read from the rows, and no more, or a group never read would grow by
+  // the bound at every absence.
   static constexpr size_t kLimit = 3000;
   // Ids asked for per page.
   static constexpr int kPageSize = 120;

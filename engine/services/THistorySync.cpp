@@ -641,17 +641,18 @@ void THistorySync::FinishConversation(const std::string& target) {
       if (count > kGroupKeepRows) {
         // The oldest by the server's order: older pages fetched later have higher
         // local ids. Rows the server never numbered (a failed send, a local notice)
-        // are not the server's to age out, but take their place among the kept. A
-        // row the user has not read stays however old it is: the unread count and
-        // the "@ me" mark are read from the rows, and a catch-up after an absence may
-        // bring more unread rows than the trim keeps. Once read, the next trim takes
-        // it.
+        // are not the server's to age out, but take their place among the kept. The
+        // newest unread rows stay too, however old, as many as one catch-up brings:
+        // the unread count and the "@ me" mark are read from the rows. Older unread
+        // ones go, or a group never read would grow by a catch-up at every absence;
+        // paging brings them back, read.
         const long long numbered = db->QueryInt("select count(*)" + rows + " and msgid>0", 0);
         const long long keep = std::max(0LL, kGroupKeepRows - (count - numbered));
+        const std::string newestFirst = " order by msgid desc,sendtime desc,id desc limit ";
         db->Exec("delete from nq_message where id in (select id" + rows +
-                 " and msgid>0 and seeflag=1 and id not in (select id" + rows +
-                 " and msgid>0 order by msgid desc,sendtime desc,id desc limit " + Num(keep) +
-                 "))");
+                 " and msgid>0 and id not in (select id" + rows + " and msgid>0" + newestFirst +
+                 Num(keep) + ") and id not in (select id" + rows + " and msgid>0 and seeflag=0" +
+                 newestFirst + Num(TGroupCatchUp::kLimit) + "))");
       }
     }
     newest = static_cast<int>(

@@ -62,7 +62,8 @@ class THistorySync {
   // Message ids are fetched in chunks of this many per mid-history POST.
   static constexpr size_t kMidHistoryChunk = 100;
   // A group conversation keeps this many of its newest rows after a download, and
-  // older rows only while the user has not read them (see FinishConversation).
+  // older ones only while they are among its newest unread rows, as many as a
+  // catch-up brings (TGroupCatchUp::kLimit; see FinishConversation).
   static constexpr int kGroupKeepRows = 900;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;

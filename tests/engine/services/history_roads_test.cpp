@@ -19,6 +19,7 @@
 #include "fakes/FakeSyncWorld.h"
 #include "fakes/FakeUserServer.h"
 #include "services/TGroupCatchUp.h"
+#include "services/THistorySync.h"
 #include "support/CallbackRecorder.h"
 
 namespace {
@@ -343,6 +344,32 @@ TEST_F(HistoryRoadsTest, AGroupsCatchUpIsBoundedWhateverItsIdPagesList) {
     EXPECT_LE(Number("select count(*)" + in + " and seeflag=0"), static_cast<long long>(limit));
     // What it stored is the newest the server listed.
     EXPECT_EQ(Number("select max(msgid)" + in), newest);
+  }
+}
+
+// A group the user never opens keeps, over absence after absence, its newest rows
+// and its newest unread rows up to the bound of one catch-up: the rows do not grow
+// by the bound at each start. What was trimmed comes, read, as the user pages.
+TEST_F(HistoryRoadsTest, AGroupNeverReadKeepsAtMostItsNewestRowsAndTheBoundUnread) {
+  const long long limit = static_cast<long long>(TGroupCatchUp::kLimit);
+  const long long keep = THistorySync::kGroupKeepRows;
+  FakeSyncWorld::Group group;
+  group.groupid = Group(1);
+  world.AddGroup(group);
+  world.AddMessage(Line(100000, kMember, Group(1), "2024-06-01 12:00:00"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+  const std::string in = " from nq_message where touser='" + Group(1) + "'";
+  int64_t id = 100000;
+  for (int absence = 1; absence <= 3; ++absence) {
+    SCOPED_TRACE(absence);
+    for (long long i = 0; i < limit + 100; ++i)
+      world.AddMessage(Line(++id, kMember, Group(1), Time(60)));
+    ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    LogOut();
+    EXPECT_LE(Number("select count(*)" + in), keep + limit);
+    EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
+    EXPECT_EQ(Number("select min(msgid)" + in + " and seeflag=0"), id - limit + 1);
   }
 }
 
