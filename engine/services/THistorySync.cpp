@@ -24,6 +24,7 @@
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
 #include "services/TGroupCatchUp.h"
+#include "services/TGroupSetNotices.h"
 #include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
@@ -525,6 +526,18 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
   if (!kept.empty()) {
     stored = StoreHistoryBatch(kept, revokeConversations) != kStoreFailed && stored;
     page->conversations.insert(revokeConversations.begin(), revokeConversations.end());
+  }
+  // The group rows follow the "set" notices a later pass brought from the user's
+  // absence. Older ones (paging, a first download) are history the group list has
+  // outdated.
+  if (m_line.afterTime.empty() && m_line.afterId >= 0) {
+    std::map<std::string, std::set<long long>> notices;
+    for (const THistoryRecord& r : page->records) {
+      if (r.msgtype == kGroupNotifyType && r.totype == 1 && r.msgid > m_line.afterId &&
+          TGroupSetNotices::IsSetNotice(r.content))
+        notices[r.touser].insert(r.msgid);
+    }
+    for (const auto& [group, ids] : notices) TGroupSetNotices::ApplyNewest(group, ids);
   }
   // Only after the rows are stored: a download cut short, or one whose rows could
   // not be written, starts again from them.
