@@ -123,6 +123,16 @@ class HistoryRoadsTest : public ::testing::Test {
                                                {"fromdev", "1"},
                                                {"fromversion", "1"}}));
   }
+  // Groups 0 to count-1 of the world, group g with one message from before the first
+  // start, id 100000 * (g + 1).
+  void AddGroups(int count) {
+    for (int g = 0; g < count; ++g) {
+      FakeSyncWorld::Group group;
+      group.groupid = Group(g);
+      world.AddGroup(group);
+      world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
+    }
+  }
   std::string One(const std::string& sql) { return storetest::SelectOne(api, sql); }
   // Waits until sql reads value (a push is stored on the engine's own thread).
   bool Reads(const std::string& sql, const std::string& value) {
@@ -253,12 +263,7 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
       {"more than a group keeps", 999, 1000, true},
       {"past the bound of a catch-up", limit + 39, limit, false},
   };
-  for (int g = 0; g < 3; ++g) {
-    FakeSyncWorld::Group group;
-    group.groupid = Group(g);
-    world.AddGroup(group);
-    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
-  }
+  AddGroups(3);
   ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
   LogOut();
 
@@ -301,12 +306,7 @@ TEST_F(HistoryRoadsTest, AGroupsCatchUpIsBoundedWhateverItsIdPagesList) {
       {"one page of ten thousand ids", 10000, false, 1},
       {"a page of one new id after the first", 400, true, 2},
   };
-  for (int g = 0; g < 2; ++g) {
-    FakeSyncWorld::Group group;
-    group.groupid = Group(g);
-    world.AddGroup(group);
-    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
-  }
+  AddGroups(2);
   ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
   LogOut();
   // One group at a time is away: the scripted pages answer its catch-up.
@@ -353,18 +353,15 @@ TEST_F(HistoryRoadsTest, AGroupsCatchUpIsBoundedWhateverItsIdPagesList) {
 TEST_F(HistoryRoadsTest, AGroupNeverReadKeepsAtMostItsNewestRowsAndTheBoundUnread) {
   const long long limit = static_cast<long long>(TGroupCatchUp::kLimit);
   const long long keep = THistorySync::kGroupKeepRows;
-  FakeSyncWorld::Group group;
-  group.groupid = Group(1);
-  world.AddGroup(group);
-  world.AddMessage(Line(100000, kMember, Group(1), "2024-06-01 12:00:00"));
+  AddGroups(1);
   ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
   LogOut();
-  const std::string in = " from nq_message where touser='" + Group(1) + "'";
+  const std::string in = " from nq_message where touser='" + Group(0) + "'";
   int64_t id = 100000;
   for (int absence = 1; absence <= 3; ++absence) {
     SCOPED_TRACE(absence);
     for (long long i = 0; i < limit + 100; ++i)
-      world.AddMessage(Line(++id, kMember, Group(1), Time(60)));
+      world.AddMessage(Line(++id, kMember, Group(0), Time(60)));
     ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
     LogOut();
     EXPECT_LE(Number("select count(*)" + in), keep + limit);
