@@ -9,9 +9,10 @@ constexpr int kSaveInfoSession = 1;
 constexpr int kSaveInfoHistory = 2;
 // The time of the first history download.
 constexpr int kSaveInfoTime = 3;
-// Written by earlier versions, which kept a "lost the group" notice without the
-// server's id: the push ids of those stored, by group. No longer written.
-constexpr int kSaveInfoLostGroupNotice = 4;
+// Type 4 held, in earlier versions, the push ids of "lost the group" notices stored
+// without the server's id. Such a notice now keeps the server's id, so nothing reads
+// or writes it any more; the number stays taken, as those of types 5 and 6 do.
+constexpr int kSaveInfoRetiredLostGroupNotice = 4;
 // Types 5 and 6 held group recalls this device judged by the roles it knew (waiting
 // and refused ones). Who may recall is the server's to decide, so nothing reads or
 // writes them any more; rows older databases keep are left alone, and the numbers

@@ -10,8 +10,8 @@
 
 class TServerClock {
  public:
-  // Notes the clock of a reply that just arrived; a value that is not an HTTP date
-  // changes nothing.
+  // Notes the clock of a reply that just arrived; a value that is not an HTTP date,
+  // or whose local time would not keep four digits of year, changes nothing.
   static void NoteDate(const std::string& value);
   // Seconds the servers' clock is ahead of the device's (behind: negative); false
   // while no reply has told it.
@@ -22,7 +22,9 @@ class TServerClock {
   // Forgets what replies told: the next engine may talk to other servers.
   static void Forget();
   // Seconds since 1970 of an HTTP date in its one current form, "Sun, 06 Nov 1994
-  // 08:49:37 GMT"; -1 for anything else.
+  // 08:49:37 GMT", naming a day that exists, a second 60 only as a leap second
+  // (23:59:60 on the last day of June or December) and a year from 1970 to 9999;
+  // -1 for anything else.
   static int64_t ParseHttpDate(const std::string& value);
 };
 

@@ -196,6 +196,7 @@ void TGroupProcessor::ApplyGetInfo(Command& c) {
   g.version = Int(r, "version");
   g.groupname = Str(r, "groupname");
   g.grouplogo = Str(r, "logo");
+  g.hasGrouplogo = Present(r, "logo") ? 1 : 0;
   g.groupinfo = Str(r, "info");
   g.hasGroupinfo = Present(r, "info") ? 1 : 0;
   g.usercount = Int(r, "membercount");

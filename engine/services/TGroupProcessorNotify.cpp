@@ -5,6 +5,7 @@
 #include "net/TIMPacket.h"
 #include "services/TGroupProcessor.h"
 #include "services/TGroupProtocol.h"
+#include "services/TGroupSetNotices.h"
 #include "services/TGroupStore.h"
 #include "services/TMessageService.h"
 #include "services/TServiceContext.h"
@@ -198,21 +199,8 @@ int TGroupProcessor::OnGroupNotify(const TIMPacket& packet, std::string* text) {
     const Json::Value parents = TJsonHelper::GetValue(root, "parent");
     if (parents.isArray() && !parents.empty()) MakeTopLevel(groupid);
   } else if (notify == "set") {
-    // Only the fields the notice carries change; a picture or an introduction it
-    // carries empty was emptied on purpose.
-    TGroupRecord g;
-    g.groupid = groupid;
-    g.groupname = args.Find("groupname");
-    if (args.FindKey("logo")) {
-      g.grouplogo = args.Find("logo");
-      g.hasGrouplogo = 1;
-    }
-    if (args.FindKey("info")) {
-      g.groupinfo = args.Find("info");
-      g.hasGroupinfo = 1;
-    }
-    g.type = FlagIfPresent(args, "type");
-    TGroupStore::UpsertGroup(g);
+    // Only the fields the notice carries change.
+    TGroupStore::UpsertGroup(TGroupSetNotices::Fields(groupid, args));
   } else if (notify == "ban" || notify == "allow" ||
              (toOwn && (notify == "banuser" || notify == "allowuser"))) {
     TGroupRecord g;

@@ -23,6 +23,8 @@
 #include "net/TServerKeys.h"
 #include "net/TUrlCodec.h"
 #include "services/TContactCache.h"
+#include "services/TGroupCatchUp.h"
+#include "services/TGroupSetNotices.h"
 #include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
@@ -42,7 +44,6 @@ namespace {
 
 constexpr char kPersonKey[] = "PERSON";
 constexpr int kUserPageSize = 30;
-constexpr int kGroupPageSize = 120;
 constexpr int kSendStateSent = 1;
 
 std::string Num(long long v) { return std::to_string(v); }
@@ -231,44 +232,16 @@ int THistorySync::SyncGroupHistory(TAPIPacket* packet) {
     else
       m_line.afterTime = packet->s2;
   }
-  std::vector<std::string> listed;
-  std::set<long long> seen;
-  long long below = -1;
-  int result = 0;
-  while (true) {
-    if (IsEngineStopping() || TAccountScope::IsLoginOver()) {
-      m_incomplete = true;
-      return 0;
-    }
-    std::string ids;
-    result = FetchHistoryIds(packet, group, below, kGroupPageSize, &ids);
-    if (result != 0) break;
-    std::vector<std::string> items;
-    SplitString(ids, ',', items);
-    size_t onPage = 0;
-    long long oldest = 0;
-    for (std::string& item : items) {
-      item = Trim(item);
-      if (!SqlIsDecimalId(item)) continue;
-      const long long id = SqlLeadingNumber(item);
-      ++onPage;
-      if (!seen.insert(id).second) continue;
-      listed.push_back(item);
-      oldest = oldest == 0 ? id : std::min(oldest, id);
-    }
-    // Done once a page reaches what this device had, the server has no more, the
-    // bound is reached, or the server does not move on.
-    if (had <= 0 || oldest == 0 || oldest <= had || onPage < kGroupPageSize ||
-        listed.size() >= kGroupCatchUpLimit || (below > 0 && oldest >= below)) {
-      break;
-    }
-    below = oldest;
-  }
+  TGroupCatchUp catchUp(had);
+  const int result = catchUp.Walk([&](long long below, std::string* ids) {
+    if (IsEngineStopping() || TAccountScope::IsLoginOver()) return TGroupCatchUp::kStopped;
+    return FetchHistoryIds(packet, group, below, TGroupCatchUp::kPageSize, ids);
+  });
   // A page that did not come leaves the last id where it was: what the pages before
   // it listed is stored, and the next pass asks again from the same line.
   if (result != 0) m_incomplete = true;
-  std::string ids;
-  for (const std::string& id : listed) ids += (ids.empty() ? "" : ",") + id;
+  if (result == TGroupCatchUp::kStopped) return 0;
+  const std::string ids = catchUp.Ids();
   if (!ids.empty() && GetMidHistory(packet, ids, kFinishAtEnd, 0) != 0) m_incomplete = true;
   return 0;
 }
@@ -554,6 +527,18 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
     stored = StoreHistoryBatch(kept, revokeConversations) != kStoreFailed && stored;
     page->conversations.insert(revokeConversations.begin(), revokeConversations.end());
   }
+  // The group rows follow the "set" notices a later pass brought from the user's
+  // absence. Older ones (paging, a first download) are history the group list has
+  // outdated.
+  if (m_line.afterTime.empty() && m_line.afterId >= 0) {
+    std::map<std::string, std::set<long long>> notices;
+    for (const THistoryRecord& r : page->records) {
+      if (r.msgtype == kGroupNotifyType && r.totype == 1 && r.msgid > m_line.afterId &&
+          TGroupSetNotices::IsSetNotice(r.content))
+        notices[r.touser].insert(r.msgid);
+    }
+    for (const auto& [group, ids] : notices) TGroupSetNotices::ApplyNewest(group, ids);
+  }
   // Only after the rows are stored: a download cut short, or one whose rows could
   // not be written, starts again from them.
   if (!stored) m_incomplete = true;
@@ -669,17 +654,18 @@ void THistorySync::FinishConversation(const std::string& target) {
       if (count > kGroupKeepRows) {
         // The oldest by the server's order: older pages fetched later have higher
         // local ids. Rows the server never numbered (a failed send, a local notice)
-        // are not the server's to age out, but take their place among the kept. A
-        // row the user has not read stays however old it is: the unread count and
-        // the "@ me" mark are read from the rows, and a catch-up after an absence may
-        // bring more unread rows than the trim keeps. Once read, the next trim takes
-        // it.
+        // are not the server's to age out, but take their place among the kept. The
+        // newest unread rows stay too, however old, as many as one catch-up brings:
+        // the unread count and the "@ me" mark are read from the rows. Older unread
+        // ones go, or a group never read would grow by a catch-up at every absence;
+        // paging brings them back, read.
         const long long numbered = db->QueryInt("select count(*)" + rows + " and msgid>0", 0);
         const long long keep = std::max(0LL, kGroupKeepRows - (count - numbered));
+        const std::string newestFirst = " order by msgid desc,sendtime desc,id desc limit ";
         db->Exec("delete from nq_message where id in (select id" + rows +
-                 " and msgid>0 and seeflag=1 and id not in (select id" + rows +
-                 " and msgid>0 order by msgid desc,sendtime desc,id desc limit " + Num(keep) +
-                 "))");
+                 " and msgid>0 and id not in (select id" + rows + " and msgid>0" + newestFirst +
+                 Num(keep) + ") and id not in (select id" + rows + " and msgid>0 and seeflag=0" +
+                 newestFirst + Num(TGroupCatchUp::kLimit) + "))");
       }
     }
     newest = static_cast<int>(

@@ -62,17 +62,9 @@ class THistorySync {
   // Message ids are fetched in chunks of this many per mid-history POST.
   static constexpr size_t kMidHistoryChunk = 100;
   // A group conversation keeps this many of its newest rows after a download, and
-  // older rows only while the user has not read them (see FinishConversation).
+  // older ones only while they are among its newest unread rows, as many as a
+  // catch-up brings (TGroupCatchUp::kLimit; see FinishConversation).
   static constexpr int kGroupKeepRows = 900;
-  // A later pass brings a group every message since the newest one this device had,
-  // so that its unread count and its mentions are whole after an absence, but at
-  // most this many (the newest): a few days of a busy group, a weekend away whole,
-  // in 25 id pages and 30 downloads of 100, so that one group's catch-up holds the
-  // pass (the groups queued behind it, its end) for seconds rather than minutes.
-  // What lies further back stays on the server and comes, read, as the user pages.
-  // It is more than kGroupKeepRows, and the bound wins: unread rows are never
-  // trimmed, since the unread count and the "@ me" mark are read from the rows.
-  static constexpr size_t kGroupCatchUpLimit = 3000;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
   // What a download does with the conversations it stored into (FinishConversation):
@@ -95,10 +87,10 @@ class THistorySync {
   // ids in pages of 30, stored seen, events raised per conversation. Also the entry
   // point of the first download of an account.
   int SyncUserHistory(TAPIPacket* packet);
-  // The group s1 in a later pass: its ids, newest first in pages of 120, down to the
-  // newest this device had (at most kGroupCatchUpLimit), stored unread when newer than
-  // that and read when older. A group never downloaded here gets its newest page,
-  // read up to the time s2, as a first download stores it.
+  // The group s1 in a later pass: its ids down to the newest this device had, as
+  // TGroupCatchUp walks them, stored unread when newer than that and read when
+  // older. A group never downloaded here gets its newest page, read up to the time
+  // s2, as a first download stores it.
   int SyncGroupHistory(TAPIPacket* packet);
   // Every one-to-one message since the login time s2, page after page.
   int SyncHistoryByLoginTime(TAPIPacket* packet);

@@ -42,7 +42,9 @@ struct ReplyGroup {
   std::string path;
   std::string groupname;
   std::string logo;
+  bool hasLogo = false;  // given, even when empty: the picture was taken away
   std::string info;
+  bool hasInfo = false;
   std::string detail;
   std::string surl;
   int title = 0;
@@ -54,6 +56,7 @@ ReplyGroup ReadGroup(const Json::Value& g) {
   ReplyGroup r;
   auto i = [&g](const char* key) { return TJsonHelper::GetInt(g, key); };
   auto s = [&g](const char* key) { return TJsonHelper::GetString(g, key); };
+  auto given = [&g](const char* key) { return TJsonHelper::HasMember(g, key) && !g[key].isNull(); };
   r.groupid = s("groupid");
   r.role = i("role");
   r.type = i("type");
@@ -74,7 +77,9 @@ ReplyGroup ReadGroup(const Json::Value& g) {
   r.path = s("path");
   r.groupname = s("groupname");
   r.logo = s("logo");
+  r.hasLogo = given("logo");
   r.info = s("info");
+  r.hasInfo = given("info");
   r.detail = s("detail");
   r.surl = s("surl");
   r.title = i("title");
@@ -117,8 +122,10 @@ std::string GroupUpdate(const ReplyGroup& g, const DetailFields& d, bool left) {
   if (g.hasParentid) text("parentid", g.parentid);
   if (!g.path.empty()) text("path", g.path);
   if (!g.groupname.empty()) text("groupname", g.groupname);
-  if (!g.logo.empty()) text("grouplogo", g.logo);
-  if (!g.info.empty()) text("groupinfo", g.info);
+  // An emptied picture or introduction comes as an empty text; a reply that leaves
+  // the key out says nothing of it.
+  if (g.hasLogo) text("grouplogo", g.logo);
+  if (g.hasInfo) text("groupinfo", g.info);
   text("surl", g.surl);
   list += ",title=" + Num(g.title);
   if (!g.detail.empty()) text("detail", g.detail);
@@ -158,8 +165,7 @@ int TSyncWorker::SyncGroups() {
   TAPIPacket packet;
   packet.code = _EVENT_COME_GROUPNOTIFY;
   packet.state = kTaskState;
-  if (m_service.Post(&packet, m_service.GetServerUrl(kGroupProcessPath, kGroupServer), body) !=
-          0 ||
+  if (m_service.Post(&packet, m_service.GetServerUrl(kGroupProcessPath, kGroupServer), body) != 0 ||
       packet.s4.empty()) {
     return 0;
   }

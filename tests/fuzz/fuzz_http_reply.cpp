@@ -10,6 +10,7 @@
 #include "net/THttpBaseClient.h"
 #include "net/THttpRequestService.h"
 #include "net/THttpResponse.h"
+#include "net/TServerClock.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   THttpResponse response;
-  response.Parse(reply.c_str(), static_cast<int>(std::min<size_t>(reply.size(), 1 << 16)));
+  if (response.Parse(reply.c_str(), static_cast<int>(std::min<size_t>(reply.size(), 1 << 16))) ==
+      0) {
+    // A "Date" is taken only as a moment from 1970 to the end of year 9999.
+    const char* date = response.GetHeader("Date");
+    const int64_t when = TServerClock::ParseHttpDate(date ? date : "");
+    FUZZ_CHECK(when >= -1 && when <= 253402300799LL);
+  }
   return 0;
 }

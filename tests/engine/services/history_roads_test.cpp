@@ -18,6 +18,7 @@
 #include "fakes/FakeLoginServer.h"
 #include "fakes/FakeSyncWorld.h"
 #include "fakes/FakeUserServer.h"
+#include "services/TGroupCatchUp.h"
 #include "services/THistorySync.h"
 #include "support/CallbackRecorder.h"
 
@@ -121,6 +122,16 @@ class HistoryRoadsTest : public ::testing::Test {
                                                {"curtime", m.curtime},
                                                {"fromdev", "1"},
                                                {"fromversion", "1"}}));
+  }
+  // Groups 0 to count-1 of the world, group g with one message from before the first
+  // start, id 100000 * (g + 1).
+  void AddGroups(int count) {
+    for (int g = 0; g < count; ++g) {
+      FakeSyncWorld::Group group;
+      group.groupid = Group(g);
+      world.AddGroup(group);
+      world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
+    }
   }
   std::string One(const std::string& sql) { return storetest::SelectOne(api, sql); }
   // Waits until sql reads value (a push is stored on the engine's own thread).
@@ -241,7 +252,7 @@ TEST_F(HistoryRoadsTest, OneNewGroupMessageAfterAFirstPassLeavesExactlyOneUnread
 // past the rows a group keeps, up to the bound of a catch-up. What lies past that bound
 // comes as the user pages, read.
 TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted) {
-  const int limit = static_cast<int>(THistorySync::kGroupCatchUpLimit);
+  const int limit = static_cast<int>(TGroupCatchUp::kLimit);
   const struct {
     const char* name;
     int later;  // messages after the mention
@@ -252,12 +263,7 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
       {"more than a group keeps", 999, 1000, true},
       {"past the bound of a catch-up", limit + 39, limit, false},
   };
-  for (int g = 0; g < 3; ++g) {
-    FakeSyncWorld::Group group;
-    group.groupid = Group(g);
-    world.AddGroup(group);
-    world.AddMessage(Line(100000 * (g + 1), kMember, Group(g), "2024-06-01 12:00:00"));
-  }
+  AddGroups(3);
   ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
   LogOut();
 
@@ -284,6 +290,84 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
   EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
   EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
   EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
+}
+
+// A catch-up costs at most its bound in messages fetched and stored, about bound/100
+// downloads, and a fixed number of id pages, whatever the server's pages list: one
+// page of ten thousand ids, or pages that each bring one id not listed before.
+TEST_F(HistoryRoadsTest, AGroupsCatchUpIsBoundedWhateverItsIdPagesList) {
+  const size_t limit = TGroupCatchUp::kLimit;
+  const struct {
+    const char* name;
+    int count;       // messages while the user is away
+    bool creeping;   // the server's pages after the first bring one new id each
+    size_t idPages;  // at most
+  } rows[] = {
+      {"one page of ten thousand ids", 10000, false, 1},
+      {"a page of one new id after the first", 400, true, 2},
+  };
+  AddGroups(2);
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+  // One group at a time is away: the scripted pages answer its catch-up.
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(rows[g].name);
+    const int64_t first = 100000 * (g + 1) + 1;
+    const int64_t newest = first + rows[g].count - 1;
+    for (int64_t id = first; id <= newest; ++id)
+      world.AddMessage(Line(id, kMember, Group(g), Time(60)));
+    auto ids = [](int64_t from, int64_t to) {  // newest first
+      std::string text;
+      for (int64_t id = from; id >= to; --id)
+        text += (text.empty() ? "" : ",") + std::to_string(id);
+      return text;
+    };
+    auto page = [](const std::string& list) {
+      return R"({"code":1,"msg":"OK","result":{"msgids":")" + list + R"("}})";
+    };
+    if (!rows[g].creeping) {
+      world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(ids(newest, first)));
+    } else {
+      const int64_t pageSize = TGroupCatchUp::kPageSize;
+      world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(ids(newest, newest - pageSize + 1)));
+      const std::string seen = ids(newest, newest - pageSize + 2);
+      for (int64_t older = newest - pageSize; older > newest - pageSize - 300; --older)
+        world.ScriptNext(FakeSyncWorld::kGroupIdsPath, page(seen + "," + std::to_string(older)));
+    }
+    const size_t idPages = world.Count(FakeSyncWorld::kGroupIdsPath);
+    const size_t downloads = world.Count(FakeSyncWorld::kGroupMidPath);
+    ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    LogOut();
+    const std::string in = " from nq_message where touser='" + Group(g) + "'";
+    EXPECT_LE(world.Count(FakeSyncWorld::kGroupIdsPath) - idPages, rows[g].idPages);
+    EXPECT_LE(world.Count(FakeSyncWorld::kGroupMidPath) - downloads, limit / 100);
+    EXPECT_LE(Number("select count(*)" + in + " and seeflag=0"), static_cast<long long>(limit));
+    // What it stored is the newest the server listed.
+    EXPECT_EQ(Number("select max(msgid)" + in), newest);
+  }
+}
+
+// A group the user never opens keeps, over absence after absence, its newest rows
+// and its newest unread rows up to the bound of one catch-up: the rows do not grow
+// by the bound at each start. What was trimmed comes, read, as the user pages.
+TEST_F(HistoryRoadsTest, AGroupNeverReadKeepsAtMostItsNewestRowsAndTheBoundUnread) {
+  const long long limit = static_cast<long long>(TGroupCatchUp::kLimit);
+  const long long keep = THistorySync::kGroupKeepRows;
+  AddGroups(1);
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  LogOut();
+  const std::string in = " from nq_message where touser='" + Group(0) + "'";
+  int64_t id = 100000;
+  for (int absence = 1; absence <= 3; ++absence) {
+    SCOPED_TRACE(absence);
+    for (long long i = 0; i < limit + 100; ++i)
+      world.AddMessage(Line(++id, kMember, Group(0), Time(60)));
+    ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    LogOut();
+    EXPECT_LE(Number("select count(*)" + in), keep + limit);
+    EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
+    EXPECT_EQ(Number("select min(msgid)" + in + " and seeflag=0"), id - limit + 1);
+  }
 }
 
 // An account's first download stores read what was written before its login and unread

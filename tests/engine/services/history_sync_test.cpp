@@ -274,8 +274,8 @@ TEST_F(HistorySyncTest, AGroupKeepsItsNewestNineHundredRowsAndOneToOneRowsAreUnt
 // The trim after a synchronised download goes by the server's order: a page of older
 // messages fetched later has higher local ids, and must be what goes, not the newest
 // rows that happen to have the lowest local ids. Rows without a server id stay, and so
-// do rows the user has not read, however old: the unread count and the mentions are
-// read from them.
+// do the newest rows the user has not read, however old, as many as a catch-up
+// brings: the unread count and the mentions are read from them.
 TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
   auto page = [](const std::string& group, int64_t first, int count) {
     Json::Value root;
@@ -339,6 +339,12 @@ TEST_F(HistorySyncTest, GroupTrimKeepsTheNewestByTheServersOrder) {
        nullptr,
        {{7000, 50, 0}, {7050, 900, 1, 0}},
        "7050-7949 900",
+       "0"},
+      {"more unread rows than a catch-up brings",
+       "86@group.a.test",
+       nullptr,
+       {{10000, 3500, 0, 0}, {13500, 10, 1}},
+       "10500-13509 3010",
        "0"},
   };
   for (const auto& row : rows) {
