@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -30,6 +31,7 @@
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 #include "services/TUserService.h"
@@ -470,6 +472,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const std::string ownUserId = core ? core->GetUserID() : std::string();
   const int ownDevice = core ? core->GetDeviceType() : 0;
   const std::string blackList = core ? core->GetBlackList() : std::string();
+  std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
   // Pages are appended to one another: growing by exactly one page each time would
@@ -501,6 +504,11 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     if (TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList) !=
         TMessageFilter::kKeep) {
       continue;
+    }
+    // What the live road refused stays refused after the sender is off the list.
+    if (r.touser == own && r.fromuser != own) {
+      if (!refused) refused = TRefusedTexts::Load();
+      if (refused->Contains(r.msgid, r.fromuser)) continue;
     }
     // Most messages carry no remark, and an empty one mentions nobody.
     r.atflag = r.remark.empty() ? kAtNone : ParseMention(r.msgtype, r.remark, ownUserId, own);

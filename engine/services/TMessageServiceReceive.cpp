@@ -20,6 +20,7 @@
 #include "services/TMessageText.h"
 #include "services/TMessageType.h"
 #include "services/TReceiveBatch.h"
+#include "services/TRefusedTexts.h"
 #include "services/TSenderDetails.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -98,6 +99,10 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   switch (TMessageFilter::Judge(sender, target, type, content, own,
                                 core ? core->GetBlackList() : std::string())) {
     case TMessageFilter::kBlockedSender:
+      // Kept outside the open batch: the refusal goes out at once, and a batch whose
+      // commit fails would take the memory of it along.
+      TReceiveBatch::Flush();
+      TRefusedTexts::Remember(msgid, sender);
       SendRefusalNotice(sender);
       return 0;
     case TMessageFilter::kOwnRefusal:

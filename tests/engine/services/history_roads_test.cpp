@@ -59,13 +59,7 @@ class HistoryRoadsTest : public ::testing::Test {
   void SetUp() override {
     servers.SetIMPort(im.Port());
     users.SetOwn(kOwn);
-    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) {
-      FakeUserServer::User u;
-      u.account = account;
-      u.userId = u.account.substr(0, 4);
-      u.name = "User " + u.userId;
-      users.AddUser(u);
-    }
+    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) AddUser(account);
     users.SetFriend(kFriend);
     users.Mount(servers.User(), "im.test");
     world.SetOwn(kOwn);
@@ -80,6 +74,13 @@ class HistoryRoadsTest : public ::testing::Test {
     StartEngine();
   }
   void TearDown() override { api.Release(); }
+  void AddUser(const std::string& account) {
+    FakeUserServer::User u;
+    u.account = account;
+    u.userId = u.account.substr(0, 4);
+    u.name = "User " + u.userId;
+    users.AddUser(u);
+  }
   // The program's start-up order; also after a Release in the same process.
   void StartEngine() {
     api.Init();
@@ -101,6 +102,18 @@ class HistoryRoadsTest : public ::testing::Test {
         CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kWait));
   }
   void LogOut() { ASSERT_EQ(api.MakeUnRegister(), 1); }
+  // The user puts peer on the black list ("adduser") or takes it off ("deluser"), as
+  // the program does: through the engine's request to the user server.
+  void Black(const std::string& change, const std::string& peer) {
+    const std::string url = api.CreateRequestURL("/userinfo/user/setblack.do", "USERSERVER");
+    const int dialog = api.CreateDialogID();
+    api.SendPost(dialog, url.c_str(), ("{\"" + change + "\":\"" + peer + "\"}").c_str());
+    const auto answer = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_SENDPOST, dialog, kWait);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(std::string(api.GetBlackList()).find(peer) != std::string::npos, change == "adduser");
+  }
+  // The refusals the engine sent, kept by the server.
+  size_t Refusals() { return sends.Messages().size(); }
   size_t Passes() {
     return CallbackRecorder::Get().ReportsWith(_EVENT_COME_FINISHIMHISTORY).size();
   }
@@ -323,6 +336,64 @@ TEST_F(HistoryRoadsTest, AFirstDownloadDrawsTheLoginByTheServersClock) {
                   "msgid in (" +
                   std::to_string(before) + "," + std::to_string(after) + ") order by msgid)"),
               row.marks);
+    LogOut();
+  }
+}
+
+// A text this device refused while its sender was blocked stays refused once the user
+// takes the sender off the black list, though the server keeps it in the conversation:
+// neither the next start's download, nor the chat paged up, nor a first download run
+// again after it was cut short stores it. The same friend's texts from before the block
+// and after it are stored.
+TEST_F(HistoryRoadsTest, ATextRefusedWhileItsSenderWasBlockedIsStoredOnNoLaterRoad) {
+  enum class Road { kNextStart, kPaging, kFirstPassAgain };
+  const struct {
+    const char* name;
+    Road road;
+  } rows[] = {
+      {"the next start's download", Road::kNextStart},
+      {"the chat paged up", Road::kPaging},
+      {"a first download run again", Road::kFirstPassAgain},
+  };
+  int64_t id = 20000;
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string peer = std::to_string(2010 + n) + "@im.test";
+    const std::string file = "refused" + std::to_string(n++) + ".db";
+    AddUser(peer);
+    const int64_t before = ++id;
+    const int64_t refused = ++id;
+    const int64_t after = ++id;
+    world.AddMessage(Line(before, peer, kOwn, "2024-06-01 12:00:00"));
+    // The first download does not get through: the next login runs it again.
+    if (row.road == Road::kFirstPassAgain)
+      world.SetFixedReply(FakeSyncWorld::kUserIdsPath, R"({"code":0,"msg":"busy"})");
+    ASSERT_NO_FATAL_FAILURE(LogIn(file));
+
+    ASSERT_NO_FATAL_FAILURE(Black("adduser", peer));
+    const size_t refusals = Refusals();
+    Push(Line(refused, peer, kOwn, Time(0)));
+    ASSERT_TRUE(sends.WaitForMessages(refusals + 1, 120000));
+    // A start while the sender is still blocked: its download goes past the text, which
+    // only the paging of the chat brings again.
+    if (row.road == Road::kPaging) {
+      LogOut();
+      ASSERT_NO_FATAL_FAILURE(LogIn(file));
+    }
+    ASSERT_NO_FATAL_FAILURE(Black("deluser", peer));
+    LogOut();
+
+    world.AddMessage(Line(after, peer, kOwn, Time(60)));
+    world.SetFixedReply(FakeSyncWorld::kUserIdsPath, "");
+    ASSERT_NO_FATAL_FAILURE(LogIn(file));
+    if (row.road == Road::kPaging) {
+      ASSERT_NO_FATAL_FAILURE(Page(peer, -1, 30));
+    }
+    EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where fromuser='" +
+                  peer + "' order by msgid)"),
+              std::to_string(before) + "," + std::to_string(after));
+    EXPECT_EQ(Refusals(), refusals + 1);
     LogOut();
   }
 }
