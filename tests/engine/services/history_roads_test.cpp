@@ -54,6 +54,14 @@ FakeSyncWorld::Message Line(int64_t id, const std::string& from, const std::stri
   return m;
 }
 
+// from's recall of its message said.
+FakeSyncWorld::Message Recall(int64_t id, const std::string& from, const std::string& to,
+                              int64_t said, const std::string& curtime) {
+  FakeSyncWorld::Message m = Line(id, from, to, curtime, "revoke");
+  m.content = std::to_string(said);
+  return m;
+}
+
 class HistoryRoadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -396,6 +404,45 @@ TEST_F(HistoryRoadsTest, ATextRefusedWhileItsSenderWasBlockedIsStoredOnNoLaterRo
     EXPECT_EQ(Refusals(), refusals + 1);
     LogOut();
   }
+}
+
+// A recall takes back a message; it is no message of the blocked account's: the black
+// list never keeps it out, and it is never answered with a refusal, live or in the next
+// start's history.
+TEST_F(HistoryRoadsTest, ABlockedFriendsRecallOfAnEarlierMessageIsAppliedAndNeverRefused) {
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  Push(Line(5001, kFriend, kOwn, Time(0)));
+  Push(Line(5002, kFriend, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid in (5001,5002)", "2"));
+  ASSERT_NO_FATAL_FAILURE(Black("adduser", kFriend));
+  const size_t refusals = Refusals();
+
+  Push(Recall(5003, kFriend, kOwn, 5001, Time(0)));
+  Push(Line(5004, kFriend, kOwn, Time(0)));  // refused
+  // Pushes are handled in order: once this one is stored, so are the two before it.
+  Push(Line(5006, kMember, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=5006", "1"));
+  EXPECT_EQ(Refusals(), refusals + 1);
+  LogOut();
+  world.AddMessage(Recall(5005, kFriend, kOwn, 5002, Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+
+  const struct {
+    const char* road;
+    int64_t said;
+    int64_t recall;
+  } rows[] = {{"live", 5001, 5003}, {"the next start's history", 5002, 5005}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.road);
+    const std::string said = " from nq_message where msgid=" + std::to_string(row.said);
+    EXPECT_EQ(One("select revokeflag" + said), "1");
+    EXPECT_EQ(One("select content from nq_message where msgtype=9 and msgid=" +
+                  std::to_string(row.recall)),
+              One("select id" + said));
+  }
+  EXPECT_EQ(One("select count(*) from nq_message where msgid=5004"), "0");
+  ASSERT_EQ(Refusals(), refusals + 1);
+  EXPECT_EQ(sends.Messages().back().touser, kFriend);
 }
 
 }  // namespace
