@@ -151,7 +151,8 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
       TMessageStore::UpsertConversation(conversation, into.newestId, into.newest->msgtype,
                                         into.newest->content, into.newest->sendtime);
     }
-    if (into.ownNewestId > 0) TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
+    if (into.ownNewestId > 0)
+      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId, true);
   }
 }
 
@@ -510,8 +511,6 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       if (!refused) refused = TRefusedTexts::Load();
       if (refused->Contains(r.msgid, r.fromuser)) continue;
     }
-    // Most messages carry no remark, and an empty one mentions nobody.
-    r.atflag = r.remark.empty() ? kAtNone : ParseMention(r.msgtype, r.remark, ownUserId, own);
     if (r.msgtype == kGroupNotifyType) {
       int lostGroup = 0;
       r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
@@ -521,6 +520,11 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     r.totype = IsGroupTarget(r.touser) ? 1 : 0;
     r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
     r.sendflag = r.fromuser == own ? 1 : 0;
+    // A message stored read was read elsewhere, its mention with it; the own account's
+    // words mention the user to no one. Most messages carry no remark at all.
+    r.atflag = r.remark.empty() || r.seeflag == 1 || r.sendflag
+                   ? kAtNone
+                   : ParseMention(r.msgtype, r.remark, ownUserId, own);
     r.localsend = r.sendflag && r.device == ownDevice ? 1 : 0;
     page->senders.insert(r.fromuser);
     if (r.msgtype == kRevokeType) {

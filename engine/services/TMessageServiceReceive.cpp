@@ -92,7 +92,8 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   else
     RefreshSenderDetail(sender, fromver);
 
-  const int atflag = ParseMention(type, remark);
+  // The own account's words were read where they were written.
+  const int atflag = fromOwn ? kAtNone : ParseMention(type, remark);
 
   // As every history road judges it; whole entries only: "12@d" is not blocked
   // because "112@d" is.

@@ -121,18 +121,21 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  std::string sql = IsGroupTarget(peer) ? "update nq_message set seeflag=1 where touser=" + p
-                                        : "update nq_message set seeflag=1 where (fromuser=" + p +
-                                              " or touser=" + p + ") and totype=0";
+  const std::string set = readElsewhere ? "update nq_message set seeflag=1,atflag=0"
+                                        : "update nq_message set seeflag=1";
+  std::string sql = IsGroupTarget(peer)
+                        ? set + " where touser=" + p
+                        : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
   if (localId != 0) sql += " and  id<=" + Num(localId);
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
-  db->Exec(sql + " and seeflag is not 1");
+  db->Exec(sql +
+           (readElsewhere ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
   return 1;
 }
 

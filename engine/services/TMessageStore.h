@@ -30,7 +30,9 @@ class TMessageStore {
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages seen, all of them or those up to localId.
-  static int MarkConversationSeen(const std::string& peer, int localId);
+  // readElsewhere: the own account wrote into it from another device, where the user
+  // read them; their mentions go too, as that device shows them.
+  static int MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere = false);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who
@@ -55,7 +57,8 @@ class TMessageStore {
   // msgid -1 is a duplicate of any stored notice of the same event. Returns the new
   // local id; 0 for a duplicate, without a database or when a statement failed. An
   // empty sendtime is stored as the local time now. The row is stored unseen unless
-  // seeflag is 1.
+  // seeflag is 1; a row stored seen, or written by the own account, carries no mention
+  // whatever atflag says.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,

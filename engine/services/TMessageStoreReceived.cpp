@@ -117,7 +117,8 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     insert->BindInt(++i, kSendStateSent);
     insert->BindInt(++i, fromOwn && device == ownDevice ? 1 : 0);
     insert->BindInt(++i, seeflag == 1 ? 1 : 0);
-    insert->BindInt(++i, atflag);
+    // Read already (here or where the own account wrote it): nothing to point the user to.
+    insert->BindInt(++i, seeflag == 1 || fromOwn ? kAtNone : atflag);
     insert->BindText(++i, time);
     const TSqlStatement::StepResult inserted = insert->Step();
     insert->Reset();
@@ -136,6 +137,6 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     UpsertConversation(touser, id, msgtype, content, time);
   }
   // Written from another device of this account: the conversation is read up to here.
-  if (fromOwn) MarkConversationSeen(touser, id);
+  if (fromOwn) MarkConversationSeen(touser, id, true);
   return id;
 }

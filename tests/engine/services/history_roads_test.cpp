@@ -139,6 +139,7 @@ class HistoryRoadsTest : public ::testing::Test {
                                               {{"id", std::to_string(m.id)},
                                                {"fromgroup", m.fromgroup},
                                                {"content", m.content},
+                                               {"remark", m.remark},
                                                {"curtime", m.curtime},
                                                {"fromdev", "1"},
                                                {"fromversion", "1"}}));
@@ -299,10 +300,11 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
     EXPECT_EQ(One("select atflag||seeflag" + in + mention), rows[g].mentionStored ? "10" : "");
   }
 
-  // The messages past the bound come as the user scrolls up from the oldest shown.
+  // The messages past the bound come as the user scrolls up from the oldest shown: read,
+  // so the mention among them is no "@ me" either.
   const std::string in = " from nq_message where touser='" + Group(2) + "'";
   ASSERT_NO_FATAL_FAILURE(Page(Group(2), Number("select min(msgid)" + in + " and seeflag=0"), 50));
-  EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
+  EXPECT_EQ(One("select atflag||seeflag" + in + " and msgid=300001"), "01");
   EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
   EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
 }
@@ -443,6 +445,79 @@ TEST_F(HistoryRoadsTest, ABlockedFriendsRecallOfAnEarlierMessageIsAppliedAndNeve
   EXPECT_EQ(One("select count(*) from nq_message where msgid=5004"), "0");
   ASSERT_EQ(Refusals(), refusals + 1);
   EXPECT_EQ(sends.Messages().back().touser, kFriend);
+}
+
+// A message stored read was read where the user read it, its mention with it: whatever
+// road stores it read, it carries no "@ me", and the conversation's mark follows. Only
+// what came after a new device's login, unread, keeps its mark.
+TEST_F(HistoryRoadsTest, AMessageStoredReadCarriesNoMentionOnAnyRoad) {
+  const std::string old = "2024-06-01 12:00:00";
+  auto mention = [](int64_t id, int g, const std::string& time) {
+    FakeSyncWorld::Message m = Line(id, kMember, Group(g), time);
+    m.remark = R"({"atUsers":[{"id":"1001@im.test","name":"Me"}]})";
+    return m;
+  };
+  for (int g = 1; g <= 4; ++g) {
+    FakeSyncWorld::Group group;
+    group.groupid = Group(g);
+    world.AddGroup(group);
+  }
+  // A new device's first download: one mention from before its login, one from after.
+  world.AddMessage(mention(61001, 1, old));
+  world.AddMessage(mention(61002, 1, Time(120)));
+  // Mentions older than the newest page a first download takes.
+  for (int g : {2, 3}) {
+    const int64_t first = 60000 + g * 1000;
+    world.AddMessage(mention(first, g, old));
+    for (int i = 1; i <= 40; ++i) world.AddMessage(Line(first + i, kMember, Group(g), old));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+
+  // Live, then answered by the own account from another device (to everyone).
+  Push(mention(64001, 4, Time(0)));
+  ASSERT_TRUE(Reads("select atflag||seeflag from nq_message where msgid=64001", "10"));
+  FakeSyncWorld::Message reply = Line(64002, kOwn, Group(4), Time(0));
+  reply.remark = R"({"atAll":true})";
+  Push(reply);
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=64002", "1"));
+
+  // A later start's catch-up fills in what lies below the newest it had, read.
+  LogOut();
+  world.AddMessage(Line(62041, kMember, Group(2), Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  // The user pages up.
+  ASSERT_NO_FATAL_FAILURE(Page(
+      Group(3), Number("select min(msgid) from nq_message where touser='" + Group(3) + "'"), 50));
+
+  const struct {
+    const char* road;
+    int64_t msgid;
+    const char* marks;  // atflag, then seeflag
+  } rows[] = {
+      {"first download, written before the login", 61001, "01"},
+      {"first download, written after the login", 61002, "10"},
+      {"live, then read by the own account's reply", 64001, "01"},
+      {"the own account's reply to everyone", 64002, "01"},
+      {"a later start's catch-up, below what this device had", 62000, "01"},
+      {"paged up", 63000, "01"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.road);
+    EXPECT_EQ(
+        One("select atflag||seeflag from nq_message where msgid=" + std::to_string(row.msgid)),
+        row.marks);
+  }
+  // The conversation row's "@ me" and "@ all" marks.
+  const struct {
+    int group;
+    int atMe;
+    int atAll;
+  } marks[] = {{1, 1, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  for (const auto& mark : marks) {
+    SCOPED_TRACE(Group(mark.group));
+    EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 1), mark.atMe);
+    EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 2), mark.atAll);
+  }
 }
 
 }  // namespace
