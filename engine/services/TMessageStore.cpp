@@ -147,14 +147,17 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   if (!db) return 0;
   // One-to-one ids are the server's across all peers: the recall names a message of
   // its own conversation only when revoker wrote it to the recall's target.
-  const std::string sql = IsGroupTarget(touser)
-                              ? "select id,seeflag from nq_message where msgid=" + Num(msgid) +
-                                    " and touser=" + SqlQuoted(touser) + " and totype=1"
-                              : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
-                                    " and totype=0 and fromuser=" + SqlQuoted(revoker) +
-                                    " and touser=" + SqlQuoted(touser);
+  const std::string sql =
+      IsGroupTarget(touser)
+          ? "select id,seeflag,revokeflag from nq_message where msgid=" + Num(msgid) +
+                " and touser=" + SqlQuoted(touser) + " and totype=1"
+          : "select id,seeflag,revokeflag from nq_message  where msgid=" + Num(msgid) +
+                " and totype=0 and fromuser=" + SqlQuoted(revoker) +
+                " and touser=" + SqlQuoted(touser);
   TRecordSet rows;
   const int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
+  // Recalled already: its notice is stored, and a second recall adds nothing.
+  if (local > 0 && rows.GetInt(0, 2) == 1) return 0;
   if (local > 0) {
     db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
     if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;

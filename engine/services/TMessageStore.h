@@ -39,9 +39,10 @@ class TMessageStore {
   // may recall is the server's to decide (it relays only the recalls it took); the
   // device checks only what it knows itself: in a group, a message of that group;
   // one to one, a message revoker wrote in that conversation (the peer's to this
-  // account, or the own account's, recalled from its other device). *seen, when
-  // given, tells whether the recalled message had been seen: its notice is then no
-  // news.
+  // account, or the own account's, recalled from its other device). A message
+  // recalled already gives 0 as well: a recall the server relays twice (two devices,
+  // a retry) is one recall. *seen, when given, tells whether the recalled message had
+  // been seen: its notice is then no news.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
                                 const std::string& revoker, int* seen = nullptr);
   // Marks the message deleted and, when it was its conversation's latest, points the

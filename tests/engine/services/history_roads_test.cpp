@@ -1,13 +1,15 @@
 // Every road a message comes by tells the same story: a push, the history of the next
 // start, the paging of a chat and a new device's first download store it by the same
 // rules. Through TAPIInterface as the program drives it, with logins against the
-// loopback login, user, IM session and history servers: the black list and the
-// engine's own refusal notices, what a later start counts unread, a busy group's
-// whole absence, and the line a first download draws by the servers' clock.
+// loopback login, user, IM session and history servers: the black list, the engine's
+// own refusal notices and the texts it refused, recalls, what a later start counts
+// unread and which mentions it marks, a busy group's whole absence, and the line a
+// first download draws by the servers' clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -517,6 +519,62 @@ TEST_F(HistoryRoadsTest, AMessageStoredReadCarriesNoMentionOnAnyRoad) {
     SCOPED_TRACE(Group(mark.group));
     EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 1), mark.atMe);
     EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 2), mark.atAll);
+  }
+}
+
+// Two devices, or a retry, make the server relay one recall twice, under two ids: the
+// message is recalled once, with one notice and one report, whichever roads bring them.
+TEST_F(HistoryRoadsTest, ARecallRelayedTwiceIsOneNoticeAndOneReport) {
+  const struct {
+    const char* name;
+    bool firstLive;
+    bool secondLive;
+  } rows[] = {
+      {"both live", true, true},
+      {"live, then its twin in the next start's history", true, false},
+      {"both in the next start's history", false, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  int64_t id = 8000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int64_t said = ++id;
+    const int64_t first = ++id;
+    const int64_t second = ++id;
+    const int64_t marker = ++id;
+    Push(Line(said, kFriend, kOwn, Time(0)));
+    ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=" + std::to_string(said), "1"));
+    for (const auto& [recall, live] : {std::pair(first, row.firstLive), {second, row.secondLive}}) {
+      if (live)
+        Push(Recall(recall, kFriend, kOwn, said, Time(0)));
+      else
+        world.AddMessage(Recall(recall, kFriend, kOwn, said, Time(60)));
+    }
+    // Handled and reported in order: once the text after them is reported, so are the
+    // recalls.
+    Push(Line(marker, kFriend, kOwn, Time(0)));
+    ASSERT_TRUE(
+        Reads("select count(*) from nq_message where msgid=" + std::to_string(marker), "1"));
+    const int markerId =
+        std::stoi(One("select id from nq_message where msgid=" + std::to_string(marker)));
+    ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_COME_IMMESSAGE, markerId, kWait));
+    if (!row.secondLive) {
+      LogOut();
+      ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    }
+    const std::string notices =
+        " from nq_message where msgtype=9 and content=(select id from "
+        "nq_message where msgid=" +
+        std::to_string(said) + ")";
+    EXPECT_EQ(One("select revokeflag from nq_message where msgid=" + std::to_string(said)), "1");
+    EXPECT_EQ(One("select count(*)" + notices), "1");
+    std::set<std::string> stored;
+    for (const auto& notice : storetest::Select(api, "select id" + notices))
+      stored.insert(notice[0]);
+    size_t reports = 0;
+    for (const auto& e : CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE))
+      reports += stored.count(std::to_string(e.id));
+    EXPECT_EQ(reports, 1u);
   }
 }
 
