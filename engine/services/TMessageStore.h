@@ -55,11 +55,11 @@ class TMessageStore {
   // same conversation kind (the group for a group target, else one-to-one) is a
   // duplicate; so is a group notice kept before without the server's id that tells the
   // same event (AdoptIdlessNotice, which gives that row the id). A group notice of
-  // msgid -1 is a duplicate of any stored notice of the same event. Returns the new
-  // local id; 0 for a duplicate, without a database or when a statement failed. An
-  // empty sendtime is stored as the local time now. The row is stored unseen unless
-  // seeflag is 1; a row stored seen, or written by the own account, carries no mention
-  // whatever atflag says.
+  // msgid -1 is a duplicate of a stored notice of the same event that has the server's
+  // id; two without one are two notices. Returns the new local id; 0 for a duplicate,
+  // without a database or when a statement failed. An empty sendtime is stored as the
+  // local time now. The row is stored unseen unless seeflag is 1; a row stored seen, or
+  // written by the own account, carries no mention whatever atflag says.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
