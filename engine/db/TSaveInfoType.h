@@ -19,5 +19,8 @@ constexpr int kSaveInfoRetiredLostGroupNotice = 4;
 // stay taken so that no new kind reads such a row.
 constexpr int kSaveInfoRetiredWaitingRecall = 5;
 constexpr int kSaveInfoRetiredRefusedRecall = 6;
+// One-to-one texts this device refused live while their senders were blocked: the
+// server id as the key, the sender as the value (TRefusedTexts).
+constexpr int kSaveInfoRefusedText = 7;
 
 #endif

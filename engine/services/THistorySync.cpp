@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -32,6 +33,7 @@
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 #include "services/TUserService.h"
@@ -150,7 +152,8 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
       TMessageStore::UpsertConversation(conversation, into.newestId, into.newest->msgtype,
                                         into.newest->content, into.newest->sendtime);
     }
-    if (into.ownNewestId > 0) TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
+    if (into.ownNewestId > 0)
+      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId, true);
   }
 }
 
@@ -443,6 +446,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const std::string ownUserId = core ? core->GetUserID() : std::string();
   const int ownDevice = core ? core->GetDeviceType() : 0;
   const std::string blackList = core ? core->GetBlackList() : std::string();
+  std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
   // Pages are appended to one another: growing by exactly one page each time would
@@ -475,8 +479,11 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
         TMessageFilter::kKeep) {
       continue;
     }
-    // Most messages carry no remark, and an empty one mentions nobody.
-    r.atflag = r.remark.empty() ? kAtNone : ParseMention(r.msgtype, r.remark, ownUserId, own);
+    // What the live road refused stays refused after the sender is off the list.
+    if (r.touser == own && r.fromuser != own) {
+      if (!refused) refused = TRefusedTexts::Load();
+      if (refused->Contains(r.msgid, r.fromuser)) continue;
+    }
     if (r.msgtype == kGroupNotifyType) {
       int lostGroup = 0;
       r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
@@ -486,6 +493,11 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     r.totype = IsGroupTarget(r.touser) ? 1 : 0;
     r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
     r.sendflag = r.fromuser == own ? 1 : 0;
+    // A message stored read was read elsewhere, its mention with it; the own account's
+    // words mention the user to no one. Most messages carry no remark at all.
+    r.atflag = r.remark.empty() || r.seeflag == 1 || r.sendflag
+                   ? kAtNone
+                   : ParseMention(r.msgtype, r.remark, ownUserId, own);
     r.localsend = r.sendflag && r.device == ownDevice ? 1 : 0;
     page->senders.insert(r.fromuser);
     if (r.msgtype == kRevokeType) {

@@ -11,8 +11,10 @@ TMessageFilter::Verdict TMessageFilter::Judge(const std::string& fromuser,
                                               const std::string& content, const std::string& own,
                                               const std::string& blackList) {
   if (own.empty() || IsGroupTarget(touser)) return kKeep;
-  // A notice still comes from a blocked account: the server's own, not its words.
-  if (touser == own && msgtype != kNotifyType && TUserService::InBlackList(blackList, fromuser))
+  // A notice still comes from a blocked account: the server's own, not its words. A
+  // recall is no message either: it takes back one the user has (or never stored).
+  if (touser == own && msgtype != kNotifyType && msgtype != kRevokeType &&
+      TUserService::InBlackList(blackList, fromuser))
     return kBlockedSender;
   // Known by its text, not by today's black list: the sender may have been taken off
   // it since, and the notice is still no line of the user's. The server keeps it in

@@ -12,7 +12,7 @@ class TMessageFilter {
   enum Verdict {
     kKeep,
     // A one-to-one message to the own account from an account on its black list
-    // (notices excepted): never stored.
+    // (notices and recalls excepted): never stored.
     kBlockedSender,
     // The notice this engine sends a blocked sender: it is written for the sender,
     // and is never a line of the user's own chat.

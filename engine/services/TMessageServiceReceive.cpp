@@ -20,6 +20,7 @@
 #include "services/TMessageText.h"
 #include "services/TMessageType.h"
 #include "services/TReceiveBatch.h"
+#include "services/TRefusedTexts.h"
 #include "services/TSenderDetails.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -91,13 +92,18 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   else
     RefreshSenderDetail(sender, fromver);
 
-  const int atflag = ParseMention(type, remark);
+  // The own account's words were read where they were written.
+  const int atflag = fromOwn ? kAtNone : ParseMention(type, remark);
 
   // As every history road judges it; whole entries only: "12@d" is not blocked
   // because "112@d" is.
   switch (TMessageFilter::Judge(sender, target, type, content, own,
                                 core ? core->GetBlackList() : std::string())) {
     case TMessageFilter::kBlockedSender:
+      // Kept outside the open batch: the refusal goes out at once, and a batch whose
+      // commit fails would take the memory of it along.
+      TReceiveBatch::Flush();
+      TRefusedTexts::Remember(msgid, sender);
       SendRefusalNotice(sender);
       return 0;
     case TMessageFilter::kOwnRefusal:

@@ -121,18 +121,21 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  std::string sql = IsGroupTarget(peer) ? "update nq_message set seeflag=1 where touser=" + p
-                                        : "update nq_message set seeflag=1 where (fromuser=" + p +
-                                              " or touser=" + p + ") and totype=0";
+  const std::string set = readElsewhere ? "update nq_message set seeflag=1,atflag=0"
+                                        : "update nq_message set seeflag=1";
+  std::string sql = IsGroupTarget(peer)
+                        ? set + " where touser=" + p
+                        : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
   if (localId != 0) sql += " and  id<=" + Num(localId);
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
-  db->Exec(sql + " and seeflag is not 1");
+  db->Exec(sql +
+           (readElsewhere ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
   return 1;
 }
 
@@ -144,14 +147,17 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   if (!db) return 0;
   // One-to-one ids are the server's across all peers: the recall names a message of
   // its own conversation only when revoker wrote it to the recall's target.
-  const std::string sql = IsGroupTarget(touser)
-                              ? "select id,seeflag from nq_message where msgid=" + Num(msgid) +
-                                    " and touser=" + SqlQuoted(touser) + " and totype=1"
-                              : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
-                                    " and totype=0 and fromuser=" + SqlQuoted(revoker) +
-                                    " and touser=" + SqlQuoted(touser);
+  const std::string sql =
+      IsGroupTarget(touser)
+          ? "select id,seeflag,revokeflag from nq_message where msgid=" + Num(msgid) +
+                " and touser=" + SqlQuoted(touser) + " and totype=1"
+          : "select id,seeflag,revokeflag from nq_message  where msgid=" + Num(msgid) +
+                " and totype=0 and fromuser=" + SqlQuoted(revoker) +
+                " and touser=" + SqlQuoted(touser);
   TRecordSet rows;
   const int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
+  // Recalled already: its notice is stored, and a second recall adds nothing.
+  if (local > 0 && rows.GetInt(0, 2) == 1) return 0;
   if (local > 0) {
     db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
     if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;

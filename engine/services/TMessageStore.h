@@ -30,16 +30,19 @@ class TMessageStore {
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages seen, all of them or those up to localId.
-  static int MarkConversationSeen(const std::string& peer, int localId);
+  // readElsewhere: the own account wrote into it from another device, where the user
+  // read them; their mentions go too, as that device shows them.
+  static int MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere = false);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who
   // may recall is the server's to decide (it relays only the recalls it took); the
   // device checks only what it knows itself: in a group, a message of that group;
   // one to one, a message revoker wrote in that conversation (the peer's to this
-  // account, or the own account's, recalled from its other device). *seen, when
-  // given, tells whether the recalled message had been seen: its notice is then no
-  // news.
+  // account, or the own account's, recalled from its other device). A message
+  // recalled already gives 0 as well: a recall the server relays twice (two devices,
+  // a retry) is one recall. *seen, when given, tells whether the recalled message had
+  // been seen: its notice is then no news.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
                                 const std::string& revoker, int* seen = nullptr);
   // Marks the message deleted and, when it was its conversation's latest, points the
@@ -52,10 +55,11 @@ class TMessageStore {
   // same conversation kind (the group for a group target, else one-to-one) is a
   // duplicate; so is a group notice kept before without the server's id that tells the
   // same event (AdoptIdlessNotice, which gives that row the id). A group notice of
-  // msgid -1 is a duplicate of any stored notice of the same event. Returns the new
-  // local id; 0 for a duplicate, without a database or when a statement failed. An
-  // empty sendtime is stored as the local time now. The row is stored unseen unless
-  // seeflag is 1.
+  // msgid -1 is a duplicate of a stored notice of the same event that has the server's
+  // id; two without one are two notices. Returns the new local id; 0 for a duplicate,
+  // without a database or when a statement failed. An empty sendtime is stored as the
+  // local time now. The row is stored unseen unless seeflag is 1; a row stored seen, or
+  // written by the own account, carries no mention whatever atflag says.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,

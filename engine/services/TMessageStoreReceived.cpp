@@ -27,11 +27,15 @@ const char kInsertSql[] =
     "totype,content,remark,localpath,fileurl,sendflag,sendstate,localsend,seeflag,atflag,"
     "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,'','',?,?,?,?,?,?)";
 
+// Which stored notices FindNoticeCopy looks among.
+enum class Among { kIdless, kNumbered };
+
 // The local id of a stored group notice that tells the same event as content: the same
 // kind ("notify") by the same account ("userid") in the same group at the same time;
-// only among the rows kept without the server's id when idless. 0 when none is stored.
+// only among the rows kept without the server's id, or only among those with it. 0
+// when none is stored.
 int FindNoticeCopy(TDBManager& db, const std::string& touser, const std::string& content,
-                   const std::string& sendtime, bool idless) {
+                   const std::string& sendtime, Among among) {
   const Json::Value notice = TJsonHelper::Parse(content);
   const std::string kind = TJsonHelper::GetString(notice, "notify");
   if (kind.empty()) return 0;
@@ -43,7 +47,8 @@ int FindNoticeCopy(TDBManager& db, const std::string& touser, const std::string&
   copies->BindText(3, sendtime);
   int found = 0;
   while (found == 0 && copies->Step() == TSqlStatement::kRow) {
-    if (idless && copies->ColumnInt64(1) != kLocalNoticeId) continue;
+    const long long id = copies->ColumnInt64(1);
+    if (among == Among::kIdless ? id != kLocalNoticeId : id <= 0) continue;
     const Json::Value stored = TJsonHelper::Parse(copies->ColumnText(2));
     if (TJsonHelper::GetString(stored, "notify") == kind &&
         TJsonHelper::GetString(stored, "userid") == actor) {
@@ -59,7 +64,7 @@ int FindNoticeCopy(TDBManager& db, const std::string& touser, const std::string&
 bool TMessageStore::AdoptIdlessNotice(TDBManager& db, long long msgid, const std::string& touser,
                                       const std::string& content, const std::string& sendtime) {
   if (msgid <= 0) return false;
-  const int copy = FindNoticeCopy(db, touser, content, sendtime, true);
+  const int copy = FindNoticeCopy(db, touser, content, sendtime, Among::kIdless);
   return copy > 0 && db.Exec("update nq_message set msgid=" + std::to_string(msgid) +
                              " where id=" + std::to_string(copy)) == 1;
 }
@@ -95,8 +100,10 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
           AdoptIdlessNotice(*db, msgid, touser, content, time))
         return 0;
     } else if (msgid == kLocalNoticeId && msgtype == kGroupNotifyType &&
-               FindNoticeCopy(*db, touser, content, time, false) > 0) {
-      // Without the server's id: once per group and event.
+               FindNoticeCopy(*db, touser, content, time, Among::kNumbered) > 0) {
+      // Without the server's id: the copy of a notice kept with its id. Two without one
+      // are two notices (an owner may remove the account twice in one second); nothing
+      // tells them apart from one pushed twice, and a lost notice is the worse mistake.
       return 0;
     }
     TSqlStatement* insert = db->Cached(kInsertSql);
@@ -117,7 +124,8 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     insert->BindInt(++i, kSendStateSent);
     insert->BindInt(++i, fromOwn && device == ownDevice ? 1 : 0);
     insert->BindInt(++i, seeflag == 1 ? 1 : 0);
-    insert->BindInt(++i, atflag);
+    // Read already (here or where the own account wrote it): nothing to point the user to.
+    insert->BindInt(++i, seeflag == 1 || fromOwn ? kAtNone : atflag);
     insert->BindText(++i, time);
     const TSqlStatement::StepResult inserted = insert->Step();
     insert->Reset();
@@ -136,6 +144,6 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     UpsertConversation(touser, id, msgtype, content, time);
   }
   // Written from another device of this account: the conversation is read up to here.
-  if (fromOwn) MarkConversationSeen(touser, id);
+  if (fromOwn) MarkConversationSeen(touser, id, true);
   return id;
 }

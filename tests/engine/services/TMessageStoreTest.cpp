@@ -1,13 +1,16 @@
 // The message store on a real account database: conversation rows, seen and
-// revoke marks, deleting messages, loading one, and the once-per-id filter.
+// revoke marks, deleting messages, loading one, the once-per-id filter and the texts
+// refused live.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "db/TSaveInfoType.h"
 #include "engine/db/StoreTestSupport.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageStore.h"
+#include "services/TRefusedTexts.h"
 
 using storetest::FacadeTest;
 
@@ -258,4 +261,29 @@ TEST_F(MessageStoreTest, NewMessageIdsAreForgottenWithTheDatabase) {
   ASSERT_EQ(api->SetDatabase(other.c_str()), 2);
   EXPECT_EQ(IsNewMessageId(41), 1);
   EXPECT_EQ(IsNewMessageId(41), 0);
+}
+
+// The refused texts kept are the newest by server id, as numbers: by their texts "999"
+// would outrank "1000". A refusal names its sender: the id of another's text is not it.
+TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
+  const int kept = TRefusedTexts::kKept;
+  ASSERT_TRUE(Exec("with recursive n(i) as (select 1 union all select i+1 from n where i<" +
+                   std::to_string(kept) + ") insert into nq_saveinfo(Type,Key,Content) select " +
+                   std::to_string(kSaveInfoRefusedText) + ",i,'5@tesmo.x' from n"));
+  TRefusedTexts::Remember(kept + 2, "6@tesmo.x");
+  TRefusedTexts::Remember(kept + 1, "6@tesmo.x");
+  const TRefusedTexts refused = TRefusedTexts::Load();
+  EXPECT_EQ(Select("select count(*) from nq_saveinfo where Type=" +
+                   std::to_string(kSaveInfoRefusedText))[0][0],
+            std::to_string(kept));
+  const struct {
+    long long msgid;
+    const char* sender;
+    bool kept;
+  } rows[] = {{1, "5@tesmo.x", false},        {2, "5@tesmo.x", false},
+              {3, "5@tesmo.x", true},         {1000, "5@tesmo.x", true},
+              {kept + 1, "6@tesmo.x", true},  {kept + 2, "6@tesmo.x", true},
+              {kept + 2, "5@tesmo.x", false}, {kept + 3, "6@tesmo.x", false}};
+  for (const auto& row : rows)
+    EXPECT_EQ(refused.Contains(row.msgid, row.sender), row.kept) << row.msgid << " " << row.sender;
 }

@@ -1,13 +1,15 @@
 // Every road a message comes by tells the same story: a push, the history of the next
 // start, the paging of a chat and a new device's first download store it by the same
 // rules. Through TAPIInterface as the program drives it, with logins against the
-// loopback login, user, IM session and history servers: the black list and the
-// engine's own refusal notices, what a later start counts unread, a busy group's
-// whole absence, and the line a first download draws by the servers' clock.
+// loopback login, user, IM session and history servers: the black list, the engine's
+// own refusal notices and the texts it refused, recalls, what a later start counts
+// unread and which mentions it marks, a busy group's whole absence, and the line a
+// first download draws by the servers' clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -55,18 +57,20 @@ FakeSyncWorld::Message Line(int64_t id, const std::string& from, const std::stri
   return m;
 }
 
+// from's recall of its message said.
+FakeSyncWorld::Message Recall(int64_t id, const std::string& from, const std::string& to,
+                              int64_t said, const std::string& curtime) {
+  FakeSyncWorld::Message m = Line(id, from, to, curtime, "revoke");
+  m.content = std::to_string(said);
+  return m;
+}
+
 class HistoryRoadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     servers.SetIMPort(im.Port());
     users.SetOwn(kOwn);
-    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) {
-      FakeUserServer::User u;
-      u.account = account;
-      u.userId = u.account.substr(0, 4);
-      u.name = "User " + u.userId;
-      users.AddUser(u);
-    }
+    for (const char* account : {kOwn, kFriend, kBlocked, kMember}) AddUser(account);
     users.SetFriend(kFriend);
     users.Mount(servers.User(), "im.test");
     world.SetOwn(kOwn);
@@ -81,6 +85,13 @@ class HistoryRoadsTest : public ::testing::Test {
     StartEngine();
   }
   void TearDown() override { api.Release(); }
+  void AddUser(const std::string& account) {
+    FakeUserServer::User u;
+    u.account = account;
+    u.userId = u.account.substr(0, 4);
+    u.name = "User " + u.userId;
+    users.AddUser(u);
+  }
   // The program's start-up order; also after a Release in the same process.
   void StartEngine() {
     api.Init();
@@ -102,6 +113,18 @@ class HistoryRoadsTest : public ::testing::Test {
         CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kWait));
   }
   void LogOut() { ASSERT_EQ(api.MakeUnRegister(), 1); }
+  // The user puts peer on the black list ("adduser") or takes it off ("deluser"), as
+  // the program does: through the engine's request to the user server.
+  void Black(const std::string& change, const std::string& peer) {
+    const std::string url = api.CreateRequestURL("/userinfo/user/setblack.do", "USERSERVER");
+    const int dialog = api.CreateDialogID();
+    api.SendPost(dialog, url.c_str(), ("{\"" + change + "\":\"" + peer + "\"}").c_str());
+    const auto answer = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_SENDPOST, dialog, kWait);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(std::string(api.GetBlackList()).find(peer) != std::string::npos, change == "adduser");
+  }
+  // The refusals the engine sent, kept by the server.
+  size_t Refusals() { return sends.Messages().size(); }
   size_t Passes() {
     return CallbackRecorder::Get().ReportsWith(_EVENT_COME_FINISHIMHISTORY).size();
   }
@@ -119,6 +142,7 @@ class HistoryRoadsTest : public ::testing::Test {
                                               {{"id", std::to_string(m.id)},
                                                {"fromgroup", m.fromgroup},
                                                {"content", m.content},
+                                               {"remark", m.remark},
                                                {"curtime", m.curtime},
                                                {"fromdev", "1"},
                                                {"fromversion", "1"}}));
@@ -284,10 +308,11 @@ TEST_F(HistoryRoadsTest, AMentionBeforeABusyAbsenceIsStoredWithItsMarkAndCounted
     EXPECT_EQ(One("select atflag||seeflag" + in + mention), rows[g].mentionStored ? "10" : "");
   }
 
-  // The messages past the bound come as the user scrolls up from the oldest shown.
+  // The messages past the bound come as the user scrolls up from the oldest shown: read,
+  // so the mention among them is no "@ me" either.
   const std::string in = " from nq_message where touser='" + Group(2) + "'";
   ASSERT_NO_FATAL_FAILURE(Page(Group(2), Number("select min(msgid)" + in + " and seeflag=0"), 50));
-  EXPECT_EQ(One("select atflag" + in + " and msgid=300001"), "1");
+  EXPECT_EQ(One("select atflag||seeflag" + in + " and msgid=300001"), "01");
   EXPECT_EQ(Number("select count(*)" + in + " and msgid>300000"), limit + 40);
   EXPECT_EQ(Number("select count(*)" + in + " and seeflag=0"), limit);
 }
@@ -408,6 +433,232 @@ TEST_F(HistoryRoadsTest, AFirstDownloadDrawsTheLoginByTheServersClock) {
                   std::to_string(before) + "," + std::to_string(after) + ") order by msgid)"),
               row.marks);
     LogOut();
+  }
+}
+
+// A text this device refused while its sender was blocked stays refused once the user
+// takes the sender off the black list, though the server keeps it in the conversation:
+// neither the next start's download, nor the chat paged up, nor a first download run
+// again after it was cut short stores it. The same friend's texts from before the block
+// and after it are stored.
+TEST_F(HistoryRoadsTest, ATextRefusedWhileItsSenderWasBlockedIsStoredOnNoLaterRoad) {
+  enum class Road { kNextStart, kPaging, kFirstPassAgain };
+  const struct {
+    const char* name;
+    Road road;
+  } rows[] = {
+      {"the next start's download", Road::kNextStart},
+      {"the chat paged up", Road::kPaging},
+      {"a first download run again", Road::kFirstPassAgain},
+  };
+  int64_t id = 20000;
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string peer = std::to_string(2010 + n) + "@im.test";
+    const std::string file = "refused" + std::to_string(n++) + ".db";
+    AddUser(peer);
+    const int64_t before = ++id;
+    const int64_t refused = ++id;
+    const int64_t after = ++id;
+    world.AddMessage(Line(before, peer, kOwn, "2024-06-01 12:00:00"));
+    // The first download does not get through: the next login runs it again.
+    if (row.road == Road::kFirstPassAgain)
+      world.SetFixedReply(FakeSyncWorld::kUserIdsPath, R"({"code":0,"msg":"busy"})");
+    ASSERT_NO_FATAL_FAILURE(LogIn(file));
+
+    ASSERT_NO_FATAL_FAILURE(Black("adduser", peer));
+    const size_t refusals = Refusals();
+    Push(Line(refused, peer, kOwn, Time(0)));
+    ASSERT_TRUE(sends.WaitForMessages(refusals + 1, 120000));
+    // A start while the sender is still blocked: its download goes past the text, which
+    // only the paging of the chat brings again.
+    if (row.road == Road::kPaging) {
+      LogOut();
+      ASSERT_NO_FATAL_FAILURE(LogIn(file));
+    }
+    ASSERT_NO_FATAL_FAILURE(Black("deluser", peer));
+    LogOut();
+
+    world.AddMessage(Line(after, peer, kOwn, Time(60)));
+    world.SetFixedReply(FakeSyncWorld::kUserIdsPath, "");
+    ASSERT_NO_FATAL_FAILURE(LogIn(file));
+    if (row.road == Road::kPaging) {
+      ASSERT_NO_FATAL_FAILURE(Page(peer, -1, 30));
+    }
+    EXPECT_EQ(One("select group_concat(msgid) from (select msgid from nq_message where fromuser='" +
+                  peer + "' order by msgid)"),
+              std::to_string(before) + "," + std::to_string(after));
+    EXPECT_EQ(Refusals(), refusals + 1);
+    LogOut();
+  }
+}
+
+// A recall takes back a message; it is no message of the blocked account's: the black
+// list never keeps it out, and it is never answered with a refusal, live or in the next
+// start's history.
+TEST_F(HistoryRoadsTest, ABlockedFriendsRecallOfAnEarlierMessageIsAppliedAndNeverRefused) {
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  Push(Line(5001, kFriend, kOwn, Time(0)));
+  Push(Line(5002, kFriend, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid in (5001,5002)", "2"));
+  ASSERT_NO_FATAL_FAILURE(Black("adduser", kFriend));
+  const size_t refusals = Refusals();
+
+  Push(Recall(5003, kFriend, kOwn, 5001, Time(0)));
+  Push(Line(5004, kFriend, kOwn, Time(0)));  // refused
+  // Pushes are handled in order: once this one is stored, so are the two before it.
+  Push(Line(5006, kMember, kOwn, Time(0)));
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=5006", "1"));
+  EXPECT_EQ(Refusals(), refusals + 1);
+  LogOut();
+  world.AddMessage(Recall(5005, kFriend, kOwn, 5002, Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+
+  const struct {
+    const char* road;
+    int64_t said;
+    int64_t recall;
+  } rows[] = {{"live", 5001, 5003}, {"the next start's history", 5002, 5005}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.road);
+    const std::string said = " from nq_message where msgid=" + std::to_string(row.said);
+    EXPECT_EQ(One("select revokeflag" + said), "1");
+    EXPECT_EQ(One("select content from nq_message where msgtype=9 and msgid=" +
+                  std::to_string(row.recall)),
+              One("select id" + said));
+  }
+  EXPECT_EQ(One("select count(*) from nq_message where msgid=5004"), "0");
+  ASSERT_EQ(Refusals(), refusals + 1);
+  EXPECT_EQ(sends.Messages().back().touser, kFriend);
+}
+
+// A message stored read was read where the user read it, its mention with it: whatever
+// road stores it read, it carries no "@ me", and the conversation's mark follows. Only
+// what came after a new device's login, unread, keeps its mark.
+TEST_F(HistoryRoadsTest, AMessageStoredReadCarriesNoMentionOnAnyRoad) {
+  const std::string old = "2024-06-01 12:00:00";
+  auto mention = [](int64_t id, int g, const std::string& time) {
+    FakeSyncWorld::Message m = Line(id, kMember, Group(g), time);
+    m.remark = R"({"atUsers":[{"id":"1001@im.test","name":"Me"}]})";
+    return m;
+  };
+  for (int g = 1; g <= 4; ++g) {
+    FakeSyncWorld::Group group;
+    group.groupid = Group(g);
+    world.AddGroup(group);
+  }
+  // A new device's first download: one mention from before its login, one from after.
+  world.AddMessage(mention(61001, 1, old));
+  world.AddMessage(mention(61002, 1, Time(120)));
+  // Mentions older than the newest page a first download takes.
+  for (int g : {2, 3}) {
+    const int64_t first = 60000 + g * 1000;
+    world.AddMessage(mention(first, g, old));
+    for (int i = 1; i <= 40; ++i) world.AddMessage(Line(first + i, kMember, Group(g), old));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+
+  // Live, then answered by the own account from another device (to everyone).
+  Push(mention(64001, 4, Time(0)));
+  ASSERT_TRUE(Reads("select atflag||seeflag from nq_message where msgid=64001", "10"));
+  FakeSyncWorld::Message reply = Line(64002, kOwn, Group(4), Time(0));
+  reply.remark = R"({"atAll":true})";
+  Push(reply);
+  ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=64002", "1"));
+
+  // A later start's catch-up fills in what lies below the newest it had, read.
+  LogOut();
+  world.AddMessage(Line(62041, kMember, Group(2), Time(60)));
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  // The user pages up.
+  ASSERT_NO_FATAL_FAILURE(Page(
+      Group(3), Number("select min(msgid) from nq_message where touser='" + Group(3) + "'"), 50));
+
+  const struct {
+    const char* road;
+    int64_t msgid;
+    const char* marks;  // atflag, then seeflag
+  } rows[] = {
+      {"first download, written before the login", 61001, "01"},
+      {"first download, written after the login", 61002, "10"},
+      {"live, then read by the own account's reply", 64001, "01"},
+      {"the own account's reply to everyone", 64002, "01"},
+      {"a later start's catch-up, below what this device had", 62000, "01"},
+      {"paged up", 63000, "01"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.road);
+    EXPECT_EQ(
+        One("select atflag||seeflag from nq_message where msgid=" + std::to_string(row.msgid)),
+        row.marks);
+  }
+  // The conversation row's "@ me" and "@ all" marks.
+  const struct {
+    int group;
+    int atMe;
+    int atAll;
+  } marks[] = {{1, 1, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  for (const auto& mark : marks) {
+    SCOPED_TRACE(Group(mark.group));
+    EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 1), mark.atMe);
+    EXPECT_EQ(api.SearchAtMsg(Group(mark.group).c_str(), 2), mark.atAll);
+  }
+}
+
+// Two devices, or a retry, make the server relay one recall twice, under two ids: the
+// message is recalled once, with one notice and one report, whichever roads bring them.
+TEST_F(HistoryRoadsTest, ARecallRelayedTwiceIsOneNoticeAndOneReport) {
+  const struct {
+    const char* name;
+    bool firstLive;
+    bool secondLive;
+  } rows[] = {
+      {"both live", true, true},
+      {"live, then its twin in the next start's history", true, false},
+      {"both in the next start's history", false, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  int64_t id = 8000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int64_t said = ++id;
+    const int64_t first = ++id;
+    const int64_t second = ++id;
+    const int64_t marker = ++id;
+    Push(Line(said, kFriend, kOwn, Time(0)));
+    ASSERT_TRUE(Reads("select count(*) from nq_message where msgid=" + std::to_string(said), "1"));
+    for (const auto& [recall, live] : {std::pair(first, row.firstLive), {second, row.secondLive}}) {
+      if (live)
+        Push(Recall(recall, kFriend, kOwn, said, Time(0)));
+      else
+        world.AddMessage(Recall(recall, kFriend, kOwn, said, Time(60)));
+    }
+    // Handled and reported in order: once the text after them is reported, so are the
+    // recalls.
+    Push(Line(marker, kFriend, kOwn, Time(0)));
+    ASSERT_TRUE(
+        Reads("select count(*) from nq_message where msgid=" + std::to_string(marker), "1"));
+    const int markerId =
+        std::stoi(One("select id from nq_message where msgid=" + std::to_string(marker)));
+    ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_COME_IMMESSAGE, markerId, kWait));
+    if (!row.secondLive) {
+      LogOut();
+      ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    }
+    const std::string notices =
+        " from nq_message where msgtype=9 and content=(select id from "
+        "nq_message where msgid=" +
+        std::to_string(said) + ")";
+    EXPECT_EQ(One("select revokeflag from nq_message where msgid=" + std::to_string(said)), "1");
+    EXPECT_EQ(One("select count(*)" + notices), "1");
+    std::set<std::string> stored;
+    for (const auto& notice : storetest::Select(api, "select id" + notices))
+      stored.insert(notice[0]);
+    size_t reports = 0;
+    for (const auto& e : CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE))
+      reports += stored.count(std::to_string(e.id));
+    EXPECT_EQ(reports, 1u);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -426,7 +427,8 @@ TEST_F(ReceiveTest, ALostGroupNoticeWithoutAPushTimeIsStoredOncePerPush) {
 // A notice that the own account lost a group is stored under the server's id, which
 // its copy in the group's history carries too; the server repeats its push until it
 // hears back, and each repeat is the same row. From a server that sends no id it is
-// kept all the same, once per group and event (its kind, who acted and its time).
+// kept all the same, and its copy with the id takes that row over; two notices that
+// both came without an id are two, even of one kind, actor and second.
 TEST_F(ReceiveTest, ALostGroupNoticeIsStoredOncePerGroupAndEvent) {
   auto removed = [](const std::string& group) {
     return R"({"notify":"removeuser","groupid":")" + group + R"(","userid":")" + kPeer +
@@ -438,27 +440,30 @@ TEST_F(ReceiveTest, ALostGroupNoticeIsStoredOncePerGroupAndEvent) {
     const char* name;
     const char* group;
     std::string content;
-    const char* id;  // the push's server id ("": none)
+    const char* ids;  // the server id of each push, each under a new packet id ("-": none)
     const char* time;
-    int copies;        // pushes of the same notice, each under a new packet id
     int notices;       // rows of the group's lost-group notices afterwards
     const char* kept;  // the msgid of the newest of them
   } rows[] = {
-      {"removed, pushed three times", kGroup, removed(kGroup), "6101", "2026-05-01 10:00:00", 3, 1,
-       "6101"},
-      {"destroyed, pushed twice", "8@group.d.test", destroyed, "6102", "2026-05-01 10:00:00", 2, 1,
-       "6102"},
-      {"removed again later", kGroup, removed(kGroup), "6103", "2026-05-02 09:00:00", 2, 2, "6103"},
-      {"removed, told without an id, pushed twice", "9@group.d.test", removed("9@group.d.test"), "",
-       "2026-05-01 10:00:00", 2, 1, "-1"},
-      {"removed again later, without an id", "9@group.d.test", removed("9@group.d.test"), "",
-       "2026-05-02 09:00:00", 2, 2, "-1"},
+      {"removed, pushed three times", kGroup, removed(kGroup), "6101 6101 6101",
+       "2026-05-01 10:00:00", 1, "6101"},
+      {"destroyed, pushed twice", "8@group.d.test", destroyed, "6102 6102", "2026-05-01 10:00:00",
+       1, "6102"},
+      {"removed again later", kGroup, removed(kGroup), "6103 6103", "2026-05-02 09:00:00", 2,
+       "6103"},
+      {"removed twice in one second, both told without an id", "9@group.d.test",
+       removed("9@group.d.test"), "- -", "2026-05-01 10:00:00", 2, "-1"},
+      {"removed without an id, then its copy with the id", "10@group.d.test",
+       removed("10@group.d.test"), "- 6104", "2026-05-01 10:00:00", 1, "6104"},
+      {"its copy without an id after the one with it", "11@group.d.test",
+       removed("11@group.d.test"), "6105 -", "2026-05-01 10:00:00", 1, "6105"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    for (int i = 0; i < row.copies; ++i) {
+    std::istringstream ids(row.ids);
+    for (std::string id; ids >> id;) {
       Push(Chat(kPeer, row.group, "groupnotify", 0, row.content,
-                {{"id", row.id}, {"fromgroup", row.group}, {"curtime", row.time}}));
+                {{"id", id == "-" ? "" : id}, {"fromgroup", row.group}, {"curtime", row.time}}));
     }
     Sync();
     const std::string notices = std::string("msgtype=6 and touser='") + row.group + "'";
