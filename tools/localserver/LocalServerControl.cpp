@@ -7,7 +7,9 @@
 namespace {
 
 const char* kHelp =
-    "accounts                        accounts, their login and whether they are online\n"
+    "accounts                        accounts, their login and the devices online (one\n"
+    "                                login per device type: a newer one on the same type\n"
+    "                                kicks the older out)\n"
     "status                          pushes sent to clients and those still unanswered\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
@@ -30,7 +32,7 @@ const char* kHelp =
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
     "sys ACCOUNT KIND [CONTENT]      a system push: jlhb, syskickout, updatedetail or\n"
     "                                updatefriend (CONTENT: the notice, the profile JSON)\n"
-    "kickout ACCOUNT [REASON]        ends the account's session\n"
+    "kickout ACCOUNT [REASON]        ends the account's sessions, each device told\n"
     "qr confirm [ACCOUNT]            confirms the newest QR code (as ACCOUNT)\n"
     "qr auto on|off                  confirms QR codes by itself, or not\n"
     "quit                            stops the server\n";
@@ -40,6 +42,21 @@ std::string Rest(std::istringstream& in) {
   std::getline(in, rest);
   const size_t start = rest.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+// "  online: device type 2 (loopback)": what is online, nothing of where.
+std::string OnlineDevices(const std::vector<LocalSessions::Registration>& online) {
+  if (online.empty()) return "";
+  std::string out = "  online:";
+  for (size_t i = 0; i < online.size(); ++i) {
+    const LocalSessions::Registration& r = online[i];
+    const std::string kind = r.host.rfind("127.", 0) == 0            ? "loopback"
+                             : r.host.find(':') != std::string::npos ? "IPv6"
+                                                                     : "IPv4";
+    out += (i ? ", " : " ") + std::string("device type ") + std::to_string(r.device) + " (" + kind +
+           (r.heard ? "" : ", not heard from since the restart") + ")";
+  }
+  return out;
 }
 
 }  // namespace
@@ -57,9 +74,7 @@ std::string LocalServer::Command(const std::string& line) {
       if (!a.mobile.empty())
         out << "  login: " << a.nationCode << " " << a.mobile << " code " << a.verifyCode;
       if (a.scripted) out << "  (scripted)";
-      if (const auto online = m_sessions.Find(a.account))
-        out << (online->heard ? "  online" : "  online before the restart, not heard from since");
-      out << "\n";
+      out << OnlineDevices(m_sessions.Online(a.account)) << "\n";
     }
     return out.str();
   }
@@ -171,13 +186,10 @@ std::string LocalServer::Command(const std::string& line) {
     std::string account;
     in >> account;
     std::string reason = Rest(in);
-    if (reason.empty()) reason = "Your account logged in elsewhere.";
-    const auto online = m_sessions.Find(account);
-    if (!online) return "not online: " + account + "\n";
-    PushTo(account,
-           FakeIMServer::SysPacket(account, "kickout",
-                                   {{"reason", reason}, {"regsterid", online->registration}}));
-    m_sessions.End(account);
+    if (reason.empty()) reason = kLoggedInElsewhere;
+    if (m_sessions.Online(account).empty()) return "not online: " + account + "\n";
+    for (const LocalSessions::Registration& ended : m_sessions.End(account))
+      KickOut(ended, "", reason);
     return "kicked out " + account + "\n";
   }
   if (verb == "qr") {
