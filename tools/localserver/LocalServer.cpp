@@ -114,7 +114,10 @@ const std::vector<std::string>& LocalServer::HttpKeys() {
 }
 
 LocalServer::LocalServer(const LocalWorld& world, const Options& options)
-    : m_world(world), m_options(options), m_down(false) {
+    : m_world(world),
+      m_options(options),
+      m_invites([this](const FakeRequest& r) { return AccountOf(r); }, [] { return Now(); }),
+      m_down(false) {
   // Its replies tell the servers' clock, as a real server's "Date" header does.
   for (const std::string& key : HttpKeys()) {
     m_http[key] = std::make_unique<FakeHttpServer>(true);
@@ -350,6 +353,7 @@ void LocalServer::RegisterPaths() {
   user.Handle(FakeLoginServer::kLoginPath, [this](const FakeRequest& r) { return Login(r); });
   user.Handle(FakeLoginServer::kUserQRPath,
               [this](const FakeRequest& r) { return QR(r.query, ""); });
+  m_invites.Mount(user);
 
   // No translation here: the text comes back marked with the language asked for.
   Http(LocalKeys::kSpeechServer).Handle("/speech/translate/process.do", [](const FakeRequest& r) {

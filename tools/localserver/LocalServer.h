@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalInvites.h"
 #include "LocalPorts.h"
 #include "LocalScheduler.h"
 #include "LocalSessions.h"
@@ -179,6 +180,7 @@ class LocalServer {
   LocalStore m_store;
   LocalPorts m_ports;
   LocalSessions m_sessions;
+  LocalInvites m_invites;
 
   // Declared before the servers, so that no server thread outlives what it uses.
   std::mutex m_mutex;                                      // guards everything below

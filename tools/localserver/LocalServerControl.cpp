@@ -10,6 +10,8 @@ const char* kHelp =
     "accounts                        accounts, their login and the devices online (one\n"
     "                                login per device type: a newer one on the same type\n"
     "                                kicks the older out)\n"
+    "invites                         the invitations by text message received (the\n"
+    "                                numbers; none is sent anywhere)\n"
     "status                          pushes sent to clients and those still unanswered\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
@@ -78,6 +80,7 @@ std::string LocalServer::Command(const std::string& line) {
     }
     return out.str();
   }
+  if (verb == "invites") return m_invites.List();
   if (verb == "status") {
     size_t pushes = 0;
     {
