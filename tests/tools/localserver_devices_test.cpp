@@ -144,4 +144,72 @@ TEST_F(LocalServerDevicesTest, ANewerLoginOfTheDeviceTypeTakesThePushesTheOlderI
   EXPECT_EQ(CallbackRecorder::Get().ReportsWith(_EVENT_RECV_KICKOUT).size(), 1u);
 }
 
+TEST_F(LocalServerDevicesTest, ARecallReachesTheRecallersOtherDevicesOnce) {
+  const int first = Send(kPeer, "first to take back");
+  const int second = Send(kPeer, "second to take back");
+  const std::string firstMsgid = MsgidOf(first);
+  const std::string secondMsgid = MsgidOf(second);
+  ASSERT_FALSE(firstMsgid.empty());
+  ASSERT_FALSE(secondMsgid.empty());
+
+  // The control recalls the first as the account's phone would: the desktop engine,
+  // another device of the recaller, takes it back too.
+  EXPECT_EQ(server->Command("revoke " + kPeer + " " + kMe + " " + firstMsgid),
+            "revoked " + firstMsgid + "\n");
+  ExpectStatus("pushes: 1 sent, 0 unanswered\n");
+  const std::string recalled =
+      "select revokeflag from nq_message where id=" + std::to_string(first);
+  const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+  while (QueryInt(api, recalled) != 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(QueryInt(api, recalled), 1);
+  // Done once: a second recall is answered done and tells nobody.
+  EXPECT_EQ(server->Command("revoke " + kPeer + " " + kMe + " " + firstMsgid),
+            "revoked " + firstMsgid + " (already)\n");
+  EXPECT_EQ(KeptRecalls(), 1);
+
+  // The phone logs in beside the desktop: another device type, both stay online.
+  RawImDevice phone(server->Port("IM"));
+  ASSERT_EQ(phone.LogIn(kMe, 1, "phone@1"), "t");
+  EXPECT_TRUE(EndsWith(server->AccountLine(kMe),
+                       "  online: device type 2 (loopback), device type 1 (loopback)"))
+      << server->AccountLine(kMe);
+
+  // The desktop recalls the second: the phone is told, the desktop that did it is not.
+  ASSERT_EQ(api.RevokeMsg(second), second);
+  auto done = Wait(_REQUEST_HTTP_REVOKEMSG, second);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->a, 0) << done->text;
+  const Json::Value told = phone.WaitFor([&](const Json::Value& p) {
+    return RawImDevice::Param(p, "msgtype") == "revoke" &&
+           RawImDevice::Param(p, "content") == secondMsgid;
+  });
+  ASSERT_FALSE(told.isNull());
+  EXPECT_EQ(told["from"], kMe);
+  EXPECT_EQ(told["to"], kPeer);
+  EXPECT_EQ(RawImDevice::Param(told, "fromdev"), "2");
+  ExpectStatus("pushes: 2 sent, 0 unanswered\n");
+
+  // Recalled again from the desktop, the second and the first the control recalled:
+  // both answered done, with the recall the server kept; nobody told again.
+  for (const int id : {second, first}) {
+    const size_t answered = CallbackRecorder::Get().ReportsWith(_REQUEST_HTTP_REVOKEMSG).size();
+    ASSERT_EQ(api.RevokeMsg(id), id);
+    ASSERT_TRUE(
+        CallbackRecorder::Get().WaitForCount(_REQUEST_HTTP_REVOKEMSG, answered + 1, kReportWait));
+    const RecordedReport reply =
+        CallbackRecorder::Get().ReportsWith(_REQUEST_HTTP_REVOKEMSG).back();
+    EXPECT_EQ(reply.id, id);
+    EXPECT_EQ(reply.a, 0) << reply.text;
+  }
+  phone.Drain(300);
+  size_t recalls = 0;
+  for (const Json::Value& p : phone.Packets())
+    recalls += RawImDevice::Param(p, "msgtype") == "revoke" ? 1 : 0;
+  EXPECT_EQ(recalls, 1u);
+  ExpectStatus("pushes: 2 sent, 0 unanswered\n");
+  EXPECT_EQ(KeptRecalls(), 2);
+  EXPECT_EQ(CallbackRecorder::Get().ReportsWith(_EVENT_RECV_KICKOUT).size(), 0u);
+}
+
 }  // namespace

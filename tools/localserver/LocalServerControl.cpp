@@ -29,8 +29,11 @@ const char* kHelp =
     "revoke TO FROM MSGID            FROM recalls the message MSGID in TO, as FROM's own\n"
     "                                recall request would: its own message, or in a group\n"
     "                                also another's when FROM is the owner or a manager;\n"
-    "                                kept and served in history with the message. A recall\n"
-    "                                FROM may not make is refused here and pushes nothing\n"
+    "                                kept and served in history with the message, and\n"
+    "                                pushed to TO and to FROM's devices online (the\n"
+    "                                control's messages come from device type 1). A recall\n"
+    "                                FROM may not make is refused here and pushes nothing;\n"
+    "                                one made before is answered done and not pushed again\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
     "sys ACCOUNT KIND [CONTENT]      a system push: jlhb, syskickout, updatedetail or\n"
     "                                updatefriend (CONTENT: the notice, the profile JSON)\n"
@@ -130,6 +133,9 @@ std::string LocalServer::Command(const std::string& line) {
     request.touser = to;
     request.content = msgid;
     const FakeImHttpPaths::Script verdict = CheckSendAs(request, from);
+    // Done before: nothing to tell anyone again.
+    if (verdict.answer == FakeImHttpPaths::Answer::kAcceptedBefore)
+      return "revoked " + msgid + " (already)\n";
     if (verdict.answer != FakeImHttpPaths::Answer::kAccept) return "refused: " + verdict.msg + "\n";
     LocalMessage message;
     message.msgid = TakeMsgid();
