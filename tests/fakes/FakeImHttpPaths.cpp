@@ -157,6 +157,17 @@ FakeReply FakeImHttpPaths::Serve(const FakeRequest& request) {
       reply["result"] = result;
       wire = FakeReply::Json(Json::writeString(Json::StreamWriterBuilder(), reply));
       break;
+    case Answer::kAcceptedBefore:
+      reply["code"] = 1;
+      reply["msg"] = "ok";
+      m.answeredMsgid = script.msgid;
+      m.answeredTime = script.time;
+      result["msgid"] = static_cast<Json::Int64>(script.msgid);
+      result["time"] = script.time;
+      result["touser"] = m.touser;
+      reply["result"] = result;
+      wire = FakeReply::Json(Json::writeString(Json::StreamWriterBuilder(), reply));
+      break;
     case Answer::kNoResult:
       wire = FakeReply::Json("{\"code\": 1, \"msg\": \"ok\"}");
       break;

@@ -38,11 +38,16 @@ class FakeImHttpPaths {
     kNotJson,      // status 200 with an HTML body
     kHttpStatus,   // the given HTTP status, JSON body
     kCloseAtOnce,  // closes without a byte
+    // code 1 with the msgid and time of a message accepted earlier (a request the
+    // server had already done): nothing new is accepted
+    kAcceptedBefore,
   };
   struct Script {
     Answer answer = Answer::kAccept;
     int code = 0;                 // kCode: the "code"; kHttpStatus: the status
     std::string msg = "refused";  // kCode: the "msg"
+    int64_t msgid = 0;            // kAcceptedBefore: the earlier message's
+    std::string time{};           // kAcceptedBefore: the earlier message's
   };
 
   // One request as received, its body parsed here (not by the engine's readers).

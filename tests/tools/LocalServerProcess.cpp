@@ -187,6 +187,13 @@ std::string ReadReply(int fd, int timeoutMs) {
   return answer;
 }
 
+std::string LocalServerProcess::AccountLine(const std::string& account) const {
+  const std::string all = Command("accounts");
+  const size_t at = all.find(account + "  ");
+  if (at == std::string::npos) return "";
+  return all.substr(at, all.find('\n', at) - at);
+}
+
 bool LocalServerProcess::WaitForAnswer(const std::string& line, const std::string& expected,
                                        std::string* last) const {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -36,6 +36,8 @@ class LocalServerProcess {
 
   // One control command over the control port; the answer.
   std::string Command(const std::string& line) const;
+  // The line of the "accounts" answer about one account ("" when none).
+  std::string AccountLine(const std::string& account) const;
   // Repeats a command until it answers expected (true) or 30 s pass; the last
   // answer in *last.
   bool WaitForAnswer(const std::string& line, const std::string& expected, std::string* last) const;

@@ -122,7 +122,7 @@ TEST_F(LocalServerLoginTest, CodeLoginSendToTheScriptedFriendLogOutAndInAgain) {
   const std::string others =
       "200002@test.local  Replying Friend  (scripted)\n"
       "200003@test.local  Second Login  login: +86 13900000003 code 333444\n";
-  EXPECT_EQ(server->Command("accounts"), me + "  online\n" + others);
+  EXPECT_EQ(server->Command("accounts"), me + "  online: device type 2 (loopback)\n" + others);
   ASSERT_EQ(api.MakeUnRegister(), 1);
   std::string accounts;
   EXPECT_TRUE(server->WaitForAnswer("accounts", me + "\n" + others, &accounts)) << accounts;

@@ -44,6 +44,8 @@ const std::vector<std::string> kServers = {
     "LOGIN",      "USERSERVER", "GROUPSERVER", "IMSERVER", "PUBSERVER", "SPEECHSERVER",
     "DOWNSERVER", "IM",         "TRACKER",     "STORAGE",  "CONTROL",   "TESMO_SERVER"};
 constexpr auto kWait = std::chrono::seconds(90);
+// The engine's registration, heard from since the server's start.
+const char* kOnline = "  online: device type 2 (loopback)";
 // The engine's session clock runs this many times faster than the real one.
 constexpr uint64_t kSpeed = 10;
 // The IM session's periodic re-registration: every sixth keep-alive tick.
@@ -61,14 +63,6 @@ bool Eventually(const std::function<bool()>& check) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
-}
-
-// The line of the "accounts" answer about one account.
-std::string AccountLine(const LocalServerProcess& server, const std::string& account) {
-  const std::string all = server.Command("accounts");
-  const size_t at = all.find(account + "  ");
-  if (at == std::string::npos) return "";
-  return all.substr(at, all.find('\n', at) - at);
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -147,17 +141,18 @@ TEST_F(LocalServerRestartTest, SamePortsRegisteredAgainWithinThePeriodTextsAndFi
   const std::string picture = media_samples::PngSample(8, 8);
   const std::string url = SendPicture(picture);
   ASSERT_EQ(url.rfind(server->Value("DOWNSERVER") + "/group1/", 0), 0u) << url;
-  ASSERT_TRUE(Eventually([&] { return EndsWith(AccountLine(*server, kMe), "  online"); }));
+  ASSERT_TRUE(Eventually([&] { return EndsWith(server->AccountLine(kMe), kOnline); }));
   const auto before = Addresses();
 
   RestartServer();
   const uint64_t restarted = tesmo::TickCountMs();
   EXPECT_EQ(Addresses(), before) << server->Output();
   // The registration is known, but not yet confirmed by the client.
-  EXPECT_TRUE(EndsWith(AccountLine(*server, kMe), "not heard from since"))
-      << AccountLine(*server, kMe);
-  ASSERT_TRUE(Eventually([&] { return EndsWith(AccountLine(*server, kMe), "  online"); }))
-      << AccountLine(*server, kMe) << "\n"
+  EXPECT_TRUE(EndsWith(server->AccountLine(kMe),
+                       "  online: device type 2 (loopback, not heard from since the restart)"))
+      << server->AccountLine(kMe);
+  ASSERT_TRUE(Eventually([&] { return EndsWith(server->AccountLine(kMe), kOnline); }))
+      << server->AccountLine(kMe) << "\n"
       << server->Output();
   // Within the period (one more for a loaded machine), in the session's own time.
   const uint64_t took = (tesmo::TickCountMs() - restarted) * kSpeed;
@@ -178,7 +173,7 @@ TEST_F(LocalServerRestartTest, AfterALongOutageTheEngineLogsInAgainByItself) {
   StartServer();
   ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_RELOGIN_SUCCESS, std::nullopt, kWait))
       << server->Output() << server->Errors();
-  EXPECT_TRUE(EndsWith(AccountLine(*server, kMe), "  online")) << AccountLine(*server, kMe);
+  EXPECT_TRUE(EndsWith(server->AccountLine(kMe), kOnline)) << server->AccountLine(kMe);
   TextIsDeliveredAndAnswered("after a long outage");
 }
 

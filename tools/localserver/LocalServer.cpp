@@ -114,7 +114,10 @@ const std::vector<std::string>& LocalServer::HttpKeys() {
 }
 
 LocalServer::LocalServer(const LocalWorld& world, const Options& options)
-    : m_world(world), m_options(options), m_down(false) {
+    : m_world(world),
+      m_options(options),
+      m_invites([this](const FakeRequest& r) { return AccountOf(r); }, [] { return Now(); }),
+      m_down(false) {
   // Its replies tell the servers' clock, as a real server's "Date" header does.
   for (const std::string& key : HttpKeys()) {
     m_http[key] = std::make_unique<FakeHttpServer>(true);
@@ -350,6 +353,7 @@ void LocalServer::RegisterPaths() {
   user.Handle(FakeLoginServer::kLoginPath, [this](const FakeRequest& r) { return Login(r); });
   user.Handle(FakeLoginServer::kUserQRPath,
               [this](const FakeRequest& r) { return QR(r.query, ""); });
+  m_invites.Mount(user);
 
   // No translation here: the text comes back marked with the language asked for.
   Http(LocalKeys::kSpeechServer).Handle("/speech/translate/process.do", [](const FakeRequest& r) {
@@ -617,9 +621,41 @@ std::string LocalServer::ImLogin(const FakeIMServer::Record& login) {
   if (!FakeIMSessionServer::LoginKeyValid(login.json) || !m_world.FindAccount(account)) return "f";
   if (!m_sessions.HasSession(account)) return "f";
   const Json::Value& transid = login.json["transid"];
-  m_sessions.Register(account, login.host, login.port,
-                      transid.isString() ? transid.asString() : "");
+  LocalSessions::Registration now;
+  now.account = account;
+  now.device = DeviceTypeOf(login.json["params"]);
+  now.host = login.host;
+  now.port = login.port;
+  now.registration = transid.isString() ? transid.asString() : "";
+  if (const auto replaced = m_sessions.Register(now)) {
+    // The newest login of a device type takes the pushes; the older one is told.
+    KickOut(*replaced, now.registration);
+    std::printf("a second login on a device of type %d: the first was kicked out\n", now.device);
+    std::fflush(stdout);
+  }
   return "t";
+}
+
+int LocalServer::DeviceTypeOf(const Json::Value& params) {
+  const Json::Value& device = params.isObject() ? params["device"] : Json::Value();
+  if (device.isInt()) return device.asInt();
+  const std::string text = device.isString() ? device.asString() : "";
+  if (text.empty() || text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  return std::stoi(text);
+}
+
+void LocalServer::KickOut(const LocalSessions::Registration& registration, const std::string& by,
+                          const std::string& reason) {
+  FakeIMServer::Params params = {{"reason", reason}, {"regsterid", registration.registration}};
+  if (!by.empty()) params.emplace_back("fromregsterid", by);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_pushes;
+  }
+  m_im->Server().PushTo(FakeIMServer::SysPacket(registration.account, "kickout", params),
+                        registration.host, registration.port);
 }
 
 void LocalServer::SetGroupMembers(GroupMembers members) {
@@ -669,25 +705,37 @@ void LocalServer::ImText(const FakeIMServer::Record& text) {
   // "R" + the device type + the account: the client leaves; "r" + ...: its periodic
   // re-registration, which after a restart tells that it is still there.
   if (text.text.empty() || (text.text[0] != 'R' && text.text[0] != 'r')) return;
-  const std::string account = m_sessions.AccountAt(text.text, text.host, text.port);
-  if (account.empty()) return;
   if (text.text[0] == 'R') {
-    m_sessions.Unregister(account);
-  } else if (m_sessions.Reregister(account, text.host, text.port)) {
-    std::printf("IM client of %s registered again\n", account.c_str());
+    m_sessions.Unregister(text.text, text.host, text.port);
+    return;
+  }
+  const auto client = m_sessions.At(text.text, text.host, text.port);
+  if (!client) {
+    // A client that was replaced or kicked out and did not hear of it: it is told
+    // again rather than taken for the account's client.
+    if (const auto replaced = m_sessions.ReplacedAt(text.text, text.host, text.port))
+      KickOut(*replaced);
+    return;
+  }
+  if (m_sessions.Reregister(client->account, text.host, text.port)) {
+    std::printf("IM client of %s registered again\n", client->account.c_str());
     std::fflush(stdout);
   }
 }
 
-bool LocalServer::PushTo(const std::string& account, const std::string& text) {
-  const std::optional<LocalSessions::Registration> online = m_sessions.Find(account);
-  if (!online) return false;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_pushes;
+bool LocalServer::PushTo(const std::string& account, const std::string& text,
+                         std::optional<int> leaveOutDevice) {
+  bool pushed = false;
+  for (const LocalSessions::Registration& online : m_sessions.Online(account)) {
+    if (leaveOutDevice && online.device == *leaveOutDevice) continue;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_pushes;
+    }
+    m_im->Server().PushTo(text, online.host, online.port);
+    pushed = true;
   }
-  m_im->Server().PushTo(text, online->host, online->port);
-  return true;
+  return pushed;
 }
 
 int64_t LocalServer::TakeMsgid() {

@@ -21,9 +21,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LocalInvites.h"
 #include "LocalPorts.h"
 #include "LocalScheduler.h"
 #include "LocalSessions.h"
@@ -45,6 +47,8 @@ class LocalServer {
   // Message ids the server gives start here: within 32 bits, above the world's
   // history (which counts from 1000000001).
   static constexpr int64_t kFirstMsgid = 1100000001;
+  // What a kicked-out client is told, unless the control gives another reason.
+  static constexpr const char* kLoggedInElsewhere = "Your account logged in elsewhere.";
   // The HTTPS servers by server key, entry first.
   static const std::vector<std::string>& HttpKeys();
 
@@ -75,8 +79,10 @@ class LocalServer {
   std::string Address(const std::string& key);   // "127.0.0.1:port" of a server key
   // The account whose session token the request carries ("" when none).
   std::string AccountOf(const FakeRequest& request);
-  // Sends an IM packet text to the account's client when it is online.
-  bool PushTo(const std::string& account, const std::string& text);
+  // Sends an IM packet text to the account's clients that are online (one per device
+  // type), but for the device type left out; false when it reached none.
+  bool PushTo(const std::string& account, const std::string& text,
+              std::optional<int> leaveOutDevice = std::nullopt);
   // Replaces ${ENTRY}, ${DOWN} and the other server names in a world text (once the
   // servers are started: before, their ports are not known).
   std::string Fill(const std::string& text) const;
@@ -136,6 +142,12 @@ class LocalServer {
   FakeReply Registered(const LocalAccount& account);
   FakeLoginServer::Profile ProfileOf(const LocalAccount& account);
   std::string ImLogin(const FakeIMServer::Record& login);
+  // The device type an IM login's params name; 0 when they name none.
+  static int DeviceTypeOf(const Json::Value& params);
+  // Tells a registration that it is no longer the account's (by: the registration that
+  // replaced it, "" when none did).
+  void KickOut(const LocalSessions::Registration& registration, const std::string& by = "",
+               const std::string& reason = kLoggedInElsewhere);
   void ImText(const FakeIMServer::Record& text);
   FakeImHttpPaths::Script CheckSend(const FakeImHttpPaths::Message& m, const FakeRequest& r);
   // The same rules for a request of sender's (the control's recalls go through them).
@@ -168,6 +180,7 @@ class LocalServer {
   LocalStore m_store;
   LocalPorts m_ports;
   LocalSessions m_sessions;
+  LocalInvites m_invites;
 
   // Declared before the servers, so that no server thread outlives what it uses.
   std::mutex m_mutex;                                      // guards everything below

@@ -7,7 +7,11 @@
 namespace {
 
 const char* kHelp =
-    "accounts                        accounts, their login and whether they are online\n"
+    "accounts                        accounts, their login and the devices online (one\n"
+    "                                login per device type: a newer one on the same type\n"
+    "                                kicks the older out)\n"
+    "invites                         the invitations by text message received (the\n"
+    "                                numbers; none is sent anywhere)\n"
     "status                          pushes sent to clients and those still unanswered\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
@@ -25,12 +29,15 @@ const char* kHelp =
     "revoke TO FROM MSGID            FROM recalls the message MSGID in TO, as FROM's own\n"
     "                                recall request would: its own message, or in a group\n"
     "                                also another's when FROM is the owner or a manager;\n"
-    "                                kept and served in history with the message. A recall\n"
-    "                                FROM may not make is refused here and pushes nothing\n"
+    "                                kept and served in history with the message, and\n"
+    "                                pushed to TO and to FROM's devices online (the\n"
+    "                                control's messages come from device type 1). A recall\n"
+    "                                FROM may not make is refused here and pushes nothing;\n"
+    "                                one made before is answered done and not pushed again\n"
     "repeat MSGID                    pushes a kept message again under a new packet id\n"
     "sys ACCOUNT KIND [CONTENT]      a system push: jlhb, syskickout, updatedetail or\n"
     "                                updatefriend (CONTENT: the notice, the profile JSON)\n"
-    "kickout ACCOUNT [REASON]        ends the account's session\n"
+    "kickout ACCOUNT [REASON]        ends the account's sessions, each device told\n"
     "qr confirm [ACCOUNT]            confirms the newest QR code (as ACCOUNT)\n"
     "qr auto on|off                  confirms QR codes by itself, or not\n"
     "quit                            stops the server\n";
@@ -40,6 +47,21 @@ std::string Rest(std::istringstream& in) {
   std::getline(in, rest);
   const size_t start = rest.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+// "  online: device type 2 (loopback)": what is online, nothing of where.
+std::string OnlineDevices(const std::vector<LocalSessions::Registration>& online) {
+  if (online.empty()) return "";
+  std::string out = "  online:";
+  for (size_t i = 0; i < online.size(); ++i) {
+    const LocalSessions::Registration& r = online[i];
+    const std::string kind = r.host.rfind("127.", 0) == 0            ? "loopback"
+                             : r.host.find(':') != std::string::npos ? "IPv6"
+                                                                     : "IPv4";
+    out += (i ? ", " : " ") + std::string("device type ") + std::to_string(r.device) + " (" + kind +
+           (r.heard ? "" : ", not heard from since the restart") + ")";
+  }
+  return out;
 }
 
 }  // namespace
@@ -57,12 +79,11 @@ std::string LocalServer::Command(const std::string& line) {
       if (!a.mobile.empty())
         out << "  login: " << a.nationCode << " " << a.mobile << " code " << a.verifyCode;
       if (a.scripted) out << "  (scripted)";
-      if (const auto online = m_sessions.Find(a.account))
-        out << (online->heard ? "  online" : "  online before the restart, not heard from since");
-      out << "\n";
+      out << OnlineDevices(m_sessions.Online(a.account)) << "\n";
     }
     return out.str();
   }
+  if (verb == "invites") return m_invites.List();
   if (verb == "status") {
     size_t pushes = 0;
     {
@@ -112,6 +133,9 @@ std::string LocalServer::Command(const std::string& line) {
     request.touser = to;
     request.content = msgid;
     const FakeImHttpPaths::Script verdict = CheckSendAs(request, from);
+    // Done before: nothing to tell anyone again.
+    if (verdict.answer == FakeImHttpPaths::Answer::kAcceptedBefore)
+      return "revoked " + msgid + " (already)\n";
     if (verdict.answer != FakeImHttpPaths::Answer::kAccept) return "refused: " + verdict.msg + "\n";
     LocalMessage message;
     message.msgid = TakeMsgid();
@@ -171,13 +195,10 @@ std::string LocalServer::Command(const std::string& line) {
     std::string account;
     in >> account;
     std::string reason = Rest(in);
-    if (reason.empty()) reason = "Your account logged in elsewhere.";
-    const auto online = m_sessions.Find(account);
-    if (!online) return "not online: " + account + "\n";
-    PushTo(account,
-           FakeIMServer::SysPacket(account, "kickout",
-                                   {{"reason", reason}, {"regsterid", online->registration}}));
-    m_sessions.End(account);
+    if (reason.empty()) reason = kLoggedInElsewhere;
+    if (m_sessions.Online(account).empty()) return "not online: " + account + "\n";
+    for (const LocalSessions::Registration& ended : m_sessions.End(account))
+      KickOut(ended, "", reason);
     return "kicked out " + account + "\n";
   }
   if (verb == "qr") {

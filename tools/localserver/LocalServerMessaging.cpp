@@ -59,18 +59,26 @@ FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message&
   const int64_t msgid = RecalledMsgid(m.content);
   const FakeImHttpPaths::Script unknown = Refusal(kRecallUnknown, "no such message");
   if (msgid <= 0) return unknown;
-  for (const LocalMessage& kept : Messages()) {
+  const std::vector<LocalMessage> messages = Messages();
+  // Taken back before: the recall is done, and nobody is told twice.
+  auto accept = [&]() -> FakeImHttpPaths::Script {
+    for (const LocalMessage& earlier : messages) {
+      if (earlier.type == "revoke" && RecalledMsgid(earlier.content) == msgid)
+        return {FakeImHttpPaths::Answer::kAcceptedBefore, 0, "", earlier.msgid, earlier.time};
+    }
+    return {FakeImHttpPaths::Answer::kAccept, 0};
+  };
+  for (const LocalMessage& kept : messages) {
     if (kept.msgid != msgid || kept.type == "revoke") continue;
     if (IsGroup(m.touser)) {
       if (kept.to != m.touser) return unknown;
       const int role = RoleIn(m.touser, sender);
-      if (kept.from == sender || role == 1 || role == 2)
-        return {FakeImHttpPaths::Answer::kAccept, 0};
+      if (kept.from == sender || role == 1 || role == 2) return accept();
       return Refusal(kRecallRefused,
                      "only its sender, the group's owner or a manager may recall this message");
     }
     // One to one: only the sender takes it back, in the conversation it went to.
-    if (kept.from == sender && kept.to == m.touser) return {FakeImHttpPaths::Answer::kAccept, 0};
+    if (kept.from == sender && kept.to == m.touser) return accept();
     if (kept.to == sender)
       return Refusal(kRecallRefused, "only its sender may recall this message");
     return unknown;
@@ -144,6 +152,10 @@ void LocalServer::Relay(const LocalMessage& message) {
       {"curtime", message.time},
   };
   const std::string text = FakeIMServer::ChatPacket(message.from, message.to, message.type, params);
+  // A recall reaches the recaller's other devices too: each shows the message taken
+  // back. The device it came from did that itself.
+  if (message.type == "revoke" && message.to != message.from)
+    PushTo(message.from, text, message.device);
   if (!IsGroup(message.to)) {
     PushTo(message.to, text);
     return;

@@ -10,9 +10,14 @@ std::string Text(const Json::Value& v, const char* key) {
   return v.isObject() && v[key].isString() ? v[key].asString() : std::string();
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return !tail.empty() && text.size() > tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+// A session text of the client: a letter, its device type and its account.
+bool Names(const std::string& text, const LocalSessions::Registration& r) {
+  const std::string tail = std::to_string(r.device) + r.account;
+  return text.size() == tail.size() + 1 && text.compare(1, tail.size(), tail) == 0;
+}
+
+bool SameAddress(const LocalSessions::Registration& r, const std::string& host, int port) {
+  return r.host == host && r.port == port;
 }
 
 }  // namespace
@@ -24,6 +29,7 @@ void LocalSessions::Load(LocalStore& store, const std::function<bool(const std::
   m_store = &store;
   m_sessions.clear();
   m_registrations.clear();
+  m_replaced.clear();
   if (!loaded) return;
   for (const Json::Value& s : kept["sessions"]) {
     const std::string token = Text(s, "token");
@@ -32,15 +38,24 @@ void LocalSessions::Load(LocalStore& store, const std::function<bool(const std::
     m_sessions.emplace_back(token, account);
   }
   for (const Json::Value& r : kept["registrations"]) {
-    const std::string account = Text(r, "account");
-    const Json::Value& port = r.isObject() ? r["port"] : Json::Value();
-    if (!known(account) || !port.isInt() || port.asInt() <= 0 || port.asInt() > 65535) continue;
     Registration reg;
+    reg.account = Text(r, "account");
+    const Json::Value& port = r.isObject() ? r["port"] : Json::Value();
+    if (!known(reg.account) || !port.isInt() || port.asInt() <= 0 || port.asInt() > 65535) continue;
+    const Json::Value& device = r["device"];
+    reg.device = device.isInt() ? device.asInt() : kKeptDeviceType;
     reg.host = Text(r, "host");
     reg.port = port.asInt();
     reg.registration = Text(r, "registration");
     if (reg.host.empty()) continue;
-    m_registrations[account] = reg;
+    // One per account and device type, the last kept winning.
+    m_registrations.erase(std::remove_if(m_registrations.begin(), m_registrations.end(),
+                                         [&](const Registration& o) {
+                                           return o.account == reg.account &&
+                                                  o.device == reg.device;
+                                         }),
+                          m_registrations.end());
+    m_registrations.push_back(reg);
   }
 }
 
@@ -54,12 +69,13 @@ Json::Value LocalSessions::ToJsonLocked() const {
     state["sessions"].append(e);
   }
   state["registrations"] = Json::Value(Json::arrayValue);
-  for (const auto& r : m_registrations) {
+  for (const Registration& r : m_registrations) {
     Json::Value e(Json::objectValue);
-    e["account"] = r.first;
-    e["host"] = r.second.host;
-    e["port"] = r.second.port;
-    e["registration"] = r.second.registration;
+    e["account"] = r.account;
+    e["device"] = r.device;
+    e["host"] = r.host;
+    e["port"] = r.port;
+    e["registration"] = r.registration;
     state["registrations"].append(e);
   }
   return state;
@@ -106,58 +122,123 @@ bool LocalSessions::HasSession(const std::string& account) const {
                      [&](const auto& s) { return s.second == account; });
 }
 
-void LocalSessions::Register(const std::string& account, const std::string& host, int port,
-                             const std::string& registration) {
+void LocalSessions::RememberReplacedLocked(const Registration& replaced) {
+  m_replaced.push_back({replaced, {}});
+  if (m_replaced.size() > kReplacedKept) m_replaced.pop_front();
+}
+
+std::optional<LocalSessions::Registration> LocalSessions::Register(const Registration& login) {
+  std::optional<Registration> replaced;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_registrations[account] = Registration{host, port, registration, true};
+    Registration now = login;
+    now.heard = true;
+    auto it =
+        std::find_if(m_registrations.begin(), m_registrations.end(), [&](const Registration& r) {
+          return r.account == login.account && r.device == login.device;
+        });
+    // The same client logging in again (a resent login, a new login from its socket)
+    // replaces nobody.
+    if (it != m_registrations.end() && !SameAddress(*it, login.host, login.port) &&
+        it->registration != login.registration) {
+      replaced = *it;
+      RememberReplacedLocked(*it);
+    }
+    if (it != m_registrations.end()) {
+      *it = now;
+    } else {
+      m_registrations.push_back(now);
+    }
+    // The address is a registered client again.
+    m_replaced.erase(std::remove_if(m_replaced.begin(), m_replaced.end(),
+                                    [&](const Replaced& r) {
+                                      return SameAddress(r.registration, login.host, login.port);
+                                    }),
+                     m_replaced.end());
   }
   Save();
+  return replaced;
 }
 
 bool LocalSessions::Reregister(const std::string& account, const std::string& host, int port) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_registrations.find(account);
   // Only from the address registered: an IM login (which proves the account) moves it.
-  if (it == m_registrations.end() || it->second.host != host || it->second.port != port)
-    return false;
-  const bool first = !it->second.heard;
-  it->second.heard = true;
+  auto it = std::find_if(
+      m_registrations.begin(), m_registrations.end(),
+      [&](const Registration& r) { return r.account == account && SameAddress(r, host, port); });
+  if (it == m_registrations.end()) return false;
+  const bool first = !it->heard;
+  it->heard = true;
   return first;
 }
 
-std::string LocalSessions::AccountAt(const std::string& text, const std::string& host,
-                                     int port) const {
+std::optional<LocalSessions::Registration> LocalSessions::At(const std::string& text,
+                                                             const std::string& host,
+                                                             int port) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  for (const auto& r : m_registrations) {
+  for (const Registration& r : m_registrations) {
     // The device type and an account may both be digits: the address tells.
-    if (EndsWith(text, r.first) && r.second.host == host && r.second.port == port) return r.first;
+    if (SameAddress(r, host, port) && Names(text, r)) return r;
   }
-  return "";
+  return std::nullopt;
 }
 
-void LocalSessions::Unregister(const std::string& account) {
+std::optional<LocalSessions::Registration> LocalSessions::ReplacedAt(const std::string& text,
+                                                                     const std::string& host,
+                                                                     int port) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it) {
+    if (!SameAddress(it->registration, host, port) || !Names(text, it->registration)) continue;
+    if (it->told != std::chrono::steady_clock::time_point{} && now - it->told < kRetellAfter)
+      return std::nullopt;
+    it->told = now;
+    return it->registration;
+  }
+  return std::nullopt;
+}
+
+void LocalSessions::Unregister(const std::string& text, const std::string& host, int port) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_registrations.erase(account)) return;
+    auto at = [&](const Registration& r) { return SameAddress(r, host, port) && Names(text, r); };
+    m_replaced.erase(std::remove_if(m_replaced.begin(), m_replaced.end(),
+                                    [&](const Replaced& r) { return at(r.registration); }),
+                     m_replaced.end());
+    const size_t before = m_registrations.size();
+    m_registrations.erase(std::remove_if(m_registrations.begin(), m_registrations.end(), at),
+                          m_registrations.end());
+    if (m_registrations.size() == before) return;
   }
   Save();
 }
 
-std::optional<LocalSessions::Registration> LocalSessions::Find(const std::string& account) const {
+std::vector<LocalSessions::Registration> LocalSessions::Online(const std::string& account) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_registrations.find(account);
-  if (it == m_registrations.end()) return std::nullopt;
-  return it->second;
+  std::vector<Registration> out;
+  for (const Registration& r : m_registrations) {
+    if (r.account == account) out.push_back(r);
+  }
+  return out;
 }
 
-void LocalSessions::End(const std::string& account) {
+std::vector<LocalSessions::Registration> LocalSessions::End(const std::string& account) {
+  std::vector<Registration> ended;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_registrations.erase(account);
+    for (const Registration& r : m_registrations) {
+      if (r.account != account) continue;
+      ended.push_back(r);
+      RememberReplacedLocked(r);
+    }
+    m_registrations.erase(
+        std::remove_if(m_registrations.begin(), m_registrations.end(),
+                       [&](const Registration& r) { return r.account == account; }),
+        m_registrations.end());
     m_sessions.erase(std::remove_if(m_sessions.begin(), m_sessions.end(),
                                     [&](const auto& s) { return s.second == account; }),
                      m_sessions.end());
   }
   Save();
+  return ended;
 }
