@@ -87,6 +87,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   setCurrentSessionType(type);
   d->pageKey = ImPageKey();
   d->historyDialog = 0;
+  d->historyEnded = false;
   d->readAccount.clear();
   d->atClearedAccount.clear();
   wipeData();
@@ -123,6 +124,9 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
     setViewAtEnd(false);
   else if (d->userCanSee)
     markOpenRead();
+  // A first download brings only the newest messages of all peers together: a
+  // conversation with nothing stored asks the server for its newest page.
+  if (itemCount() == 0) loadMoreMsg();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -304,6 +308,11 @@ int ImSessionManager::parseData(const QList<QVariantMap>& list) {
 }
 
 void ImSessionManager::loadMoreMsg() {
+  // Once the server had nothing older, only the stored rows are left to show.
+  if (d->historyEnded) {
+    emit downloadHistoryFinished(true);
+    return;
+  }
   ImUiInterface* ui = ImUiInterface::instance();
   // The network probe is only a hint (many networks drop echo requests); while the
   // engine's session is up the server is asked, since only its answer may end the
@@ -339,13 +348,22 @@ int ImSessionManager::getOldestServerId() const {
 
 void ImSessionManager::doLoadMoreHistory(bool success) {
   if (d->atMessageLoading) return;
+  const bool wasEmpty = itemCount() == 0;
   const int added = loadNextPage();
   // Only a server that answered can end the history; after a failure the user may
   // page again.
-  if (success)
+  if (success) {
     setNoMoreMsg(added <= 0);
-  else if (added > 0)
+    if (added <= 0) d->historyEnded = true;
+  } else if (added > 0) {
     setNoMoreMsg(false);
+  }
+  // The first rows of a conversation this device held nothing of: its list row (a
+  // placeholder when opened from the contacts) shows the newest of them.
+  if (wasEmpty && added > 0 && d->holdsNewest) {
+    if (const auto* newest = qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)))
+      ImSessionListManager::instance()->updateData(newest->getData(), false);
+  }
 }
 
 ImMsgEntity* ImSessionManager::getMsgEntity(int id) const { return d->msgMap.value(id, nullptr); }

@@ -114,6 +114,9 @@ class ImSessionManagerPrivate {
   // only its answer goes on to paging.
   int historyDialog = 0;
   QString historyAccount;
+  // The server answered that the open conversation has nothing older than the
+  // rows stored: paging reads only those from then on.
+  bool historyEnded = false;
   // Dialog id of each open download and translation request -> local message id.
   QMap<int, int> downloads;
   QMap<int, int> translations;

@@ -101,8 +101,32 @@ Item {
     // Keeps the message that stood at the top when older ones were asked for.
     function _placeAfterLoad() {
         var row = sessionManager.settlePage()
-        if (row >= 0)
+        if (row >= 0) {
             sessionListView.positionViewAtIndex(row, ListView.Beginning)
+            Qt.callLater(_fillShortView)
+        }
+    }
+
+    // The view at its top asks for the page above the rows it has.
+    function _askOlderPage() {
+        var view = sessionListView
+        if (view.count === 0 || !page || page.isCurrentAccountLoading)
+            return
+        var index = view.indexAt(20, view.contentY + 8)
+        sessionManager.beginPage(index < 0 ? 0 : index)
+        // Not while the view is still moving there: rows added from within its own
+        // change would be laid out mid-move.
+        Qt.callLater(sessionManager.loadMoreMsg)
+    }
+
+    // Rows that do not fill the view leave nothing to scroll up with: it asks for
+    // older ones until they fill it or the history ends.
+    function _fillShortView() {
+        var view = sessionListView
+        if (!hasConversation || view.count === 0 || view.contentHeight > view.height
+                || sessionManager.noMoreMsg || sessionManager.pageAwaited || page.isCurrentAccountLoading)
+            return
+        _askOlderPage()
     }
 
     // A failed message sent again stands at the end of the chat: the view goes there.
@@ -352,6 +376,7 @@ Item {
             chatColumn.positionViewAtEnd()
             page.isCurrentAccountLoading = false
             page._showAtMeWhenMentioned()
+            Qt.callLater(chatColumn._fillShortView)
             refreshTimer.start()
         }
     }
@@ -577,14 +602,13 @@ Item {
                     if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)
                         Qt.callLater(chatColumn._loadNewer)
                 }
-                onAtYBeginningChanged: {
-                    if (!atYBeginning || count === 0 || !page || page.isCurrentAccountLoading)
-                        return
-                    var index = indexAt(20, contentY + 8)
-                    sessionManager.beginPage(index < 0 ? 0 : index)
-                    // Not while the view is still moving there: rows added from
-                    // within its own change would be laid out mid-move.
-                    Qt.callLater(sessionManager.loadMoreMsg)
+                // At its top, also a pixel short of it: a wheel's flick may stop there,
+                // where the view no longer scrolls (it rounds its origin and its bounds
+                // apart) although it does not report its beginning.
+                readonly property bool atTop: atYBeginning || contentY - originY < 1.5
+                onAtTopChanged: {
+                    if (atTop)
+                        chatColumn._askOlderPage()
                 }
                 // A page arrives row by row: the view is placed once they all are in.
                 onCountChanged: {

@@ -302,13 +302,14 @@ class TestImSessionManager : public QObject {
     QSignalSpy reload(manager(), &ImSessionManager::needReloadMsg);
     EngineDouble::SetInt("LoginState", 1);
     manager()->onFinishLoadAtMessage();
-    for (int status : {0, 4}) {
+    // A failure first: a success that brings nothing ends the asking.
+    for (int status : {4, 0}) {
       EngineDouble::SetReply(200206, status, "");
       manager()->loadMoreMsg();
-      QTRY_COMPARE(finished.count(), status == 0 ? 1 : 2);
+      QTRY_COMPARE(finished.count(), status == 0 ? 2 : 1);
     }
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(finished.at(1).at(0).toBool(), false);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
     // An answer to no request of this manager is not its answer.
     Notify(200206, 0, 1);
     QCOMPARE(finished.count(), 2);
