@@ -430,6 +430,24 @@ int ImSessionManager::getToLastAtMessage() {
   return d->msgMap.contains(id) ? getMsgIndexByid(id) : kAtMessageRow;
 }
 
+QVariantMap ImSessionManager::lastAtMessagePlace() {
+  if (!d->lastAtMessage || d->lastAtAccount != d->currentSessionId) {
+    if (!rememberStoredMention()) return QVariantMap();
+  }
+  const int id = d->lastAtMessage->id();
+  if (d->msgMap.contains(id))
+    return {{QStringLiteral("row"), getMsgIndexByid(id)}, {QStringLiteral("side"), 0}};
+  // Rows stand by send time, then id. The newest rows held leave only older ones out.
+  int side = -1;
+  const auto* newest =
+      itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
+  if (newest && !d->holdsNewest) {
+    const QString at = d->lastAtMessage->sendtime();
+    if (at > newest->sendtime() || (at == newest->sendtime() && id > newest->id())) side = 1;
+  }
+  return {{QStringLiteral("row"), -1}, {QStringLiteral("side"), side}};
+}
+
 void ImSessionManager::loadAround(int id, const QString& sendtime) {
   const QString older =
       ImMessageQuery::pageFrom(d->currentSessionId, d->currentSessionType, sendtime, id, kPageSize);

@@ -309,7 +309,27 @@ Item {
         }
     }
 
+    // Where the open conversation's last mention stands for the user: -1 above the
+    // view, 1 below it, 0 in view. One that cannot be found counts as above: the
+    // jump looks for it among the older rows.
+    function atMePlace() {
+        var at = sessionManager.lastAtMessagePlace()
+        if (at.row === undefined)
+            return -1
+        if (at.row < 0)
+            return at.side
+        var view = sessionListView
+        var shown = view.itemAtIndex(at.row)
+        if (shown)
+            return Logic.placeInView(shown.y, shown.y + shown.height, view.contentY,
+                                     view.contentY + view.height)
+        // Not built: it is far from the screen; the row in the middle tells the side.
+        var middle = view.indexAt(view.width / 2, view.contentY + view.height / 2)
+        return middle >= 0 && at.row > middle ? 1 : -1
+    }
+
     function _gotoAtMe() {
+        page.atMeWaiting = false
         // Looked up before the flags are cleared: after a start only they tell where it is.
         var index = sessionManager.getToLastAtMessage()
         sessionManager.clearAtFlag(sessionManager.currentSessionId)
@@ -567,7 +587,11 @@ Item {
                     onResendClicked: chatColumn.resend(id)
                 }
 
-                onContentYChanged: chatColumn.followsEnd = atYEnd
+                onContentYChanged: {
+                    chatColumn.followsEnd = atYEnd
+                    if (page)
+                        page.placeAtMeBanner()
+                }
                 // A view that shows the newest messages goes where the end moved (rows
                 // built or reused for another message, a picture loaded). Under a window
                 // the end stays: newer rows come a page at a time.
@@ -587,6 +611,8 @@ Item {
                 onContentHeightChanged: {
                     _followEnd()
                     _followAtMe()
+                    if (page)
+                        page.placeAtMeBanner()
                 }
                 onOriginYChanged: {
                     _followEnd()
