@@ -231,13 +231,20 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     map.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
 
     const QString remarkText = map.value(QStringLiteral("remark")).toString();
+    const QVariantMap remark =
+        remarkText.isEmpty() ? QVariantMap() : ui->convJsonToVariantMap(remarkText);
     if (!remarkText.isEmpty()) {
-      applyRemark(map, ui->convJsonToVariantMap(remarkText), false);
+      applyRemark(map, remark, false);
     } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
       if (map.value(QStringLiteral("icon")).toString().isEmpty())
         map.insert(QStringLiteral("icon"), user->logo());
       if (map.value(QStringLiteral("name")).toString().isEmpty())
         map.insert(QStringLiteral("name"), user->name());
+    }
+    if (map.value(QStringLiteral("totype")).toInt() == 1) {
+      const QString nick =
+          remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
+      map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
     }
 
     switch (msgtype) {
