@@ -310,12 +310,11 @@ Item {
     }
 
     // Where the open conversation's last mention stands for the user: -1 above the
-    // view, 1 below it, 0 in view. One that cannot be found counts as above: the
-    // jump looks for it among the older rows.
+    // view, 1 below it, 0 in view; null when none is stored.
     function atMePlace() {
         var at = sessionManager.lastAtMessagePlace()
         if (at.row === undefined)
-            return -1
+            return null
         if (at.row < 0)
             return at.side
         var view = sessionListView

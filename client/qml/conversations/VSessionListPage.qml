@@ -460,6 +460,12 @@ Item {
         if (!atMeWaiting || !atMeBanner || isCurrentAccountLoading)
             return
         var place = chatColumn.atMePlace()
+        // A mark with no stored mention to follow: the jump looks among the older rows.
+        if (place === null) {
+            atMeWaiting = false
+            atMeBanner.show(-1, false)
+            return
+        }
         // The view follows the newest rows: a mention among them comes into view.
         if (place === 0 || (place === 1 && sessionManager.showsNewest && !atMeBanner.hasAtMe)) {
             if (place === 0) {
