@@ -102,22 +102,27 @@ QString ImSessionListManagerPrivate::senderName(const QString& fromuser, int sen
   }
   if (!remarkNick.isEmpty()) return remarkNick;
   if (fromuser.isEmpty()) return QString();
-  const QString cached = UserInfo(fromuser.toStdString(), 0);
-  if (!cached.isEmpty()) return cached;
   if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
     const QString name = user->name();
     if (!name.isEmpty()) return name;
   }
-  const long set =
-      engine->DBSelectSql((QStringLiteral("select nick from nq_groupuser where groupid=") +
-                           ImMessageQuery::quoted(group) + QStringLiteral(" and account=") +
-                           ImMessageQuery::quoted(fromuser))
-                              .toUtf8()
-                              .constData());
-  const QString member =
-      engine->DBGetRecordCount(set) > 0 ? QString::fromUtf8(engine->DBGetStrValue(set, 0, 0)) : "";
-  engine->DBRelease(set);
-  return member;
+  // Not a friend: the name he has in the group, else the one the store knows him
+  // by, else his account; never nothing.
+  if (!group.isEmpty()) {
+    const long set = engine->DBSelectSql(
+        (QStringLiteral("select nick from nq_groupuser where groupid=") +
+         ImMessageQuery::quoted(group) + QStringLiteral(" and account=") +
+         ImMessageQuery::quoted(fromuser) + QStringLiteral(" and nick<>'' limit 1"))
+            .toUtf8()
+            .constData());
+    const QString member = engine->DBGetRecordCount(set) > 0
+                               ? QString::fromUtf8(engine->DBGetStrValue(set, 0, 0))
+                               : QString();
+    engine->DBRelease(set);
+    if (!member.isEmpty()) return member;
+  }
+  const QString cached = UserInfo(fromuser.toStdString(), 0);
+  return cached.isEmpty() ? fromuser : cached;
 }
 
 QString ImSessionListManagerPrivate::groupFromName(const QVariantMap& map, const QString& group) {

@@ -258,15 +258,18 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   QString icon = QString::fromUtf8(ui->GetUserInfo(from, 2));
   data.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
   const QString remarkText = map.value(QStringLiteral("remark")).toString();
+  QVariantMap sender;
   if (!remarkText.isEmpty()) {
-    const QVariantMap sender =
-        ui->convJsonToVariantMap(remarkText).value(QStringLiteral("from")).toMap();
+    sender = ui->convJsonToVariantMap(remarkText).value(QStringLiteral("from")).toMap();
     if (name.isEmpty()) name = sender.value(QStringLiteral("nick")).toString();
     if (icon.isEmpty()) icon = sender.value(QStringLiteral("logo")).toString();
   } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
     if (name.isEmpty()) name = user->name();
     if (icon.isEmpty()) icon = user->logo();
   }
+  if (map.value(QStringLiteral("totype")).toInt() == 1)
+    name =
+        ImSessionManagerPrivate::senderName(map, sender.value(QStringLiteral("nick")).toString());
   data.insert(QStringLiteral("name"), name);
   data.insert(QStringLiteral("icon"), icon);
   // Labelled as the first message after a gap, or as the first one shown.

@@ -132,6 +132,11 @@ class ImSessionManager : public ImBaseListModel {
   int getMsgIndexByid(int id) const;
   Q_INVOKABLE QString getMsgRemark(int id);
   Q_INVOKABLE int getToLastAtMessage();
+  // Where the open conversation's last mention stands among the rows held: "row"
+  // its row, or -1 when it is not held and then "side" -1 when it is older than
+  // them, 1 when newer (under a window around another message). Empty when the
+  // conversation has no mention.
+  Q_INVOKABLE QVariantMap lastAtMessagePlace();
   // The next page of newer rows under a window; the number of rows shown.
   Q_INVOKABLE int loadNewerMsg();
   // The conversation's newest page in place of a window.

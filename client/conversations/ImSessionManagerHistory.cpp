@@ -87,6 +87,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   setCurrentSessionType(type);
   d->pageKey = ImPageKey();
   d->historyDialog = 0;
+  d->historyEnded = false;
   d->readAccount.clear();
   d->atClearedAccount.clear();
   wipeData();
@@ -123,6 +124,9 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
     setViewAtEnd(false);
   else if (d->userCanSee)
     markOpenRead();
+  // A first download brings only the newest messages of all peers together: a
+  // conversation with nothing stored asks the server for its newest page.
+  if (itemCount() == 0) loadMoreMsg();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -227,13 +231,20 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     map.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
 
     const QString remarkText = map.value(QStringLiteral("remark")).toString();
+    const QVariantMap remark =
+        remarkText.isEmpty() ? QVariantMap() : ui->convJsonToVariantMap(remarkText);
     if (!remarkText.isEmpty()) {
-      applyRemark(map, ui->convJsonToVariantMap(remarkText), false);
+      applyRemark(map, remark, false);
     } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
       if (map.value(QStringLiteral("icon")).toString().isEmpty())
         map.insert(QStringLiteral("icon"), user->logo());
       if (map.value(QStringLiteral("name")).toString().isEmpty())
         map.insert(QStringLiteral("name"), user->name());
+    }
+    if (map.value(QStringLiteral("totype")).toInt() == 1) {
+      const QString nick =
+          remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
+      map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
     }
 
     switch (msgtype) {
@@ -304,6 +315,11 @@ int ImSessionManager::parseData(const QList<QVariantMap>& list) {
 }
 
 void ImSessionManager::loadMoreMsg() {
+  // Once the server had nothing older, only the stored rows are left to show.
+  if (d->historyEnded) {
+    emit downloadHistoryFinished(true);
+    return;
+  }
   ImUiInterface* ui = ImUiInterface::instance();
   // The network probe is only a hint (many networks drop echo requests); while the
   // engine's session is up the server is asked, since only its answer may end the
@@ -339,13 +355,22 @@ int ImSessionManager::getOldestServerId() const {
 
 void ImSessionManager::doLoadMoreHistory(bool success) {
   if (d->atMessageLoading) return;
+  const bool wasEmpty = itemCount() == 0;
   const int added = loadNextPage();
   // Only a server that answered can end the history; after a failure the user may
   // page again.
-  if (success)
+  if (success) {
     setNoMoreMsg(added <= 0);
-  else if (added > 0)
+    if (added <= 0) d->historyEnded = true;
+  } else if (added > 0) {
     setNoMoreMsg(false);
+  }
+  // The first rows of a conversation this device held nothing of: its list row (a
+  // placeholder when opened from the contacts) shows the newest of them.
+  if (wasEmpty && added > 0 && d->holdsNewest) {
+    if (const auto* newest = qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)))
+      ImSessionListManager::instance()->updateData(newest->getData(), false);
+  }
 }
 
 ImMsgEntity* ImSessionManager::getMsgEntity(int id) const { return d->msgMap.value(id, nullptr); }
@@ -410,6 +435,24 @@ int ImSessionManager::getToLastAtMessage() {
   }
   if (!d->msgMap.contains(id) && !passed) loadAround(id, sendtime);
   return d->msgMap.contains(id) ? getMsgIndexByid(id) : kAtMessageRow;
+}
+
+QVariantMap ImSessionManager::lastAtMessagePlace() {
+  if (!d->lastAtMessage || d->lastAtAccount != d->currentSessionId) {
+    if (!rememberStoredMention()) return QVariantMap();
+  }
+  const int id = d->lastAtMessage->id();
+  if (d->msgMap.contains(id))
+    return {{QStringLiteral("row"), getMsgIndexByid(id)}, {QStringLiteral("side"), 0}};
+  // Rows stand by send time, then id. The newest rows held leave only older ones out.
+  int side = -1;
+  const auto* newest =
+      itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
+  if (newest && !d->holdsNewest) {
+    const QString at = d->lastAtMessage->sendtime();
+    if (at > newest->sendtime() || (at == newest->sendtime() && id > newest->id())) side = 1;
+  }
+  return {{QStringLiteral("row"), -1}, {QStringLiteral("side"), side}};
 }
 
 void ImSessionManager::loadAround(int id, const QString& sendtime) {

@@ -14,6 +14,7 @@
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
+#include "conversations/ImSessionListManagerPrivate.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VTranslator.h"
@@ -311,7 +312,13 @@ bool ImSessionManagerPrivate::isInAccountFolder(const QString& path) {
   return QDir::cleanPath(resolved).startsWith(realRoot);
 }
 
-QString ImSessionManagerPrivate::senderName(const QString& fromuser, const QString& remarkNick) {
+QString ImSessionManagerPrivate::senderName(const QVariantMap& message, const QString& remarkNick) {
+  const QString fromuser = message.value(QStringLiteral("fromuser")).toString();
+  if (message.value(QStringLiteral("totype")).toInt() == 1) {
+    return ImSessionListManagerPrivate::senderName(
+        fromuser, message.value(QStringLiteral("sendflag")).toInt(), remarkNick,
+        message.value(QStringLiteral("touser")).toString());
+  }
   const QString cached = Text(ImUiInterface::instance()->GetUserInfo(fromuser.toStdString(), 0));
   if (!cached.isEmpty()) return cached;
   if (!remarkNick.isEmpty()) return remarkNick;

@@ -58,9 +58,10 @@ class ImSessionManagerPrivate {
   // The newest message of the conversation that mentions the user, as a map with
   // "id", "msgid" and "sendtime"; empty when there is none.
   static QVariantMap storedLastMention(const QString& account, int type);
-  // The name a message's sender is shown by: the engine's contact cache, else the
-  // remark's nick, else the contact list's name; empty when none is known.
-  static QString senderName(const QString& fromuser, const QString& remarkNick);
+  // The name a message's sender is shown by: in a group as its conversation row
+  // names him; from a person the engine's contact cache, else the remark's nick,
+  // else the contact list's name, empty when none is known.
+  static QString senderName(const QVariantMap& message, const QString& remarkNick);
   // The line of a recall notice by the named sender, in the current language.
   static QString recallLine(const QString& name);
   // The line a stored recall notice shows: its sender's name, or the user's own for
@@ -114,6 +115,9 @@ class ImSessionManagerPrivate {
   // only its answer goes on to paging.
   int historyDialog = 0;
   QString historyAccount;
+  // The server answered that the open conversation has nothing older than the
+  // rows stored: paging reads only those from then on.
+  bool historyEnded = false;
   // Dialog id of each open download and translation request -> local message id.
   QMap<int, int> downloads;
   QMap<int, int> translations;

@@ -207,8 +207,7 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
   QString recaller;
   if (msgtype == 9) {
     // The user's own recall (from another device) names no one: it reads "You ...".
-    if (sendflag != 1)
-      recaller = ImSessionManagerPrivate::senderName(Str(map, "fromuser"), fromNick);
+    if (sendflag != 1) recaller = ImSessionManagerPrivate::senderName(map, fromNick);
     map.insert(QStringLiteral("content"),
                ImSessionManagerPrivate::recallNoticeLine(sendflag, recalled, recaller));
   }

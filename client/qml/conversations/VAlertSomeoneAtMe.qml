@@ -8,11 +8,14 @@ Item {
 
     property bool hasAtMe: false
     property int atMeIndex: -1
+    // The mention is below the view (the arrow points down), else above it.
+    property bool below: false
 
     signal gotoAtMe()
 
-    function show(index) {
+    function show(index, isBelow) {
         atMeIndex = index
+        below = isBelow === true
         hasAtMe = true
     }
 
@@ -45,8 +48,10 @@ Item {
             spacing: 6
 
             Image {
+                objectName: "atMeArrow"
                 anchors.verticalCenter: parent.verticalCenter
                 source: "qrc:/images/session_page/goto_at_me.png"
+                rotation: banner.below ? 180 : 0
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

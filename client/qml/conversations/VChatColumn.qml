@@ -101,8 +101,32 @@ Item {
     // Keeps the message that stood at the top when older ones were asked for.
     function _placeAfterLoad() {
         var row = sessionManager.settlePage()
-        if (row >= 0)
+        if (row >= 0) {
             sessionListView.positionViewAtIndex(row, ListView.Beginning)
+            Qt.callLater(_fillShortView)
+        }
+    }
+
+    // The view at its top asks for the page above the rows it has.
+    function _askOlderPage() {
+        var view = sessionListView
+        if (view.count === 0 || !page || page.isCurrentAccountLoading)
+            return
+        var index = view.indexAt(20, view.contentY + 8)
+        sessionManager.beginPage(index < 0 ? 0 : index)
+        // Not while the view is still moving there: rows added from within its own
+        // change would be laid out mid-move.
+        Qt.callLater(sessionManager.loadMoreMsg)
+    }
+
+    // Rows that do not fill the view leave nothing to scroll up with: it asks for
+    // older ones until they fill it or the history ends.
+    function _fillShortView() {
+        var view = sessionListView
+        if (!hasConversation || view.count === 0 || view.contentHeight > view.height
+                || sessionManager.noMoreMsg || sessionManager.pageAwaited || page.isCurrentAccountLoading)
+            return
+        _askOlderPage()
     }
 
     // A failed message sent again stands at the end of the chat: the view goes there.
@@ -285,7 +309,26 @@ Item {
         }
     }
 
+    // Where the open conversation's last mention stands for the user: -1 above the
+    // view, 1 below it, 0 in view; null when none is stored.
+    function atMePlace() {
+        var at = sessionManager.lastAtMessagePlace()
+        if (at.row === undefined)
+            return null
+        if (at.row < 0)
+            return at.side
+        var view = sessionListView
+        var shown = view.itemAtIndex(at.row)
+        if (shown)
+            return Logic.placeInView(shown.y, shown.y + shown.height, view.contentY,
+                                     view.contentY + view.height)
+        // Not built: it is far from the screen; the row in the middle tells the side.
+        var middle = view.indexAt(view.width / 2, view.contentY + view.height / 2)
+        return middle >= 0 && at.row > middle ? 1 : -1
+    }
+
     function _gotoAtMe() {
+        page.atMeWaiting = false
         // Looked up before the flags are cleared: after a start only they tell where it is.
         var index = sessionManager.getToLastAtMessage()
         sessionManager.clearAtFlag(sessionManager.currentSessionId)
@@ -352,6 +395,7 @@ Item {
             chatColumn.positionViewAtEnd()
             page.isCurrentAccountLoading = false
             page._showAtMeWhenMentioned()
+            Qt.callLater(chatColumn._fillShortView)
             refreshTimer.start()
         }
     }
@@ -542,7 +586,11 @@ Item {
                     onResendClicked: chatColumn.resend(id)
                 }
 
-                onContentYChanged: chatColumn.followsEnd = atYEnd
+                onContentYChanged: {
+                    chatColumn.followsEnd = atYEnd
+                    if (page)
+                        page.placeAtMeBanner()
+                }
                 // A view that shows the newest messages goes where the end moved (rows
                 // built or reused for another message, a picture loaded). Under a window
                 // the end stays: newer rows come a page at a time.
@@ -562,6 +610,8 @@ Item {
                 onContentHeightChanged: {
                     _followEnd()
                     _followAtMe()
+                    if (page)
+                        page.placeAtMeBanner()
                 }
                 onOriginYChanged: {
                     _followEnd()
@@ -577,14 +627,13 @@ Item {
                     if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)
                         Qt.callLater(chatColumn._loadNewer)
                 }
-                onAtYBeginningChanged: {
-                    if (!atYBeginning || count === 0 || !page || page.isCurrentAccountLoading)
-                        return
-                    var index = indexAt(20, contentY + 8)
-                    sessionManager.beginPage(index < 0 ? 0 : index)
-                    // Not while the view is still moving there: rows added from
-                    // within its own change would be laid out mid-move.
-                    Qt.callLater(sessionManager.loadMoreMsg)
+                // At its top, also a pixel short of it: a wheel's flick may stop there,
+                // where the view no longer scrolls (it rounds its origin and its bounds
+                // apart) although it does not report its beginning.
+                readonly property bool atTop: atYBeginning || contentY - originY < 1.5
+                onAtTopChanged: {
+                    if (atTop)
+                        chatColumn._askOlderPage()
                 }
                 // A page arrives row by row: the view is placed once they all are in.
                 onCountChanged: {

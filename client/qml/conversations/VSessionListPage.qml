@@ -216,6 +216,7 @@ Item {
         sessionManager.endPage()
         if (globalQMLMediaPlayer.playbackState === MediaPlayer.PlayingState)
             globalQMLMediaPlayer.stop()
+        atMeWaiting = false
         if (atMeBanner)
             atMeBanner.hide()
         // A drawer shows the settings of the conversation it was opened on.
@@ -438,15 +439,42 @@ Item {
 
     // The banner comes up for a mention in the open conversation: one its row
     // carried when it was opened (opening clears the row's mark) or one arriving
-    // while it is open. Where that message is, is looked up when it is clicked.
+    // while it is open. It shows while the mention is out of view, pointing where it
+    // is, and goes for good once the mention came into view or was jumped to.
     property bool _pendingAtMe: false
+    property bool atMeWaiting: false
 
     function _showAtMeWhenMentioned() {
         var row = _openRowItem
         var mentioned = _pendingAtMe || (row !== null && row.account === currentAccount && row.atflag > 0)
         _pendingAtMe = false
-        if (mentioned && atMeBanner)
-            atMeBanner.show(-1)
+        if (mentioned)
+            atMeWaiting = true
+        // Once the rows just changed are laid out (a mention told while the
+        // conversation was loading is placed when it has loaded).
+        if (atMeWaiting)
+            Qt.callLater(placeAtMeBanner)
+    }
+
+    function placeAtMeBanner() {
+        if (!atMeWaiting || !atMeBanner || isCurrentAccountLoading)
+            return
+        var place = chatColumn.atMePlace()
+        // A mark with no stored mention to follow: the jump looks among the older rows.
+        if (place === null) {
+            atMeWaiting = false
+            atMeBanner.show(-1, false)
+            return
+        }
+        // The view follows the newest rows: a mention among them comes into view.
+        if (place === 0 || (place === 1 && sessionManager.showsNewest && !atMeBanner.hasAtMe)) {
+            if (place === 0) {
+                atMeWaiting = false
+                atMeBanner.hide()
+            }
+            return
+        }
+        atMeBanner.show(-1, place === 1)
     }
 
     VMap {

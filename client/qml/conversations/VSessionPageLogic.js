@@ -289,3 +289,14 @@ function indexAfterRemoval(clickedIndex, count) {
         return 0
     return Math.max(0, Math.min(clickedIndex, count - 1))
 }
+
+// Where a row of the message view stands for the user: -1 above the view, 1 below
+// it, 0 in view, which is half of the row shown (half the view for a row taller
+// than the view). Positions in the view's content.
+function placeInView(top, bottom, viewTop, viewBottom) {
+    var shown = Math.min(bottom, viewBottom) - Math.max(top, viewTop)
+    var needed = Math.min(bottom - top, viewBottom - viewTop) / 2
+    if (shown > 0 && shown >= needed)
+        return 0
+    return top + bottom < viewTop + viewBottom ? -1 : 1
+}

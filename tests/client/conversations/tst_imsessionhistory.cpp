@@ -879,18 +879,85 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(Field(newer, "atflag"), QString("0"));
   }
 
-  void emptyConversationAsksTheServerFromTheTop() {
-    manager()->entrySession(kPeer, 0);
-    QCOMPARE(manager()->itemCount(), 0);
-    manager()->loadMoreMsg();
+  // A conversation this device holds nothing of (a new device's first download
+  // brings only the newest messages of all peers) asks the server for its newest
+  // page when it is opened, and shows what the answer stored; its list row shows
+  // the newest of it. Paging then asks from the oldest server id shown until an
+  // answer brings nothing older; after that the server is not asked again.
+  void emptyConversationAsksTheServerWhenOpened() {
+    EngineDouble::SetInt("LoginState", 1);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    QSignalSpy finished(manager(), &ImSessionManager::downloadHistoryFinished);
+    const int asked = CountCalls("GetHistoryMsg");
+    manager()->entrySession(kPeer, 0, true, "Ann", QString());
+    QCOMPARE(CountCalls("GetHistoryMsg"), asked + 1);
     QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",-1,60)");
-    // With rows, the oldest server id is the starting point.
-    Insert({kPeer, kMe, 0, 1, 0, 0, 0, QString(), QString(), 0});
-    Insert({kPeer, kMe, 0, 2, 0, 0, 0, QString(), QString(), 812});
+    // The engine stores the server's newest 35, then answers.
+    QList<int> ids;
+    for (int i = 0; i < 35; ++i)
+      ids << Insert(
+          {kPeer, kMe, 0, 60 * i, 0, 0, 0, "text " + QString::number(i), QString(), 900 + i});
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(ViewIds(), ids.mid(5));
+    QCOMPARE(manager()->noMoreMsg(), false);
+    ImMsgEntity* row = ImSessionListManager::instance()->getSession(kPeer);
+    QVERIFY(row);
+    QCOMPARE(row->content(), QString("text 34"));
+    QCOMPARE(row->sendtime(), Time(60 * 34));
+
+    struct Step {
+      QString asks;  // the call made, empty for none
+      QList<int> shown;
+      bool noMore;
+    };
+    const Step steps[] = {
+        {"GetHistoryMsg(" + kPeer + ",905,60)", ids, false},
+        {"GetHistoryMsg(" + kPeer + ",900,60)", ids, true},
+        {QString(), ids, true},
+        {QString(), ids, true},
+    };
+    for (const Step& step : steps) {
+      const int before = CountCalls("GetHistoryMsg");
+      finished.clear();
+      manager()->loadMoreMsg();
+      QCOMPARE(CountCalls("GetHistoryMsg"), before + (step.asks.isEmpty() ? 0 : 1));
+      if (!step.asks.isEmpty()) QCOMPARE(LastCallOf("GetHistoryMsg"), step.asks);
+      QTRY_COMPARE(finished.count(), 1);
+      QCOMPARE(ViewIds(), step.shown);
+      QCOMPARE(manager()->noMoreMsg(), step.noMore);
+    }
+    // Opened again, the conversation's history is asked for anew.
     manager()->entrySession(kPeer, 0);
-    QCOMPARE(manager()->getOldestServerId(), 812);
     manager()->loadMoreMsg();
-    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",812,60)");
+    QCOMPARE(LastCallOf("GetHistoryMsg"),
+             "GetHistoryMsg(" + kPeer + "," + QString::number(905) + ",60)");
+  }
+
+  // The answer for an empty conversation that comes once another is open is
+  // stored but shown only in its own conversation, when it is opened again.
+  void lateAnswerOfAnEmptyConversationStaysInIt() {
+    EngineDouble::SetInt("LoginState", 1);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    const QString other = QStringLiteral("3000@tesmo.x");
+    QList<int> otherIds;
+    for (int i = 0; i < 3; ++i) otherIds << Insert({other, kMe, 0, 60 * i});
+    auto answers = [] {
+      int count = 0;
+      for (const EngineDouble::Report& report : EngineDouble::Delivered())
+        count += report.code == 200206 ? 1 : 0;
+      return count;
+    };
+    const int answered = answers();
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",-1,60)");
+    manager()->entrySession(other, 0);
+    QList<int> peerIds;
+    for (int i = 0; i < 4; ++i) peerIds << Insert({kPeer, kMe, 0, 60 * i + 1});
+    QTRY_COMPARE(answers(), answered + 1);
+    QTest::qWait(50);  // handed on to this thread, handled next
+    QCOMPARE(ViewIds(), otherIds);
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(ViewIds(), peerIds);
   }
 
   // The probe's word alone never ends the paging while the engine is signed in: the
@@ -923,7 +990,7 @@ class TestImSessionHistory : public QObject {
 
   // A failed history answer (200206 with a non-zero result) still shows the older
   // local rows but never ends the history: the next scroll to the top asks again. A
-  // success that brings no row ends it; a later failure does not undo that.
+  // success that brings no row ends it, and the server is not asked again.
   void failedServerAnswersKeepThePagingOpen() {
     QList<int> ids;
     for (int i = 0; i < 100; ++i)
@@ -936,18 +1003,19 @@ class TestImSessionHistory : public QObject {
       int status;
       QList<int> shown;
       bool noMore;
+      bool asks;
     };
     const Step steps[] = {
-        {2, ids.mid(40), false}, {6, ids.mid(10), false}, {2, ids, false},
-        {2, ids, false},         {0, ids, true},          {2, ids, true},
+        {2, ids.mid(40), false, true}, {6, ids.mid(10), false, true}, {2, ids, false, true},
+        {2, ids, false, true},         {0, ids, true, true},          {2, ids, true, false},
     };
     for (const Step& step : steps) {
       const int asked = CountCalls("GetHistoryMsg");
       EngineDouble::SetReply(200206, step.status, "");
       manager()->loadMoreMsg();
-      QCOMPARE(CountCalls("GetHistoryMsg"), asked + 1);
+      QCOMPARE(CountCalls("GetHistoryMsg"), asked + (step.asks ? 1 : 0));
       QTRY_COMPARE(finished.count(), 1);
-      QCOMPARE(finished.takeLast().at(0).toBool(), step.status == 0);
+      QCOMPARE(finished.takeLast().at(0).toBool(), step.status == 0 || !step.asks);
       QCOMPARE(ViewIds(), step.shown);
       QCOMPARE(manager()->noMoreMsg(), step.noMore);
     }

@@ -302,13 +302,14 @@ class TestImSessionManager : public QObject {
     QSignalSpy reload(manager(), &ImSessionManager::needReloadMsg);
     EngineDouble::SetInt("LoginState", 1);
     manager()->onFinishLoadAtMessage();
-    for (int status : {0, 4}) {
+    // A failure first: a success that brings nothing ends the asking.
+    for (int status : {4, 0}) {
       EngineDouble::SetReply(200206, status, "");
       manager()->loadMoreMsg();
-      QTRY_COMPARE(finished.count(), status == 0 ? 1 : 2);
+      QTRY_COMPARE(finished.count(), status == 0 ? 2 : 1);
     }
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(finished.at(1).at(0).toBool(), false);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
     // An answer to no request of this manager is not its answer.
     Notify(200206, 0, 1);
     QCOMPARE(finished.count(), 2);
@@ -843,6 +844,68 @@ class TestImSessionManager : public QObject {
               {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
     QCOMPARE(manager()->getGroupNotifyContent(removed),
              name + QStringLiteral(" has been Bob removed from the group"));
+    ImContactsManager::instance()->wipeData();
+  }
+
+  // A group message's sender is named the same way in the chat and on the
+  // conversation row, live and after a rebuild or a reopen: the message's nick, a
+  // friend's name, his name in the group's member list, the name the engine's
+  // contact cache knows, else his account.
+  void groupSenderIsNamedAlikeInTheChatAndTheRow_data() {
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("friendName");
+    QTest::addColumn<QString>("memberNick");
+    QTest::addColumn<QString>("cachedName");
+    QTest::addColumn<QString>("shown");
+    auto row = [](const char* name, const char* nick, const char* friendName, const char* member,
+                  const char* cached, const char* shown) {
+      QTest::newRow(name) << QString(nick) << QString(friendName) << QString(member)
+                          << QString(cached) << QString(shown);
+    };
+    row("the message's nick", "Sam", "", "Member", "Cached", "Sam");
+    row("a friend", "", "Pal", "Member", "Pal", "Pal");
+    row("not a friend, a member's name", "", "", "Member", "Cached", "Member");
+    row("not a friend, no member's name", "", "", "", "Cached", "Cached");
+    row("nobody knows him", "", "", "", "", "6@x");
+  }
+
+  void groupSenderIsNamedAlikeInTheChatAndTheRow() {
+    QFETCH(QString, nick);
+    QFETCH(QString, friendName);
+    QFETCH(QString, memberNick);
+    QFETCH(QString, cachedName);
+    QFETCH(QString, shown);
+    const QString sender = QStringLiteral("6@x");
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral(
+            "insert into nq_groupuser(groupid,account,nick,role) values('%1','%2','%3',3)")
+            .arg(kGroup, sender, memberNick)));
+    if (!friendName.isEmpty())
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral(
+              "insert into nq_contact(userid,account,name,isfriend) values(6,'%1','%2',1)")
+              .arg(sender, friendName)));
+    ImContactsManager::instance()->initData();
+    if (!cachedName.isEmpty())
+      EngineDouble::SetText("GetUserInfo:" + sender.toStdString() + ":0", cachedName.toStdString());
+    const QVariantMap remark =
+        nick.isEmpty() ? QVariantMap() : QVariantMap{{"from", QVariantMap{{"nick", nick}}}};
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    manager()->entrySession(kGroup, 1);
+    const int id =
+        Insert({sender, kGroup, 1, 12, 0, 0, 0, "hi", remark.isEmpty() ? "" : Json(remark)});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values('%1',%2)")
+            .arg(kGroup)
+            .arg(id)));
+    Notify(100008, 0, 0, Received(id, sender, kGroup, 1, 0, "hi", remark));
+    QCOMPARE(manager()->getMsgEntity(id)->name(), shown);
+    QCOMPARE(sessions->getSession(kGroup)->fromName(), shown + ": ");
+    sessions->initData();
+    QCOMPARE(sessions->getSession(kGroup)->fromName(), shown + ": ");
+    manager()->entrySession(kPeer, 0);
+    manager()->entrySession(kGroup, 1);
+    QCOMPARE(manager()->getMsgEntity(id)->name(), shown);
     ImContactsManager::instance()->wipeData();
   }
 

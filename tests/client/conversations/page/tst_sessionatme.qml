@@ -17,6 +17,12 @@ Item {
     readonly property string bob: "3000@tesmo.x"
 
     Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    Component {
         id: pageComponent
 
         Loader {
@@ -177,6 +183,116 @@ Item {
             verify(sessionManager.holdsNewest)
             compare(sessionManager.get(sessionManager.itemCount - 1).id, newest)
             tryVerify(function () { return view.atYEnd }, 5000)
+        }
+
+        // A one-line group text; its id.
+        function storeLine(i, atflag) {
+            var remark = JSON.stringify({ from: { nick: "Bob" }, to: { nick: "Traders" } })
+            verify(pageFixture.exec("insert into nq_message(msgtype,fromuser,fromgroup,touser,totype,content,remark,"
+                                    + "sendflag,sendstate,seeflag,atflag,sendtime) values(0," + q(bob) + ","
+                                    + q(group) + "," + q(group) + ",1," + q("text " + i) + "," + q(remark)
+                                    + ",0,1,1," + atflag + "," + q(stamp(3600000 - i * 10000)) + ")"))
+            var id = pageFixture.lastId()
+            verify(pageFixture.exec("insert or replace into nq_messagenew(account,msgid) values(" + q(group) + ","
+                                    + id + ")"))
+            return id
+        }
+
+        function findByName(item, name) {
+            if (item.objectName === name)
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findByName(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The banner shows only for a mention out of view, its arrow pointing where
+        // the mention is, and goes once the mention comes into view. "after": texts
+        // stored after the mention; "live": the mention arrives while the user reads
+        // the oldest rows.
+        function test_bannerPointsToTheMention_data() {
+            return [
+                { tag: "in view at the end", after: 1, live: false, shows: false },
+                { tag: "above the view", after: 12, live: false, shows: true, below: false },
+                { tag: "above the rows loaded", after: 40, live: false, shows: true, below: false },
+                { tag: "below the view", after: 0, live: true, shows: true, below: true }
+            ]
+        }
+
+        function test_bannerPointsToTheMention(data) {
+            var mention = -1
+            var total = data.live ? 40 : data.after + 20
+            for (var i = 0; i < total; ++i) {
+                var id = storeLine(i, !data.live && i === total - 1 - data.after ? 1 : 0)
+                if (!data.live && i === total - 1 - data.after)
+                    mention = id
+            }
+            verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
+                                    + q(group) + ",'Traders',3,0)"))
+            pageFixture.loadLists()
+            tryCompare(sessionListManager, "itemCount", 1)
+            var holder = createTemporaryObject(pageComponent, root)
+            tryCompare(holder, "status", Loader.Ready)
+            page = holder.item
+            var banner = page.atMeBanner
+            var arrow = findByName(banner, "atMeArrow")
+            verify(arrow !== null)
+            var shown = createTemporaryObject(spyComponent, root, { target: banner, signalName: "hasAtMeChanged" })
+            page.openRow(0)
+            tryCompare(page, "isCurrentAccountLoading", false, 5000)
+            var view = page.messageView
+            tryVerify(function () { return view.atYEnd }, 5000)
+            if (data.live) {
+                // Reading the oldest rows when the mention comes in at the end.
+                view.positionViewAtBeginning()
+                tryVerify(function () { return !view.atYEnd && !view.moving }, 5000)
+                wait(100)
+                mention = storeLine(total, 1)
+                pageFixture.raise(100008, 0, 0, JSON.stringify({
+                    id: mention, fromuser: bob, touser: group, fromgroup: group, totype: 1, msgtype: 0,
+                    content: "text " + total, sendflag: 0, atflag: 1, sendtime: stamp(0),
+                    remark: JSON.stringify({ from: { nick: "Bob" } }) }))
+                tryVerify(function () { return rowItemOf(view, mention) !== null || sessionManager.itemCount > 0
+                                        && sessionManager.get(sessionManager.itemCount - 1).id === mention }, 5000)
+            }
+            if (!data.shows) {
+                wait(500)
+                compare(shown.count, 0, "the banner never came up")
+                verify(!banner.hasAtMe)
+                return
+            }
+            tryCompare(banner, "hasAtMe", true, 5000)
+            compare(banner.below, data.below)
+            compare(arrow.rotation, data.below ? 180 : 0)
+            verify(!wholyInView(view, mention))
+            // The user scrolls to the mention (paging up to it when it is older than
+            // the rows loaded): the banner stays until it comes into view, then goes
+            // and stays gone.
+            var rowOfMention = function () {
+                for (var r = 0; r < sessionManager.itemCount; ++r) {
+                    if (sessionManager.get(r).id === mention)
+                        return r
+                }
+                return -1
+            }
+            for (var guard = 0; guard < 5 && rowOfMention() < 0; ++guard) {
+                var before = sessionManager.itemCount
+                view.positionViewAtBeginning()
+                tryVerify(function () { return sessionManager.itemCount > before }, 5000)
+                wait(100)
+                verify(banner.hasAtMe || wholyInView(view, mention), "still out of view")
+            }
+            var row = rowOfMention()
+            verify(row >= 0, "the mention is among the rows")
+            view.positionViewAtIndex(row, ListView.Center)
+            tryCompare(banner, "hasAtMe", false, 5000)
+            view.positionViewAtBeginning()
+            wait(300)
+            verify(!banner.hasAtMe)
         }
     }
 }

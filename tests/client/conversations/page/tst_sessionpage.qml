@@ -617,6 +617,48 @@ Item {
             compare(view.count, sessionManager.itemCount)
         }
 
+        // A flick may leave the view a pixel short of its top, where it scrolls no
+        // further: the older page comes all the same.
+        function test_pagingStartsAPixelShortOfTheTop() {
+            for (var i = 0; i < 60; ++i)
+                store(i % 2 ? me : ann, i % 2 ? ann : me, 0, 0, "line " + i, i % 2, 3600000 - i * 1000)
+            pageFixture.loadLists()
+            makePage()
+            open(ann)
+            var view = page.messageView
+            var first = sessionManager.itemCount
+            // The rows near the top are built as the view gets there, and move its
+            // origin: it is set a pixel short again until it stays there.
+            for (var guard = 0; guard < 20 && sessionManager.itemCount === first; ++guard) {
+                view.contentY = view.originY + 1
+                verify(!view.atYBeginning)
+                wait(50)
+            }
+            tryVerify(function () { return sessionManager.itemCount > first }, 5000)
+        }
+
+        // Rows that do not fill the view cannot be scrolled up: the view asks the
+        // server for older ones by itself, once, and stops when none come.
+        function test_aShortConversationAsksForOlderOnes() {
+            for (var i = 0; i < 3; ++i) {
+                var id = store(i % 2 ? me : ann, i % 2 ? ann : me, 0, 0, "line " + i, i % 2, 3600000 - i * 1000)
+                verify(pageFixture.exec("update nq_message set msgid=" + (700 + i) + " where id=" + id))
+            }
+            pageFixture.loadLists()
+            pageFixture.setEngineInt("LoginState", 1)
+            makePage()
+            pageFixture.resetCalls()
+            pageFixture.setEngineInt("LoginState", 1)
+            open(ann)
+            tryVerify(function () { return pageFixture.calls("GetHistoryMsg").length === 1 }, 5000)
+            compare(pageFixture.calls("GetHistoryMsg")[0], "GetHistoryMsg(" + ann + ",700,60)")
+            tryCompare(sessionManager, "noMoreMsg", true, 5000)
+            wait(500)
+            compare(pageFixture.calls("GetHistoryMsg").length, 1)
+            compare(sessionManager.itemCount, 3)
+            pageFixture.setEngineInt("LoginState", 0)
+        }
+
         function test_someoneAtMeBanner() {
             seed(0)
             makePage()

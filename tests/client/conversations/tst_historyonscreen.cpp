@@ -1,0 +1,84 @@
+// A new device's history through the real engine against the local server, driven
+// as a person would: the first download brought only the newest messages of all
+// peers, so a friend's chat opened from the contacts tab holds nothing until the
+// server is asked; scrolling up then brings the older messages until none are
+// left. Under a virtual X server the screen is kept after each step
+// (artefacts/history).
+#include <QtQuickTest>
+
+#include "conversations/ImMessageQuery.h"
+#include "shell/ImNotifyManager.h"
+#include "shell/ImUiInterface.h"
+#include "shell/UIMessage.h"
+#include "support/OnScreenSteps.h"
+
+namespace {
+const char kWorld[] = TESMO_TEST_DATA_DIR "/localserver-paging-world.json";
+}  // namespace
+
+class HistoryOnScreenFixture : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit HistoryOnScreenFixture(LocalServerProcess* server) : m_server(server) {
+    connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
+            [this](const UIMessage* msg) {
+              if (msg->m_Method == _REQUEST_HTTP_GETHISTORYMSG) ++m_historyAnswers;
+            });
+  }
+
+  Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
+
+  Q_INVOKABLE bool login(const QString& phone, const QString& code) {
+    return m_session.login(phone, code);
+  }
+
+  Q_INVOKABLE bool shot(const QString& name) {
+    return ClientTest::KeepScreen(QStringLiteral(TESMO_ARTEFACT_DIR "/history"), name);
+  }
+
+  // Stored one-to-one messages with that account, either way.
+  Q_INVOKABLE int storedWith(const QString& account) const {
+    const QString quoted = ImMessageQuery::quoted(account);
+    return ImUiInterface::instance()->getDataCount(
+        QStringLiteral("select id from nq_message where totype=0 and (fromuser=%1 or touser=%1)")
+            .arg(quoted));
+  }
+
+  // The engine's answers to requests for older history: one per request.
+  Q_INVOKABLE int historyAnswers() const { return m_historyAnswers; }
+
+ private:
+  LocalServerProcess* m_server;
+  ClientTest::OnScreenSession m_session;
+  int m_historyAnswers = 0;
+};
+
+class HistoryOnScreenSetup : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void applicationAvailable() { m_run.applicationAvailable(kWorld); }
+
+  void qmlEngineAvailable(QQmlEngine* engine) {
+    m_run.qmlEngineAvailable(engine, [this] {
+      if (!m_fixture) m_fixture.reset(new HistoryOnScreenFixture(m_run.server()));
+      return m_fixture.data();
+    });
+  }
+
+  void cleanupTestCase() { m_run.cleanupTestCase(); }
+
+ private:
+  ClientTest::OnScreenRun m_run;
+  QScopedPointer<HistoryOnScreenFixture> m_fixture;
+};
+
+int main(int argc, char** argv) {
+  QTEST_SET_MAIN_SOURCE_PATH
+  HistoryOnScreenSetup setup;
+  return ClientTest::RunQuickTests(argc, argv, "tesmochat_history_onscreen", QUICK_TEST_SOURCE_DIR,
+                                   &setup);
+}
+
+#include "tst_historyonscreen.moc"
