@@ -538,7 +538,8 @@ class TestTextFit : public QObject {
     QObject* input = FindWithMethod(page, "openEmojiPopup(QVariant)");
     QObject* field = FindWithMethod(page, "_openMenu(QVariant,QVariant)");
     QVERIFY(column && input && field);
-    const QVariant at(200);
+    // Near the corner, so that every popup has room in the window.
+    const QVariant at(10);
     // Makes the popup if need be; null when it is not made.
     const auto open = [&]() -> QObject* {
       if (menu == QLatin1String("VInputAreaMenu")) {
