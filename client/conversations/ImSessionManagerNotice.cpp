@@ -14,10 +14,11 @@ namespace {
 
 QString T(const char* key) { return VTranslator::instance()->getString(QLatin1String(key)); }
 
-// Chinese fragments join as they are; English words need a space between them
-// (fragments that carry their own leading space keep just that one).
+// Chinese fragments join as they are; English and Korean words need a space
+// between them (fragments that carry their own leading space keep just that one).
 QString Line(std::initializer_list<QString> parts) {
-  const bool spaced = VTranslator::currentLanguage() == VTranslator::EN_US;
+  const VTranslator::VLanguage language = VTranslator::currentLanguage();
+  const bool spaced = language == VTranslator::EN_US || language == VTranslator::KO_KR;
   QString line;
   for (const QString& part : parts) {
     if (part.isEmpty()) continue;

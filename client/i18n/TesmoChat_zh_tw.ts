@@ -5,31 +5,31 @@
     <name>VTr</name>
     <message>
         <source>New group administrator(s) was added successfully</source>
-        <translation>新的群管理员添加成功</translation>
+        <translation>已成功新增群組管理員</translation>
     </message>
     <message>
         <source>Add friend</source>
-        <translation>添加好友</translation>
+        <translation>加入好友</translation>
     </message>
     <message>
         <source>Add manager(s)</source>
-        <translation>添加管理员</translation>
+        <translation>新增管理員</translation>
     </message>
     <message>
         <source>Add group managers failed</source>
-        <translation>添加群管理员失败</translation>
+        <translation>新增群組管理員失敗</translation>
     </message>
     <message>
         <source>Add group members failed</source>
-        <translation>添加群成员失败</translation>
+        <translation>新增群組成員失敗</translation>
     </message>
     <message>
         <source>Add Group Chat</source>
-        <translation>发起群聊</translation>
+        <translation>建立群組</translation>
     </message>
     <message>
         <source>Add members</source>
-        <translation>添加成员</translation>
+        <translation>新增成員</translation>
     </message>
     <message>
         <source>All</source>
@@ -37,11 +37,11 @@
     </message>
     <message>
         <source>All files</source>
-        <translation>所有文件</translation>
+        <translation>所有檔案</translation>
     </message>
     <message>
         <source>Apps</source>
-        <translation>应用</translation>
+        <translation>應用程式</translation>
     </message>
     <message>
         <source>@ all</source>
@@ -53,15 +53,15 @@
     </message>
     <message>
         <source>Audio</source>
-        <translation>语音</translation>
+        <translation>語音</translation>
     </message>
     <message>
         <source>Auto move to top</source>
-        <translation>自动置顶</translation>
+        <translation>自動置頂</translation>
     </message>
     <message>
         <source>Total silence</source>
-        <translation>全员禁言</translation>
+        <translation>全員禁言</translation>
     </message>
     <message>
         <source>Ban anyone join</source>
@@ -69,27 +69,27 @@
     </message>
     <message>
         <source>This group has banned sending pictures</source>
-        <translation>本群已禁止发送图片</translation>
+        <translation>本群組已禁止傳送圖片</translation>
     </message>
     <message>
         <source>Ban sending pictures</source>
-        <translation>禁止发送图片</translation>
+        <translation>禁止傳送圖片</translation>
     </message>
     <message>
         <source>Ban sending urls</source>
-        <translation>禁止发送链接</translation>
+        <translation>禁止傳送連結</translation>
     </message>
     <message>
         <source>Ban members chat separately</source>
-        <translation>禁止成员私聊</translation>
+        <translation>禁止成員私聊</translation>
     </message>
     <message>
         <source>This group has been set to ban members chat separately</source>
-        <translation>本群已设置禁止成员私聊</translation>
+        <translation>本群組已設定禁止成員私聊</translation>
     </message>
     <message>
         <source>This group has banned speech</source>
-        <translation>本群已全员禁言</translation>
+        <translation>本群組已全員禁言</translation>
     </message>
     <message>
         <source>You have been banned</source>
@@ -97,11 +97,11 @@
     </message>
     <message>
         <source>This group has banned sending urls</source>
-        <translation>本群已禁止发送链接</translation>
+        <translation>本群組已禁止傳送連結</translation>
     </message>
     <message>
         <source>Block User</source>
-        <translation>加入黑名单</translation>
+        <translation>加入黑名單</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -113,91 +113,91 @@
     </message>
     <message>
         <source>Please check network connection</source>
-        <translation>请检查网络连接</translation>
+        <translation>請檢查網路連線</translation>
     </message>
     <message>
         <source>Child Group</source>
-        <translation>子群</translation>
+        <translation>子群組</translation>
     </message>
     <message>
         <source>Please choose a file</source>
-        <translation>请选择一个文件</translation>
+        <translation>請選擇一個檔案</translation>
     </message>
     <message>
         <source>Please choose a image</source>
-        <translation>请选择一张图片</translation>
+        <translation>請選擇一張圖片</translation>
     </message>
     <message>
         <source>Choose File</source>
-        <translation>选择文件</translation>
+        <translation>選擇檔案</translation>
     </message>
     <message>
         <source>Your join request was rejected</source>
-        <translation>你的入群申请被拒绝</translation>
+        <translation>你的加入申請已被拒絕</translation>
     </message>
     <message>
         <source>Code enter group</source>
-        <translation>口令入群</translation>
+        <translation>代碼入群</translation>
     </message>
     <message>
         <source>Code error</source>
-        <translation>口令错误</translation>
+        <translation>代碼錯誤</translation>
     </message>
     <message>
         <source>Code expired</source>
-        <translation>口令已过期</translation>
+        <translation>代碼已過期</translation>
     </message>
     <message>
         <source>Invite join only</source>
-        <translation>仅限邀请加入</translation>
+        <translation>僅限邀請加入</translation>
     </message>
     <message>
         <source>Collect more</source>
-        <translation>收起</translation>
+        <translation>收合</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation>通讯录</translation>
+        <translation>通訊錄</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation>复制</translation>
+        <translation>複製</translation>
     </message>
     <message>
         <source>Group chat create failed</source>
-        <translation>群聊创建失败</translation>
+        <translation>群組建立失敗</translation>
     </message>
     <message>
         <source>Cut</source>
-        <translation>剪切</translation>
+        <translation>剪下</translation>
     </message>
     <message>
         <source>Data editing</source>
-        <translation>资料编辑</translation>
+        <translation>編輯資料</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>删除</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>Delete and exit</source>
-        <translation>删除并退出</translation>
+        <translation>刪除並退出</translation>
     </message>
     <message>
         <source>Delete manager(s)</source>
-        <translation>删除管理员</translation>
+        <translation>刪除管理員</translation>
     </message>
     <message>
         <source>Delete group managers failed</source>
-        <translation>删除群管理员失败</translation>
+        <translation>刪除群組管理員失敗</translation>
     </message>
     <message>
         <source>Delete group members failed</source>
-        <translation>删除群成员失败</translation>
+        <translation>刪除群組成員失敗</translation>
     </message>
     <message>
         <source>Delete member(s)</source>
-        <translation>删除成员</translation>
+        <translation>刪除成員</translation>
     </message>
     <message>
         <source>Delete chat</source>
@@ -213,27 +213,27 @@
     </message>
     <message>
         <source>Group disbanded</source>
-        <translation>群已解散</translation>
+        <translation>群組已解散</translation>
     </message>
     <message>
         <source>current group had been disbanded by the owner</source>
-        <translation>当前群已被群主解散</translation>
+        <translation>目前的群組已被群主解散</translation>
     </message>
     <message>
         <source>Disband faild</source>
-        <translation>解散失败</translation>
+        <translation>解散失敗</translation>
     </message>
     <message>
         <source>Disband group was Faild</source>
-        <translation>解散群失败</translation>
+        <translation>解散群組失敗</translation>
     </message>
     <message>
         <source>Disband group</source>
-        <translation>解散群</translation>
+        <translation>解散群組</translation>
     </message>
     <message>
         <source>Message will no longer be received after disband, and the chat history, pictures, and files of this group will also be deleted</source>
-        <translation>解散后将不再接收此群消息，本群的聊天记录、图片和文件也将被删除</translation>
+        <translation>解散後將不再接收此群組的訊息，本群組的聊天記錄、圖片和檔案也將一併刪除</translation>
     </message>
     <message>
         <source>Disband successed</source>
@@ -241,27 +241,27 @@
     </message>
     <message>
         <source>Disband group was successfully</source>
-        <translation>解散群成功</translation>
+        <translation>已成功解散群組</translation>
     </message>
     <message>
         <source>Don't disturb</source>
-        <translation>消息免打扰</translation>
+        <translation>訊息免打擾</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>下载</translation>
+        <translation>下載</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation>下载失败</translation>
+        <translation>下載失敗</translation>
     </message>
     <message>
         <source>Downloading...</source>
-        <translation>下载中...</translation>
+        <translation>下載中...</translation>
     </message>
     <message>
         <source>Download App</source>
-        <translation>下载App</translation>
+        <translation>下載App</translation>
     </message>
     <message>
         <source>Draft</source>
@@ -269,23 +269,23 @@
     </message>
     <message>
         <source>Drop it in this area to paste or send</source>
-        <translation>拖放到此区域以粘贴或发送</translation>
+        <translation>拖曳到此區域即可貼上或傳送</translation>
     </message>
     <message>
         <source>Drop it in this area to send</source>
-        <translation>拖放到此区域以发送</translation>
+        <translation>拖曳到此區域即可傳送</translation>
     </message>
     <message>
         <source>Emoticon</source>
-        <translation>表情</translation>
+        <translation>表情貼圖</translation>
     </message>
     <message>
         <source>Good afternoon, take a look at the currency dynamics!</source>
-        <translation>下午好，来看看币圈动态吧！</translation>
+        <translation>午安，來看看幣圈動態吧！</translation>
     </message>
     <message>
         <source>Good evening, get off work and get to know the currency!</source>
-        <translation>晚上好，下班了来了解一下币圈吧！</translation>
+        <translation>晚安，下班後來了解一下幣圈吧！</translation>
     </message>
     <message>
         <source>In the middle of the night, take a good rest and wait for the bull market!</source>
@@ -293,15 +293,15 @@
     </message>
     <message>
         <source>Good morning, a good day starts at the Tesmo circle!</source>
-        <translation>早上好，美好的一天从Tesmo圈开始！</translation>
+        <translation>早安，美好的一天從Tesmo圈開始！</translation>
     </message>
     <message>
         <source>Enter code to join group chat</source>
-        <translation>输入口令进入群聊</translation>
+        <translation>輸入代碼加入群組</translation>
     </message>
     <message>
         <source>You entered is too long</source>
-        <translation>你输入的内容过长</translation>
+        <translation>你輸入的內容過長</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -309,19 +309,19 @@
     </message>
     <message>
         <source>Exit Faild</source>
-        <translation>退出失败</translation>
+        <translation>退出失敗</translation>
     </message>
     <message>
         <source>Exit group was Faild</source>
-        <translation>退出群失败</translation>
+        <translation>退出群組失敗</translation>
     </message>
     <message>
         <source>Exit group chat</source>
-        <translation>退出群聊</translation>
+        <translation>退出群組</translation>
     </message>
     <message>
         <source>Exit the group chat will no longer receive messages from it</source>
-        <translation>退出群聊后将不再接收此群的消息</translation>
+        <translation>退出群組後將不再接收此群組的訊息</translation>
     </message>
     <message>
         <source>Exit Successed</source>
@@ -329,19 +329,19 @@
     </message>
     <message>
         <source>Exit group was successfully</source>
-        <translation>退出群成功</translation>
+        <translation>已成功退出群組</translation>
     </message>
     <message>
         <source>File</source>
-        <translation>文件</translation>
+        <translation>檔案</translation>
     </message>
     <message>
         <source>File save failed</source>
-        <translation>文件保存失败</translation>
+        <translation>檔案儲存失敗</translation>
     </message>
     <message>
         <source>File save finished</source>
-        <translation>文件保存完成</translation>
+        <translation>檔案儲存完成</translation>
     </message>
     <message>
         <source>Finished</source>
@@ -349,27 +349,27 @@
     </message>
     <message>
         <source>Forward</source>
-        <translation>转发</translation>
+        <translation>轉傳</translation>
     </message>
     <message>
         <source>Function is developing</source>
-        <translation>功能开发中</translation>
+        <translation>功能開發中</translation>
     </message>
     <message>
         <source>Function is developing, please try on next version</source>
-        <translation>功能开发中，请在下个版本中体验</translation>
+        <translation>功能開發中，請在下個版本中體驗</translation>
     </message>
     <message>
         <source>The above child groups can see the main group messages</source>
-        <translation>以上子群可以看到主群消息</translation>
+        <translation>以上子群組可以看到主群組的訊息</translation>
     </message>
     <message>
         <source>Click Finished to unbind with the main group</source>
-        <translation>点击完成与主群解除绑定</translation>
+        <translation>點選「完成」即可與主群組解除綁定</translation>
     </message>
     <message>
         <source>Group code</source>
-        <translation>群口令</translation>
+        <translation>群組代碼</translation>
     </message>
     <message>
         <source>Group owner</source>
@@ -377,51 +377,51 @@
     </message>
     <message>
         <source>Groups in Common</source>
-        <translation>共同群聊</translation>
+        <translation>共同群組</translation>
     </message>
     <message>
         <source>Image files</source>
-        <translation>图片文件</translation>
+        <translation>圖片檔案</translation>
     </message>
     <message>
         <source>Information modify failed</source>
-        <translation>资料修改失败</translation>
+        <translation>資料修改失敗</translation>
     </message>
     <message>
         <source>Intro</source>
-        <translation>简介</translation>
+        <translation>簡介</translation>
     </message>
     <message>
         <source>Language and text</source>
-        <translation>语言与文字</translation>
+        <translation>語言與文字</translation>
     </message>
     <message>
         <source>This group manager is lazy and leaves nothing...</source>
-        <translation>群主很懒，什么都没有留下...</translation>
+        <translation>群主很懶，什麼都沒有留下...</translation>
     </message>
     <message>
         <source>no intro</source>
-        <translation>暂无简介</translation>
+        <translation>尚無簡介</translation>
     </message>
     <message>
         <source>Load more</source>
-        <translation>加载更多</translation>
+        <translation>載入更多</translation>
     </message>
     <message>
         <source>Local upload</source>
-        <translation>本地上传</translation>
+        <translation>本機上傳</translation>
     </message>
     <message>
         <source>Main group</source>
-        <translation>主群</translation>
+        <translation>主群組</translation>
     </message>
     <message>
         <source>Managers</source>
-        <translation>管理员</translation>
+        <translation>管理員</translation>
     </message>
     <message>
         <source>Members</source>
-        <translation>成员</translation>
+        <translation>成員</translation>
     </message>
     <message>
         <source>members</source>
@@ -429,21 +429,21 @@
     </message>
     <message>
         <source>Message tone</source>
-        <translation>消息提示音</translation>
+        <translation>訊息提示音</translation>
     </message>
     <message>
         <source>Message too long</source>
-        <translation>消息过长</translation>
+        <translation>訊息過長</translation>
     </message>
     <message>
         <source>The text you entered is too long to send</source>
-        <translation>你输入的内容过长，无法发送</translation>
+        <translation>你輸入的內容過長，無法傳送</translation>
     </message>
     <message>
         <source>Mobile Scan
 QR code download</source>
-        <translation>手机扫描
-二维码下载</translation>
+        <translation>手機掃描
+QR Code 下載</translation>
     </message>
     <message>
         <source> (Myself)</source>
@@ -451,31 +451,31 @@ QR code download</source>
     </message>
     <message>
         <source>Nick</source>
-        <translation>昵称</translation>
+        <translation>暱稱</translation>
     </message>
     <message>
         <source>My nick in group</source>
-        <translation>我在本群的昵称</translation>
+        <translation>我在本群組的暱稱</translation>
     </message>
     <message>
         <source>No more messages</source>
-        <translation>没有更多消息了</translation>
+        <translation>沒有更多訊息了</translation>
     </message>
     <message>
         <source>No search result</source>
-        <translation>无搜索结果</translation>
+        <translation>沒有搜尋結果</translation>
     </message>
     <message>
         <source>Not group member</source>
-        <translation>非群成员</translation>
+        <translation>非群組成員</translation>
     </message>
     <message>
         <source>The group has disbanded, or you have been removed from the group</source>
-        <translation>该群已解散，或你已被移出该群</translation>
+        <translation>該群組已解散，或你已被移出該群組</translation>
     </message>
     <message>
         <source>You are no longer a member of this group</source>
-        <translation>你已不是該群成員</translation>
+        <translation>你已不是該群組的成員</translation>
     </message>
     <message>
         <source>Notification</source>
@@ -483,43 +483,43 @@ QR code download</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>确定</translation>
+        <translation>確定</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>打开</translation>
+        <translation>開啟</translation>
     </message>
     <message>
         <source>Open failed</source>
-        <translation>打开失败</translation>
+        <translation>開啟失敗</translation>
     </message>
     <message>
         <source>File is not exists</source>
-        <translation>文件不存在</translation>
+        <translation>檔案不存在</translation>
     </message>
     <message>
         <source>Open folder</source>
-        <translation>打开文件夹</translation>
+        <translation>開啟資料夾</translation>
     </message>
     <message>
         <source>Failed to open group Settings, please try again later</source>
-        <translation>打开群设置失败，请稍后再试</translation>
+        <translation>開啟群組設定失敗，請稍後再試</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation>粘贴</translation>
+        <translation>貼上</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation>暂停</translation>
+        <translation>暫停</translation>
     </message>
     <message>
         <source>Phone screenshot prompt</source>
-        <translation>手机截屏提示</translation>
+        <translation>手機截圖提示</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation>图片</translation>
+        <translation>圖片</translation>
     </message>
     <message>
         <source>Play</source>
@@ -527,27 +527,27 @@ QR code download</source>
     </message>
     <message>
         <source>Quick to invite</source>
-        <translation>一键邀请</translation>
+        <translation>一鍵邀請</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation>退出</translation>
+        <translation>結束</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation>价格</translation>
+        <translation>價格</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>高</translation>
+        <translation>最高</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>低</translation>
+        <translation>最低</translation>
     </message>
     <message>
         <source>Vol</source>
-        <translation>量</translation>
+        <translation>成交量</translation>
     </message>
     <message>
         <source>Quotes</source>
@@ -559,27 +559,27 @@ QR code download</source>
     </message>
     <message>
         <source>Select up to %1 contacts and groups</source>
-        <translation>最多选择%1个联系人和群</translation>
+        <translation>最多選擇%1個聯絡人和群組</translation>
     </message>
     <message>
         <source>Reach the upper limit</source>
-        <translation>已达上限</translation>
+        <translation>已達上限</translation>
     </message>
     <message>
         <source>Recall</source>
-        <translation>撤回</translation>
+        <translation>收回</translation>
     </message>
     <message>
         <source>Recall failed</source>
-        <translation>撤回失敗</translation>
+        <translation>收回失敗</translation>
     </message>
     <message>
         <source>Receive main group message</source>
-        <translation>接收主群消息</translation>
+        <translation>接收主群組訊息</translation>
     </message>
     <message>
         <source>Tesmo Chat red envelope</source>
-        <translation>TesmoChat红包</translation>
+        <translation>TesmoChat紅包</translation>
     </message>
     <message>
         <source>Redo</source>
@@ -587,51 +587,51 @@ QR code download</source>
     </message>
     <message>
         <source>Refresh retry</source>
-        <translation>刷新重试</translation>
+        <translation>重新整理</translation>
     </message>
     <message>
         <source>Unbind faild</source>
-        <translation>解绑失败</translation>
+        <translation>解除綁定失敗</translation>
     </message>
     <message>
         <source>Unbind to the main group failed</source>
-        <translation>与主群解除绑定失败</translation>
+        <translation>與主群組解除綁定失敗</translation>
     </message>
     <message>
         <source>Unbind successed</source>
-        <translation>解绑成功</translation>
+        <translation>解除綁定成功</translation>
     </message>
     <message>
         <source>Unbind to the main group successed</source>
-        <translation>与主群解除绑定成功</translation>
+        <translation>已成功與主群組解除綁定</translation>
     </message>
     <message>
         <source>Remark</source>
-        <translation>备注</translation>
+        <translation>備註</translation>
     </message>
     <message>
         <source>The group administrator(s) was removed successfully</source>
-        <translation>群管理员移除成功</translation>
+        <translation>已成功移除群組管理員</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation>恢复</translation>
+        <translation>還原</translation>
     </message>
     <message>
         <source>Retry download</source>
-        <translation>重新下载</translation>
+        <translation>重新下載</translation>
     </message>
     <message>
         <source>Save as...</source>
-        <translation>另存为...</translation>
+        <translation>另存新檔...</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation>搜索</translation>
+        <translation>搜尋</translation>
     </message>
     <message>
         <source>Search phone number or Tesmo Chat ID</source>
-        <translation>搜索手机号或TesmoChat号</translation>
+        <translation>搜尋手機號碼或TesmoChat帳號</translation>
     </message>
     <message>
         <source>s</source>
@@ -639,31 +639,31 @@ QR code download</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation>全选</translation>
+        <translation>全選</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>发送</translation>
+        <translation>傳送</translation>
     </message>
     <message>
         <source>Send File(s)</source>
-        <translation>发送文件</translation>
+        <translation>傳送檔案</translation>
     </message>
     <message>
         <source>Send message</source>
-        <translation>发消息</translation>
+        <translation>傳送訊息</translation>
     </message>
     <message>
         <source>%1 to send, %2 to wrap.</source>
-        <translation>%1 发送，%2 换行</translation>
+        <translation>%1 傳送，%2 換行</translation>
     </message>
     <message>
         <source>Setting Successed</source>
-        <translation>设置成功</translation>
+        <translation>設定成功</translation>
     </message>
     <message>
         <source>Setting failed</source>
-        <translation>设置失败</translation>
+        <translation>設定失敗</translation>
     </message>
     <message>
         <source>Someone @ me</source>
@@ -671,11 +671,11 @@ QR code download</source>
     </message>
     <message>
         <source> has recall a message</source>
-        <translation> 撤回了一条消息</translation>
+        <translation> 收回了一則訊息</translation>
     </message>
     <message>
         <source>Start download</source>
-        <translation>开始下载</translation>
+        <translation>開始下載</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -683,7 +683,7 @@ QR code download</source>
     </message>
     <message>
         <source>Switch language</source>
-        <translation>切换语言</translation>
+        <translation>切換語言</translation>
     </message>
     <message>
         <source>Sync to</source>
@@ -691,7 +691,7 @@ QR code download</source>
     </message>
     <message>
         <source>System Settings</source>
-        <translation>系统设置</translation>
+        <translation>系統設定</translation>
     </message>
     <message>
         <source>Tesmo Chat</source>
@@ -699,63 +699,63 @@ QR code download</source>
     </message>
     <message>
         <source>Tesmo Chat Contacts</source>
-        <translation>TesmoChat联系人</translation>
+        <translation>TesmoChat聯絡人</translation>
     </message>
     <message>
         <source>Tesmo Chat Groups</source>
-        <translation>我的群组</translation>
+        <translation>我的群組</translation>
     </message>
     <message>
         <source>Time left</source>
-        <translation>剩余时间</translation>
+        <translation>剩餘時間</translation>
     </message>
     <message>
         <source>It's too deserted, so invite your friends to be noisy!</source>
-        <translation>这里太冷清了，快邀请好友来热闹一下吧！</translation>
+        <translation>這裡太冷清了，快邀請好友來熱鬧一下吧！</translation>
     </message>
     <message>
         <source>Transfer group</source>
-        <translation>转让群</translation>
+        <translation>轉讓群組</translation>
     </message>
     <message>
         <source>Transfer group failed</source>
-        <translation>转让群失败</translation>
+        <translation>轉讓群組失敗</translation>
     </message>
     <message>
         <source>Transfer Successed</source>
-        <translation>转让成功</translation>
+        <translation>轉讓成功</translation>
     </message>
     <message>
         <source>Transfer group was successfully</source>
-        <translation>转让群成功</translation>
+        <translation>已成功轉讓群組</translation>
     </message>
     <message>
         <source>Translate</source>
-        <translation>翻译</translation>
+        <translation>翻譯</translation>
     </message>
     <message>
         <source>Tesmo Chat ID: </source>
-        <translation>TesmoChat号: </translation>
+        <translation>TesmoChat帳號: </translation>
     </message>
     <message>
         <source>Unable to transfer</source>
-        <translation>无法转让</translation>
+        <translation>無法轉讓</translation>
     </message>
     <message>
         <source>No contact is available for transfer</source>
-        <translation>没有可转让的联系人</translation>
+        <translation>沒有可轉讓的聯絡人</translation>
     </message>
     <message>
         <source>Unbind</source>
-        <translation>解 绑</translation>
+        <translation>解 綁</translation>
     </message>
     <message>
         <source>Under construction, please look forward to...</source>
-        <translation>建设中，敬请期待...</translation>
+        <translation>建置中，敬請期待...</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation>撤销</translation>
+        <translation>復原</translation>
     </message>
     <message>
         <source>Update successed</source>
@@ -763,7 +763,7 @@ QR code download</source>
     </message>
     <message>
         <source>user information update successed</source>
-        <translation>用户资料更新成功</translation>
+        <translation>使用者資料更新成功</translation>
     </message>
     <message>
         <source>Version</source>
@@ -771,19 +771,19 @@ QR code download</source>
     </message>
     <message>
         <source>Video</source>
-        <translation>视频</translation>
+        <translation>影片</translation>
     </message>
     <message>
         <source>No web site is set for this server</source>
-        <translation>此伺服器未設定官網</translation>
+        <translation>此伺服器未設定官方網站</translation>
     </message>
     <message>
         <source>Without the permission</source>
-        <translation>没有权限</translation>
+        <translation>沒有權限</translation>
     </message>
     <message>
         <source>You have not opened this permission</source>
-        <translation>你尚未开通此权限</translation>
+        <translation>你尚未開通此權限</translation>
     </message>
     <message>
         <source>Yesterday</source>
@@ -791,15 +791,15 @@ QR code download</source>
     </message>
     <message>
         <source>You have recall a message</source>
-        <translation>你撤回了一条消息</translation>
+        <translation>你收回了一則訊息</translation>
     </message>
     <message>
         <source>Select up to %1 managers this time</source>
-        <translation>本次最多选择%1个管理员</translation>
+        <translation>本次最多選擇%1個管理員</translation>
     </message>
     <message>
         <source>Members: %1</source>
-        <translation>成员：%1</translation>
+        <translation>成員：%1</translation>
     </message>
     <message>
         <source>Disband: %1</source>
@@ -807,777 +807,777 @@ QR code download</source>
     </message>
     <message>
         <source>%1 member(s) select</source>
-        <translation>已选择%1个成员</translation>
+        <translation>已選擇%1個成員</translation>
     </message>
 </context>
 <context>
     <name>VCountriesAndRegionsModel</name>
     <message>
         <source>Angola</source>
-        <translation>Angola</translation>
+        <translation>安哥拉</translation>
     </message>
     <message>
         <source>Afghanistan</source>
-        <translation>Afghanistan</translation>
+        <translation>阿富汗</translation>
     </message>
     <message>
         <source>Albania</source>
-        <translation>Albania</translation>
+        <translation>阿爾巴尼亞</translation>
     </message>
     <message>
         <source>Algeria</source>
-        <translation>Algeria</translation>
+        <translation>阿爾及利亞</translation>
     </message>
     <message>
         <source>Andorra</source>
-        <translation>Andorra</translation>
+        <translation>安道爾</translation>
     </message>
     <message>
         <source>Anguilla</source>
-        <translation>Anguilla</translation>
+        <translation>安圭拉</translation>
     </message>
     <message>
         <source>Antigua and Barbuda</source>
-        <translation>Antigua and Barbuda</translation>
+        <translation>安地卡及巴布達</translation>
     </message>
     <message>
         <source>Argentina</source>
-        <translation>Argentina</translation>
+        <translation>阿根廷</translation>
     </message>
     <message>
         <source>Armenia</source>
-        <translation>Armenia</translation>
+        <translation>亞美尼亞</translation>
     </message>
     <message>
         <source>Ascension</source>
-        <translation>Ascension</translation>
+        <translation>阿森松島</translation>
     </message>
     <message>
         <source>Australia</source>
-        <translation>Australia</translation>
+        <translation>澳洲</translation>
     </message>
     <message>
         <source>Austria</source>
-        <translation>Austria</translation>
+        <translation>奧地利</translation>
     </message>
     <message>
         <source>Azerbaijan</source>
-        <translation>Azerbaijan</translation>
+        <translation>亞塞拜然</translation>
     </message>
     <message>
         <source>Bahamas</source>
-        <translation>Bahamas</translation>
+        <translation>巴哈馬</translation>
     </message>
     <message>
         <source>Bahrain</source>
-        <translation>Bahrain</translation>
+        <translation>巴林</translation>
     </message>
     <message>
         <source>Bangladesh</source>
-        <translation>Bangladesh</translation>
+        <translation>孟加拉</translation>
     </message>
     <message>
         <source>Barbados</source>
-        <translation>Barbados</translation>
+        <translation>巴貝多</translation>
     </message>
     <message>
         <source>Belarus</source>
-        <translation>Belarus</translation>
+        <translation>白俄羅斯</translation>
     </message>
     <message>
         <source>Belgium</source>
-        <translation>Belgium</translation>
+        <translation>比利時</translation>
     </message>
     <message>
         <source>Belize</source>
-        <translation>Belize</translation>
+        <translation>貝里斯</translation>
     </message>
     <message>
         <source>Benin</source>
-        <translation>Benin</translation>
+        <translation>貝南</translation>
     </message>
     <message>
         <source>Bermuda Is.</source>
-        <translation>Bermuda Is.</translation>
+        <translation>百慕達群島</translation>
     </message>
     <message>
         <source>Bolivia</source>
-        <translation>Bolivia</translation>
+        <translation>玻利維亞</translation>
     </message>
     <message>
         <source>Botswana</source>
-        <translation>Botswana</translation>
+        <translation>波札那</translation>
     </message>
     <message>
         <source>Brazil</source>
-        <translation>Brazil</translation>
+        <translation>巴西</translation>
     </message>
     <message>
         <source>Brunei</source>
-        <translation>Brunei</translation>
+        <translation>汶萊</translation>
     </message>
     <message>
         <source>Bulgaria</source>
-        <translation>Bulgaria</translation>
+        <translation>保加利亞</translation>
     </message>
     <message>
         <source>Burkina-faso</source>
-        <translation>Burkina-faso</translation>
+        <translation>布吉納法索</translation>
     </message>
     <message>
         <source>Burma</source>
-        <translation>Burma</translation>
+        <translation>緬甸</translation>
     </message>
     <message>
         <source>Burundi</source>
-        <translation>Burundi</translation>
+        <translation>蒲隆地</translation>
     </message>
     <message>
         <source>Cameroon</source>
-        <translation>Cameroon</translation>
+        <translation>喀麥隆</translation>
     </message>
     <message>
         <source>Canada</source>
-        <translation>Canada</translation>
+        <translation>加拿大</translation>
     </message>
     <message>
         <source>Cayman Is.</source>
-        <translation>Cayman Is.</translation>
+        <translation>開曼群島</translation>
     </message>
     <message>
         <source>Central African Republic</source>
-        <translation>Central African Republic</translation>
+        <translation>中非共和國</translation>
     </message>
     <message>
         <source>Chad</source>
-        <translation>Chad</translation>
+        <translation>查德</translation>
     </message>
     <message>
         <source>Chile</source>
-        <translation>Chile</translation>
+        <translation>智利</translation>
     </message>
     <message>
         <source>China</source>
-        <translation>China</translation>
+        <translation>中國</translation>
     </message>
     <message>
         <source>Colombia</source>
-        <translation>Colombia</translation>
+        <translation>哥倫比亞</translation>
     </message>
     <message>
         <source>Congo</source>
-        <translation>Congo</translation>
+        <translation>剛果</translation>
     </message>
     <message>
         <source>Cook Is.</source>
-        <translation>Cook Is.</translation>
+        <translation>庫克群島</translation>
     </message>
     <message>
         <source>Costa Rica</source>
-        <translation>Costa Rica</translation>
+        <translation>哥斯大黎加</translation>
     </message>
     <message>
         <source>Cuba</source>
-        <translation>Cuba</translation>
+        <translation>古巴</translation>
     </message>
     <message>
         <source>Cyprus</source>
-        <translation>Cyprus</translation>
+        <translation>賽普勒斯</translation>
     </message>
     <message>
         <source>Czech Republic</source>
-        <translation>Czech Republic</translation>
+        <translation>捷克</translation>
     </message>
     <message>
         <source>Denmark</source>
-        <translation>Denmark</translation>
+        <translation>丹麥</translation>
     </message>
     <message>
         <source>Djibouti</source>
-        <translation>Djibouti</translation>
+        <translation>吉布地</translation>
     </message>
     <message>
         <source>Dominica Rep.</source>
-        <translation>Dominica Rep.</translation>
+        <translation>多明尼加共和國</translation>
     </message>
     <message>
         <source>Ecuador</source>
-        <translation>Ecuador</translation>
+        <translation>厄瓜多</translation>
     </message>
     <message>
         <source>Egypt</source>
-        <translation>Egypt</translation>
+        <translation>埃及</translation>
     </message>
     <message>
         <source>EISalvador</source>
-        <translation>EISalvador</translation>
+        <translation>薩爾瓦多</translation>
     </message>
     <message>
         <source>Estonia</source>
-        <translation>Estonia</translation>
+        <translation>愛沙尼亞</translation>
     </message>
     <message>
         <source>Ethiopia</source>
-        <translation>Ethiopia</translation>
+        <translation>衣索比亞</translation>
     </message>
     <message>
         <source>Fiji</source>
-        <translation>Fiji</translation>
+        <translation>斐濟</translation>
     </message>
     <message>
         <source>Finland</source>
-        <translation>Finland</translation>
+        <translation>芬蘭</translation>
     </message>
     <message>
         <source>France</source>
-        <translation>France</translation>
+        <translation>法國</translation>
     </message>
     <message>
         <source>French Guiana</source>
-        <translation>French Guiana</translation>
+        <translation>法屬圭亞那</translation>
     </message>
     <message>
         <source>Gabon</source>
-        <translation>Gabon</translation>
+        <translation>加彭</translation>
     </message>
     <message>
         <source>Gambia</source>
-        <translation>Gambia</translation>
+        <translation>甘比亞</translation>
     </message>
     <message>
         <source>Georgia</source>
-        <translation>Georgia</translation>
+        <translation>喬治亞</translation>
     </message>
     <message>
         <source>Germany</source>
-        <translation>Germany</translation>
+        <translation>德國</translation>
     </message>
     <message>
         <source>Ghana</source>
-        <translation>Ghana</translation>
+        <translation>迦納</translation>
     </message>
     <message>
         <source>Gibraltar</source>
-        <translation>Gibraltar</translation>
+        <translation>直布羅陀</translation>
     </message>
     <message>
         <source>Greece</source>
-        <translation>Greece</translation>
+        <translation>希臘</translation>
     </message>
     <message>
         <source>Grenada</source>
-        <translation>Grenada</translation>
+        <translation>格瑞那達</translation>
     </message>
     <message>
         <source>Guam</source>
-        <translation>Guam</translation>
+        <translation>關島</translation>
     </message>
     <message>
         <source>Guatemala</source>
-        <translation>Guatemala</translation>
+        <translation>瓜地馬拉</translation>
     </message>
     <message>
         <source>Guinea</source>
-        <translation>Guinea</translation>
+        <translation>幾內亞</translation>
     </message>
     <message>
         <source>Guyana</source>
-        <translation>Guyana</translation>
+        <translation>蓋亞那</translation>
     </message>
     <message>
         <source>Haiti</source>
-        <translation>Haiti</translation>
+        <translation>海地</translation>
     </message>
     <message>
         <source>Honduras</source>
-        <translation>Honduras</translation>
+        <translation>宏都拉斯</translation>
     </message>
     <message>
         <source>Hongkong, China</source>
-        <translation>Hongkong, China</translation>
+        <translation>中國香港</translation>
     </message>
     <message>
         <source>Hungary</source>
-        <translation>Hungary</translation>
+        <translation>匈牙利</translation>
     </message>
     <message>
         <source>Iceland</source>
-        <translation>Iceland</translation>
+        <translation>冰島</translation>
     </message>
     <message>
         <source>India</source>
-        <translation>India</translation>
+        <translation>印度</translation>
     </message>
     <message>
         <source>Indonesia</source>
-        <translation>Indonesia</translation>
+        <translation>印尼</translation>
     </message>
     <message>
         <source>Iran</source>
-        <translation>Iran</translation>
+        <translation>伊朗</translation>
     </message>
     <message>
         <source>Iraq</source>
-        <translation>Iraq</translation>
+        <translation>伊拉克</translation>
     </message>
     <message>
         <source>Ireland</source>
-        <translation>Ireland</translation>
+        <translation>愛爾蘭</translation>
     </message>
     <message>
         <source>Israel</source>
-        <translation>Israel</translation>
+        <translation>以色列</translation>
     </message>
     <message>
         <source>Italy</source>
-        <translation>Italy</translation>
+        <translation>義大利</translation>
     </message>
     <message>
         <source>IvoryCoast</source>
-        <translation>IvoryCoast</translation>
+        <translation>象牙海岸</translation>
     </message>
     <message>
         <source>Jamaica</source>
-        <translation>Jamaica</translation>
+        <translation>牙買加</translation>
     </message>
     <message>
         <source>Japan</source>
-        <translation>Japan</translation>
+        <translation>日本</translation>
     </message>
     <message>
         <source>Jordan</source>
-        <translation>Jordan</translation>
+        <translation>約旦</translation>
     </message>
     <message>
         <source>Kampuchea(Cambodia)</source>
-        <translation>Kampuchea</translation>
+        <translation>柬埔寨</translation>
     </message>
     <message>
         <source>Kazakstan</source>
-        <translation>Kazakstan</translation>
+        <translation>哈薩克</translation>
     </message>
     <message>
         <source>Kenya</source>
-        <translation>Kenya</translation>
+        <translation>肯亞</translation>
     </message>
     <message>
         <source>Korea</source>
-        <translation>Korea</translation>
+        <translation>韓國</translation>
     </message>
     <message>
         <source>Kuwait</source>
-        <translation>Kuwait</translation>
+        <translation>科威特</translation>
     </message>
     <message>
         <source>Kyrgyzstan</source>
-        <translation>Kyrgyzstan</translation>
+        <translation>吉爾吉斯</translation>
     </message>
     <message>
         <source>Laos</source>
-        <translation>Laos</translation>
+        <translation>寮國</translation>
     </message>
     <message>
         <source>Latvia</source>
-        <translation>Latvia</translation>
+        <translation>拉脫維亞</translation>
     </message>
     <message>
         <source>Lebanon</source>
-        <translation>Lebanon</translation>
+        <translation>黎巴嫩</translation>
     </message>
     <message>
         <source>Lesotho</source>
-        <translation>Lesotho</translation>
+        <translation>賴索托</translation>
     </message>
     <message>
         <source>Liberia</source>
-        <translation>Liberia</translation>
+        <translation>賴比瑞亞</translation>
     </message>
     <message>
         <source>Libya</source>
-        <translation>Libya</translation>
+        <translation>利比亞</translation>
     </message>
     <message>
         <source>Liechtenstein</source>
-        <translation>Liechtenstein</translation>
+        <translation>列支敦斯登</translation>
     </message>
     <message>
         <source>Lithuania</source>
-        <translation>Lithuania</translation>
+        <translation>立陶宛</translation>
     </message>
     <message>
         <source>Luxembourg</source>
-        <translation>Luxembourg</translation>
+        <translation>盧森堡</translation>
     </message>
     <message>
         <source>Macao, China</source>
-        <translation>Macao, China</translation>
+        <translation>中國澳門</translation>
     </message>
     <message>
         <source>Madagascar</source>
-        <translation>Madagascar</translation>
+        <translation>馬達加斯加</translation>
     </message>
     <message>
         <source>Malawi</source>
-        <translation>Malawi</translation>
+        <translation>馬拉威</translation>
     </message>
     <message>
         <source>Malaysia</source>
-        <translation>Malaysia</translation>
+        <translation>馬來西亞</translation>
     </message>
     <message>
         <source>Maldives</source>
-        <translation>Maldives</translation>
+        <translation>馬爾地夫</translation>
     </message>
     <message>
         <source>Mali</source>
-        <translation>Mali</translation>
+        <translation>馬利</translation>
     </message>
     <message>
         <source>Malta</source>
-        <translation>Malta</translation>
+        <translation>馬爾他</translation>
     </message>
     <message>
         <source>Mariana Is.</source>
-        <translation>Mariana Is.</translation>
+        <translation>馬里亞納群島</translation>
     </message>
     <message>
         <source>Martinique</source>
-        <translation>Martinique</translation>
+        <translation>馬丁尼克</translation>
     </message>
     <message>
         <source>Mauritius</source>
-        <translation>Mauritius</translation>
+        <translation>模里西斯</translation>
     </message>
     <message>
         <source>Mexico</source>
-        <translation>Mexico</translation>
+        <translation>墨西哥</translation>
     </message>
     <message>
         <source>Moldova, Republic of</source>
-        <translation>Moldova, Republic of</translation>
+        <translation>摩爾多瓦</translation>
     </message>
     <message>
         <source>Monaco</source>
-        <translation>Monaco</translation>
+        <translation>摩納哥</translation>
     </message>
     <message>
         <source>Mongolia</source>
-        <translation>Mongolia</translation>
+        <translation>蒙古</translation>
     </message>
     <message>
         <source>Montserrat Is.</source>
-        <translation>Montserrat Is.</translation>
+        <translation>蒙哲臘</translation>
     </message>
     <message>
         <source>Morocco</source>
-        <translation>Morocco</translation>
+        <translation>摩洛哥</translation>
     </message>
     <message>
         <source>Mozambique</source>
-        <translation>Mozambique</translation>
+        <translation>莫三比克</translation>
     </message>
     <message>
         <source>Namibia</source>
-        <translation>Namibia</translation>
+        <translation>納米比亞</translation>
     </message>
     <message>
         <source>Nauru</source>
-        <translation>Nauru</translation>
+        <translation>諾魯</translation>
     </message>
     <message>
         <source>Nepal</source>
-        <translation>Nepal</translation>
+        <translation>尼泊爾</translation>
     </message>
     <message>
         <source>Netheriands Antilles</source>
-        <translation>Netheriands Antilles</translation>
+        <translation>荷屬安地列斯</translation>
     </message>
     <message>
         <source>Netheriands</source>
-        <translation>Netheriands</translation>
+        <translation>荷蘭</translation>
     </message>
     <message>
         <source>NewZealand</source>
-        <translation>NewZealand</translation>
+        <translation>紐西蘭</translation>
     </message>
     <message>
         <source>Nicaragua</source>
-        <translation>Nicaragua</translation>
+        <translation>尼加拉瓜</translation>
     </message>
     <message>
         <source>Niger</source>
-        <translation>Niger</translation>
+        <translation>尼日</translation>
     </message>
     <message>
         <source>Nigeria</source>
-        <translation>Nigeria</translation>
+        <translation>奈及利亞</translation>
     </message>
     <message>
         <source>North Korea</source>
-        <translation>North Korea</translation>
+        <translation>北韓</translation>
     </message>
     <message>
         <source>Norway</source>
-        <translation>Norway</translation>
+        <translation>挪威</translation>
     </message>
     <message>
         <source>Oman</source>
-        <translation>Oman</translation>
+        <translation>阿曼</translation>
     </message>
     <message>
         <source>Pakistan</source>
-        <translation>Pakistan</translation>
+        <translation>巴基斯坦</translation>
     </message>
     <message>
         <source>Panama</source>
-        <translation>Panama</translation>
+        <translation>巴拿馬</translation>
     </message>
     <message>
         <source>Papua New Cuinea</source>
-        <translation>Papua New Cuinea</translation>
+        <translation>巴布亞紐幾內亞</translation>
     </message>
     <message>
         <source>Paraguay</source>
-        <translation>Paraguay</translation>
+        <translation>巴拉圭</translation>
     </message>
     <message>
         <source>Peru</source>
-        <translation>Peru</translation>
+        <translation>秘魯</translation>
     </message>
     <message>
         <source>Philippines</source>
-        <translation>Philippines</translation>
+        <translation>菲律賓</translation>
     </message>
     <message>
         <source>Poland</source>
-        <translation>Poland</translation>
+        <translation>波蘭</translation>
     </message>
     <message>
         <source>Polynesia, French</source>
-        <translation>Polynesia, French</translation>
+        <translation>法屬玻里尼西亞</translation>
     </message>
     <message>
         <source>Portugal</source>
-        <translation>Portugal</translation>
+        <translation>葡萄牙</translation>
     </message>
     <message>
         <source>PuertoRico</source>
-        <translation>PuertoRico</translation>
+        <translation>波多黎各</translation>
     </message>
     <message>
         <source>Qatar</source>
-        <translation>Qatar</translation>
+        <translation>卡達</translation>
     </message>
     <message>
         <source>Reunion</source>
-        <translation>Reunion</translation>
+        <translation>留尼旺</translation>
     </message>
     <message>
         <source>Romania</source>
-        <translation>Romania</translation>
+        <translation>羅馬尼亞</translation>
     </message>
     <message>
         <source>Russia</source>
-        <translation>Russia</translation>
+        <translation>俄羅斯</translation>
     </message>
     <message>
         <source>Saint Lueia</source>
-        <translation>Saint Lueia</translation>
+        <translation>聖露西亞</translation>
     </message>
     <message>
         <source>Saint Vincent</source>
-        <translation>Saint Vincent</translation>
+        <translation>聖文森</translation>
     </message>
     <message>
         <source>Samoa Eastern</source>
-        <translation>Samoa Eastern</translation>
+        <translation>東薩摩亞(美)</translation>
     </message>
     <message>
         <source>Samoa Western</source>
-        <translation>Samoa Western</translation>
+        <translation>西薩摩亞</translation>
     </message>
     <message>
         <source>San Marino</source>
-        <translation>San Marino</translation>
+        <translation>聖馬利諾</translation>
     </message>
     <message>
         <source>Sao Tome and Principe</source>
-        <translation>Sao Tome and Principe</translation>
+        <translation>聖多美普林西比</translation>
     </message>
     <message>
         <source>Saudi Arabia</source>
-        <translation>Saudi Arabia</translation>
+        <translation>沙烏地阿拉伯</translation>
     </message>
     <message>
         <source>Senegal</source>
-        <translation>Senegal</translation>
+        <translation>塞內加爾</translation>
     </message>
     <message>
         <source>Seychelles</source>
-        <translation>Seychelles</translation>
+        <translation>塞席爾</translation>
     </message>
     <message>
         <source>Sierra Leone</source>
-        <translation>Sierra Leone</translation>
+        <translation>獅子山</translation>
     </message>
     <message>
         <source>Singapore</source>
-        <translation>Singapore</translation>
+        <translation>新加坡</translation>
     </message>
     <message>
         <source>Slovakia</source>
-        <translation>Slovakia</translation>
+        <translation>斯洛伐克</translation>
     </message>
     <message>
         <source>Slovenia</source>
-        <translation>Slovenia</translation>
+        <translation>斯洛維尼亞</translation>
     </message>
     <message>
         <source>Solomon Is.</source>
-        <translation>Solomon Is.</translation>
+        <translation>索羅門群島</translation>
     </message>
     <message>
         <source>Somali</source>
-        <translation>Somali</translation>
+        <translation>索馬利亞</translation>
     </message>
     <message>
         <source>South Africa</source>
-        <translation>South Africa</translation>
+        <translation>南非</translation>
     </message>
     <message>
         <source>Spain</source>
-        <translation>Spain</translation>
+        <translation>西班牙</translation>
     </message>
     <message>
         <source>Sri Lanka</source>
-        <translation>Sri Lanka</translation>
+        <translation>斯里蘭卡</translation>
     </message>
     <message>
         <source>Sudan</source>
-        <translation>Sudan</translation>
+        <translation>蘇丹</translation>
     </message>
     <message>
         <source>Suriname</source>
-        <translation>Suriname</translation>
+        <translation>蘇利南</translation>
     </message>
     <message>
         <source>Swaziland</source>
-        <translation>Swaziland</translation>
+        <translation>史瓦濟蘭</translation>
     </message>
     <message>
         <source>Sweden</source>
-        <translation>Sweden</translation>
+        <translation>瑞典</translation>
     </message>
     <message>
         <source>Switzerland</source>
-        <translation>Switzerland</translation>
+        <translation>瑞士</translation>
     </message>
     <message>
         <source>Syria</source>
-        <translation>Syria</translation>
+        <translation>敘利亞</translation>
     </message>
     <message>
         <source>Taiwan, China</source>
-        <translation>Taiwan, China</translation>
+        <translation>中國台灣</translation>
     </message>
     <message>
         <source>Tajikstan</source>
-        <translation>Tajikstan</translation>
+        <translation>塔吉克</translation>
     </message>
     <message>
         <source>Tanzania</source>
-        <translation>Tanzania</translation>
+        <translation>坦尚尼亞</translation>
     </message>
     <message>
         <source>Thailand</source>
-        <translation>Thailand</translation>
+        <translation>泰國</translation>
     </message>
     <message>
         <source>Togo</source>
-        <translation>Togo</translation>
+        <translation>多哥</translation>
     </message>
     <message>
         <source>Tonga</source>
-        <translation>Tonga</translation>
+        <translation>東加</translation>
     </message>
     <message>
         <source>Trinidad and Tobago</source>
-        <translation>Trinidad and Tobago</translation>
+        <translation>千里達及托巴哥</translation>
     </message>
     <message>
         <source>Tunisia</source>
-        <translation>Tunisia</translation>
+        <translation>突尼西亞</translation>
     </message>
     <message>
         <source>Turkey</source>
-        <translation>Turkey</translation>
+        <translation>土耳其</translation>
     </message>
     <message>
         <source>Turkmenistan</source>
-        <translation>Turkmenistan</translation>
+        <translation>土庫曼</translation>
     </message>
     <message>
         <source>Uganda</source>
-        <translation>Uganda</translation>
+        <translation>烏干達</translation>
     </message>
     <message>
         <source>Ukraine</source>
-        <translation>Ukraine</translation>
+        <translation>烏克蘭</translation>
     </message>
     <message>
         <source>United Arab Emirates</source>
-        <translation>United Arab Emirates</translation>
+        <translation>阿拉伯聯合大公國</translation>
     </message>
     <message>
         <source>United Kiongdom</source>
-        <translation>United Kiongdom</translation>
+        <translation>英國</translation>
     </message>
     <message>
         <source>United States of America</source>
-        <translation>United States of America</translation>
+        <translation>美國</translation>
     </message>
     <message>
         <source>Uruguay</source>
-        <translation>Uruguay</translation>
+        <translation>烏拉圭</translation>
     </message>
     <message>
         <source>Uzbekistan</source>
-        <translation>Uzbekistan</translation>
+        <translation>烏茲別克</translation>
     </message>
     <message>
         <source>Venezuela</source>
-        <translation>Venezuela</translation>
+        <translation>委內瑞拉</translation>
     </message>
     <message>
         <source>Vietnam</source>
-        <translation>Vietnam</translation>
+        <translation>越南</translation>
     </message>
     <message>
         <source>Yemen</source>
-        <translation>Yemen</translation>
+        <translation>葉門</translation>
     </message>
     <message>
         <source>Yugoslavia</source>
-        <translation>Yugoslavia</translation>
+        <translation>南斯拉夫</translation>
     </message>
     <message>
         <source>Zimbabwe</source>
-        <translation>Zimbabwe</translation>
+        <translation>辛巴威</translation>
     </message>
     <message>
         <source>Zaire</source>
-        <translation>Zaire</translation>
+        <translation>薩伊</translation>
     </message>
     <message>
         <source>Zambia</source>
-        <translation>Zambia</translation>
+        <translation>尚比亞</translation>
     </message>
 </context>
 <context>
     <name>VEmojiListModel</name>
     <message>
         <source>beating</source>
-        <translation>挨打</translation>
+        <translation>捱打</translation>
     </message>
     <message>
         <source>Arrogance</source>
@@ -1585,15 +1585,15 @@ QR code download</source>
     </message>
     <message>
         <source>despise</source>
-        <translation>鄙视</translation>
+        <translation>鄙視</translation>
     </message>
     <message>
         <source>ShutUp</source>
-        <translation>闭嘴</translation>
+        <translation>閉嘴</translation>
     </message>
     <message>
         <source>avarice</source>
-        <translation>财迷</translation>
+        <translation>財迷</translation>
     </message>
     <message>
         <source>WipePerspiration</source>
@@ -1601,7 +1601,7 @@ QR code download</source>
     </message>
     <message>
         <source>BigRedLip</source>
-        <translation>大红唇</translation>
+        <translation>大紅唇</translation>
     </message>
     <message>
         <source>BigLaugh</source>
@@ -1613,23 +1613,23 @@ QR code download</source>
     </message>
     <message>
         <source>daze</source>
-        <translation>发呆</translation>
+        <translation>發呆</translation>
     </message>
     <message>
         <source>ThrowKiss</source>
-        <translation>飞吻</translation>
+        <translation>飛吻</translation>
     </message>
     <message>
         <source>Struggle</source>
-        <translation>奋斗</translation>
+        <translation>奮鬥</translation>
     </message>
     <message>
         <source>Anger</source>
-        <translation>愤怒</translation>
+        <translation>憤怒</translation>
     </message>
     <message>
         <source>embarrassed</source>
-        <translation>尴尬</translation>
+        <translation>尷尬</translation>
     </message>
     <message>
         <source>Shy</source>
@@ -1645,31 +1645,31 @@ QR code download</source>
     </message>
     <message>
         <source>false</source>
-        <translation>奸诈</translation>
+        <translation>奸詐</translation>
     </message>
     <message>
         <source>Hunger</source>
-        <translation>饥饿</translation>
+        <translation>飢餓</translation>
     </message>
     <message>
         <source>Panic</source>
-        <translation>惊恐</translation>
+        <translation>驚恐</translation>
     </message>
     <message>
         <source>Frightened</source>
-        <translation>惊吓</translation>
+        <translation>驚嚇</translation>
     </message>
     <message>
         <source>wit</source>
-        <translation>机智</translation>
+        <translation>機智</translation>
     </message>
     <message>
         <source>happy</source>
-        <translation>开心</translation>
+        <translation>開心</translation>
     </message>
     <message>
         <source>nose-picking</source>
-        <translation>抠鼻子</translation>
+        <translation>摳鼻</translation>
     </message>
     <message>
         <source>Cry</source>
@@ -1677,11 +1677,11 @@ QR code download</source>
     </message>
     <message>
         <source>Skeleton</source>
-        <translation>骷髅</translation>
+        <translation>骷髏</translation>
     </message>
     <message>
         <source>Trapped</source>
-        <translation>困</translation>
+        <translation>睏</translation>
     </message>
     <message>
         <source>ColdSweat</source>
@@ -1689,7 +1689,7 @@ QR code download</source>
     </message>
     <message>
         <source>Blush</source>
-        <translation>脸红</translation>
+        <translation>臉紅</translation>
     </message>
     <message>
         <source>Sweat</source>
@@ -1697,19 +1697,19 @@ QR code download</source>
     </message>
     <message>
         <source>ActingCute</source>
-        <translation>卖萌</translation>
+        <translation>賣萌</translation>
     </message>
     <message>
         <source>Abuse</source>
-        <translation>谩骂</translation>
+        <translation>謾罵</translation>
     </message>
     <message>
         <source>BeGrieved</source>
-        <translation>难过</translation>
+        <translation>難過</translation>
     </message>
     <message>
         <source>Vomiting</source>
-        <translation>呕吐</translation>
+        <translation>嘔吐</translation>
     </message>
     <message>
         <source>Knock</source>
@@ -1717,7 +1717,7 @@ QR code download</source>
     </message>
     <message>
         <source>Kiss</source>
-        <translation>亲亲</translation>
+        <translation>親親</translation>
     </message>
     <message>
         <source>Embarrassing</source>
@@ -1729,15 +1729,15 @@ QR code download</source>
     </message>
     <message>
         <source>SpecialVexed</source>
-        <translation>神烦狗</translation>
+        <translation>神煩狗</translation>
     </message>
     <message>
         <source>Angry</source>
-        <translation>生气</translation>
+        <translation>生氣</translation>
     </message>
     <message>
         <source>Sleep</source>
-        <translation>睡觉</translation>
+        <translation>睡覺</translation>
     </message>
     <message>
         <source>sorry</source>
@@ -1749,11 +1749,11 @@ QR code download</source>
     </message>
     <message>
         <source>mischief</source>
-        <translation>淘气</translation>
+        <translation>淘氣</translation>
     </message>
     <message>
         <source>Naughty</source>
-        <translation>调皮</translation>
+        <translation>調皮</translation>
     </message>
     <message>
         <source>surrender</source>
@@ -1777,15 +1777,15 @@ QR code download</source>
     </message>
     <message>
         <source>facepalm</source>
-        <translation>捂脸</translation>
+        <translation>摀臉</translation>
     </message>
     <message>
         <source>boring</source>
-        <translation>无聊</translation>
+        <translation>無聊</translation>
     </message>
     <message>
         <source>speechless</source>
-        <translation>无语</translation>
+        <translation>無言</translation>
     </message>
     <message>
         <source>Laugh</source>
@@ -1793,258 +1793,258 @@ QR code download</source>
     </message>
     <message>
         <source>SHH</source>
-        <translation>小声点</translation>
+        <translation>小聲點</translation>
     </message>
     <message>
         <source>Insidious</source>
-        <translation>阴险</translation>
+        <translation>陰險</translation>
     </message>
     <message>
         <source>Doubt</source>
-        <translation>疑问</translation>
+        <translation>疑問</translation>
     </message>
     <message>
         <source>Dizzy</source>
-        <translation>晕</translation>
+        <translation>暈</translation>
     </message>
     <message>
         <source>Goodbye</source>
-        <translation>再见</translation>
+        <translation>再見</translation>
     </message>
     <message>
         <source>frown</source>
-        <translation>皱眉</translation>
+        <translation>皺眉</translation>
     </message>
 </context>
 <context>
     <name>VTranslationSwitchPopupWindow</name>
     <message>
         <source>Chinese simplified</source>
-        <translation>中文简体</translation>
+        <translation>簡體中文</translation>
     </message>
     <message>
         <source>English</source>
-        <translation>英语</translation>
+        <translation>英文</translation>
     </message>
     <message>
         <source>Japanese</source>
-        <translation>日语</translation>
+        <translation>日文</translation>
     </message>
     <message>
         <source>Korean</source>
-        <translation>韩语</translation>
+        <translation>韓文</translation>
     </message>
     <message>
         <source>Chinese traditional</source>
-        <translation>中文繁体</translation>
+        <translation>繁體中文</translation>
     </message>
     <message>
         <source>French</source>
-        <translation>法语</translation>
+        <translation>法文</translation>
     </message>
     <message>
         <source>Spanish</source>
-        <translation>西班牙语</translation>
+        <translation>西班牙文</translation>
     </message>
     <message>
         <source>Thai</source>
-        <translation>泰语</translation>
+        <translation>泰文</translation>
     </message>
     <message>
         <source>Arabic</source>
-        <translation>阿拉伯语</translation>
+        <translation>阿拉伯文</translation>
     </message>
     <message>
         <source>Russian</source>
-        <translation>俄语</translation>
+        <translation>俄文</translation>
     </message>
     <message>
         <source>Portuguese</source>
-        <translation>葡萄牙语</translation>
+        <translation>葡萄牙文</translation>
     </message>
     <message>
         <source>German</source>
-        <translation>德语</translation>
+        <translation>德文</translation>
     </message>
     <message>
         <source>Italian</source>
-        <translation>意大利语</translation>
+        <translation>義大利文</translation>
     </message>
     <message>
         <source>Greek</source>
-        <translation>希腊语</translation>
+        <translation>希臘文</translation>
     </message>
     <message>
         <source>Dutch</source>
-        <translation>荷兰语</translation>
+        <translation>荷蘭文</translation>
     </message>
     <message>
         <source>Polish</source>
-        <translation>波兰语</translation>
+        <translation>波蘭文</translation>
     </message>
     <message>
         <source>Bulgarian</source>
-        <translation>保加利亚语</translation>
+        <translation>保加利亞文</translation>
     </message>
     <message>
         <source>Danish</source>
-        <translation>丹麦语</translation>
+        <translation>丹麥文</translation>
     </message>
     <message>
         <source>Finnish</source>
-        <translation>芬兰语</translation>
+        <translation>芬蘭文</translation>
     </message>
     <message>
         <source>Estonian</source>
-        <translation>爱沙尼亚语</translation>
+        <translation>愛沙尼亞文</translation>
     </message>
     <message>
         <source>Czech</source>
-        <translation>捷克语</translation>
+        <translation>捷克文</translation>
     </message>
     <message>
         <source>Romanian</source>
-        <translation>罗马尼亚语</translation>
+        <translation>羅馬尼亞文</translation>
     </message>
     <message>
         <source>Swedish</source>
-        <translation>瑞典语</translation>
+        <translation>瑞典文</translation>
     </message>
     <message>
         <source>Vietnamese</source>
-        <translation>越南语</translation>
+        <translation>越南文</translation>
     </message>
     <message>
         <source>Hungarian</source>
-        <translation>匈牙利语</translation>
+        <translation>匈牙利文</translation>
     </message>
     <message>
         <source>Slovenian</source>
-        <translation>斯洛文尼亚语</translation>
+        <translation>斯洛維尼亞文</translation>
     </message>
 </context>
 <context>
     <name>VLoginPage</name>
     <message>
         <source>Welcome to</source>
-        <translation>欢迎来到</translation>
+        <translation>歡迎來到</translation>
     </message>
     <message>
         <source>Start your digital life here</source>
-        <translation>从这里开启你的数字生活</translation>
+        <translation>從這裡開啟你的數位生活</translation>
     </message>
     <message>
         <source>Mobile Scan
 QR code login</source>
-        <translation>手机扫描
-二维码登录</translation>
+        <translation>手機掃描
+QR Code 登入</translation>
     </message>
     <message>
         <source>Desktop Tesmo Chat needs to be used with your mobile phone to log in</source>
-        <translation>桌面版TesmoChat需配合手机使用登录</translation>
+        <translation>桌面版TesmoChat需搭配手機登入使用</translation>
     </message>
     <message>
         <source>登录认证中...</source>
-        <translation>登录认证中...</translation>
+        <translation>登入驗證中...</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation>登录</translation>
+        <translation>登入</translation>
     </message>
     <message>
         <source>Mobile number</source>
-        <translation>手机号码</translation>
+        <translation>手機號碼</translation>
     </message>
     <message>
         <source>请输入手机号码</source>
-        <translation>请输入手机号码</translation>
+        <translation>請輸入手機號碼</translation>
     </message>
     <message>
         <source>SMS verification code</source>
-        <translation>短信验证码</translation>
+        <translation>簡訊驗證碼</translation>
     </message>
     <message>
         <source>请输入验证码</source>
-        <translation>请输入验证码</translation>
+        <translation>請輸入驗證碼</translation>
     </message>
     <message>
         <source>Phone format Incorrect, please re-enter</source>
-        <translation>手机号格式不正确，请重新输入</translation>
+        <translation>手機號碼格式不正確，請重新輸入</translation>
     </message>
     <message>
         <source>登  录</source>
-        <translation>登  录</translation>
+        <translation>登  入</translation>
     </message>
     <message>
         <source>验证码错误，请重新输入</source>
-        <translation>验证码错误，请重新输入</translation>
+        <translation>驗證碼錯誤，請重新輸入</translation>
     </message>
     <message>
         <source>Login means read and agree </source>
-        <translation>登录即代表阅读并同意</translation>
+        <translation>登入即代表已閱讀並同意</translation>
     </message>
     <message>
         <source>the terms</source>
-        <translation>使用条款</translation>
+        <translation>使用條款</translation>
     </message>
     <message>
         <source>Please agree the terms</source>
-        <translation>请先同意使用条款</translation>
+        <translation>請先同意使用條款</translation>
     </message>
 </context>
 <context>
     <name>VOneKeyToInviteContentCom</name>
     <message>
         <source>Only supports VCF formats</source>
-        <translation>仅支持VCF格式</translation>
+        <translation>僅支援VCF格式</translation>
     </message>
     <message>
         <source>Download template</source>
-        <translation>下载模板</translation>
+        <translation>下載範本</translation>
     </message>
     <message>
         <source>Open template folder</source>
-        <translation>打开模板所在文件夹</translation>
+        <translation>開啟範本所在資料夾</translation>
     </message>
     <message>
         <source>Save template file</source>
-        <translation>保存模板文件</translation>
+        <translation>儲存範本檔案</translation>
     </message>
     <message>
         <source>contacts%1</source>
-        <translation>通讯录%1</translation>
+        <translation>通訊錄%1</translation>
     </message>
     <message>
         <source>Template download succeeded</source>
-        <translation>模板下载成功</translation>
+        <translation>範本下載成功</translation>
     </message>
     <message>
         <source>Template download failed</source>
-        <translation>模板下载失败</translation>
+        <translation>範本下載失敗</translation>
     </message>
     <message>
         <source>Select file</source>
-        <translation>选择文件</translation>
+        <translation>選擇檔案</translation>
     </message>
     <message>
         <source>Please choose a file</source>
-        <translation>请选择一个文件</translation>
+        <translation>請選擇一個檔案</translation>
     </message>
     <message>
         <source>Start to invite</source>
-        <translation>开始邀请</translation>
+        <translation>開始邀請</translation>
     </message>
     <message>
         <source>Inviting...</source>
-        <translation>邀请中...</translation>
+        <translation>邀請中...</translation>
     </message>
     <message>
         <source>Invitation success</source>
-        <translation>邀请成功</translation>
+        <translation>邀請成功</translation>
     </message>
     <message>
         <source>Invitation failed</source>
-        <translation>邀请失败</translation>
+        <translation>邀請失敗</translation>
     </message>
 </context>
 <context>
@@ -2055,7 +2055,7 @@ QR code login</source>
     </message>
     <message>
         <source>Discover new version</source>
-        <translation>发现新版本</translation>
+        <translation>發現新版本</translation>
     </message>
     <message>
         <source>Version：%1</source>
@@ -2067,7 +2067,7 @@ QR code login</source>
     </message>
     <message>
         <source>Update log：</source>
-        <translation>更新日志：</translation>
+        <translation>更新內容：</translation>
     </message>
     <message>
         <source>Update now</source>
@@ -2078,42 +2078,42 @@ QR code login</source>
     <name>VSyncToContactsPopupWindow</name>
     <message>
         <source>Sync to contacts</source>
-        <translation>同步到联系人</translation>
+        <translation>同步到聯絡人</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation>联系人</translation>
+        <translation>聯絡人</translation>
     </message>
     <message>
         <source>Groups</source>
-        <translation>群组</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation>全选</translation>
+        <translation>全選</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>确定</translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>VForwardPopupWindow</name>
     <message>
         <source>Forward to</source>
-        <translation>转发给</translation>
+        <translation>轉傳給</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation>联系人</translation>
+        <translation>聯絡人</translation>
     </message>
     <message>
         <source>Groups</source>
-        <translation>群组</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>确定</translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
@@ -2124,7 +2124,7 @@ QR code login</source>
     </message>
     <message>
         <source>To use the message sync function, you need to &quot;check and sync&quot;. Do you want to &quot;check&quot; it?</source>
-        <translation>使用消息同步功能需要“勾选同步”，是否现在“勾选”？</translation>
+        <translation>使用訊息同步功能需要「勾選同步」，是否現在「勾選」？</translation>
     </message>
     <message>
         <source>No more prompts next time</source>
@@ -2132,7 +2132,7 @@ QR code login</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>确定</translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
@@ -2143,73 +2143,73 @@ QR code login</source>
     </message>
     <message>
         <source>Your account is logged in on another device at %1. This client has logged out. If that is not you, please change your login password in time.</source>
-        <translation>您的账号于%1在其他设备上登录，此客户端已退出。如非本人操作，请及时修改登录密码。</translation>
+        <translation>您的帳號於%1在其他裝置上登入，此用戶端已登出。如非本人操作，請盡快修改登入密碼。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation>确定</translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>VConnectStatusBar</name>
     <message>
         <source>Current network is not available, please check your network</source>
-        <translation>当前网络不可用，请检查你的网络</translation>
+        <translation>目前網路無法使用，請檢查你的網路</translation>
     </message>
     <message>
         <source>Network is connecting...</source>
-        <translation>网络连接中...</translation>
+        <translation>網路連線中...</translation>
     </message>
 </context>
 <context>
     <name>VMessageRedEnvelope</name>
     <message>
         <source>[You sent a Tesmo Chat red envelope]</source>
-        <translation>[你发了一个TesmoChat红包]</translation>
+        <translation>[你傳送了一個TesmoChat紅包]</translation>
     </message>
     <message>
         <source>[You receive a Tesmo Chat red envelope, please check it on your phone]</source>
-        <translation>[你收到一个TesmoChat红包，请在手机上查看]</translation>
+        <translation>[你收到一個TesmoChat紅包，請在手機上查看]</translation>
     </message>
 </context>
 <context>
     <name>VScreenshotMenu</name>
     <message>
         <source>Screenshot%1</source>
-        <translation>截图%1</translation>
+        <translation>截圖%1</translation>
     </message>
     <message>
         <source>Hide Tesmo Chat screenshot</source>
-        <translation>截图时隐藏TesmoChat</translation>
+        <translation>截圖時隱藏TesmoChat</translation>
     </message>
 </context>
 <context>
     <name>VSendFileMsgCom</name>
     <message>
         <source>Sending...</source>
-        <translation>发送中...</translation>
+        <translation>傳送中...</translation>
     </message>
     <message>
         <source>Send failed</source>
-        <translation>发送失败</translation>
+        <translation>傳送失敗</translation>
     </message>
 </context>
 <context>
     <name>VSendVerificationCode</name>
     <message>
         <source>获取验证码</source>
-        <translation>获取验证码</translation>
+        <translation>取得驗證碼</translation>
     </message>
     <message>
         <source>重新获取</source>
-        <translation>重新获取</translation>
+        <translation>重新取得</translation>
     </message>
 </context>
 <context>
     <name>VUsingTermsContent</name>
     <message>
         <source>使用条款</source>
-        <translation>使用条款</translation>
+        <translation>使用條款</translation>
     </message>
     <message>
         <source>1. Registration. To use Tesmo Chat you register an account with your mobile phone number and the verification code sent to it. The information you give must be true and your own.
@@ -2218,33 +2218,33 @@ QR code login</source>
 4. Content. You keep the rights to what you send. Messages, pictures and files are stored on your devices and on our servers only as far as the service needs them.
 5. Digital assets. Price charts, quotes and red envelopes are shown for information only and are no investment advice.
 6. Changes and termination. We may change or end the service, or suspend accounts that break these terms. The terms in force are those shown in the latest version of the program.</source>
-        <translation>1. 注册。使用TesmoChat须以您的手机号码及发送至该号码的验证码注册账号。您提供的信息须真实且属于您本人。
-2. 账号。账号仅供您本人使用。请妥善保管您的手机和验证码；您对使用您账号进行的一切行为负责。如发现账号被盗用，请立即告知我们。
-3. 服务的使用。不得利用本服务发送违法、欺诈、辱骂或侵权的内容，不得传播垃圾信息或恶意软件，不得干扰其他用户或本服务。
-4. 内容。您对所发送的内容保留权利。消息、图片和文件仅在服务所需的范围内保存在您的设备和我们的服务器上。
-5. 数字资产。行情图、报价和红包仅供参考，不构成任何投资建议。
-6. 变更与终止。我们可能变更或终止本服务，或暂停违反本条款的账号。有效条款以本程序最新版本中显示的为准。</translation>
+        <translation>1. 註冊。使用TesmoChat須以您的手機號碼及傳送至該號碼的驗證碼註冊帳號。您提供的資料須真實且屬於您本人。
+2. 帳號。帳號僅供您本人使用。請妥善保管您的手機和驗證碼；您須對使用您帳號進行的一切行為負責。如發現帳號遭他人盜用，請立即通知我們。
+3. 服務的使用。不得利用本服務傳送違法、詐騙、辱罵或侵權的內容，不得散布垃圾訊息或惡意軟體，不得干擾其他使用者或本服務。
+4. 內容。您對所傳送的內容保留權利。訊息、圖片和檔案僅在服務所需的範圍內儲存在您的裝置和我們的伺服器上。
+5. 數位資產。行情圖、報價和紅包僅供參考，不構成任何投資建議。
+6. 變更與終止。我們可能變更或終止本服務，或暫停違反本條款的帳號。有效條款以本程式最新版本中顯示者為準。</translation>
     </message>
 </context>
 <context>
     <name>VContactInfoPopupWindow</name>
     <message>
         <source>Summary:%1</source>
-        <translation>简介：%1</translation>
+        <translation>簡介：%1</translation>
     </message>
 </context>
 <context>
     <name>VCountryCodeSelector</name>
     <message>
         <source>Search</source>
-        <translation>搜索</translation>
+        <translation>搜尋</translation>
     </message>
 </context>
 <context>
     <name>VEmojiPopupWindow</name>
     <message>
         <source>Function is developing, please try on next version</source>
-        <translation>功能开发中，请在下个版本中体验</translation>
+        <translation>功能開發中，請在下個版本中體驗</translation>
     </message>
 </context>
 <context>
@@ -2258,42 +2258,42 @@ QR code login</source>
     <name>VMessageAudio</name>
     <message>
         <source>Tesmo Chat translate</source>
-        <translation>TesmoChat翻译</translation>
+        <translation>TesmoChat翻譯</translation>
     </message>
 </context>
 <context>
     <name>VMessageNotSupport</name>
     <message>
         <source>[The message is not supported in this version, please check it on your phone]</source>
-        <translation>[当前版本不支持此消息，请在手机上查看]</translation>
+        <translation>[目前版本不支援此訊息，請在手機上查看]</translation>
     </message>
 </context>
 <context>
     <name>VMessageText</name>
     <message>
         <source>Tesmo Chat translate</source>
-        <translation>TesmoChat翻译</translation>
+        <translation>TesmoChat翻譯</translation>
     </message>
 </context>
 <context>
     <name>VRevokeNotifyMsgCom</name>
     <message>
         <source>Re-edit</source>
-        <translation>重新编辑</translation>
+        <translation>重新編輯</translation>
     </message>
 </context>
 <context>
     <name>VScreenshot</name>
     <message>
         <source>Save as</source>
-        <translation>另存为</translation>
+        <translation>另存新檔</translation>
     </message>
 </context>
 <context>
     <name>VSessionListMenu</name>
     <message>
         <source>Delete chat</source>
-        <translation>删除聊天</translation>
+        <translation>刪除聊天</translation>
     </message>
 </context>
 <context>

@@ -9,8 +9,9 @@ Popup {
 
     property string toTr: ""
     property int modelId: -1
-    // Each language's name and the code the translation service knows it by.
-    readonly property var languages: [
+    // Each language's name and the code the translation service knows it by. Made
+    // anew on a language switch (i18n is always empty), so a kept popup follows it.
+    readonly property var languages: vTranslator.i18n === "" ? [
         [qsTr("Chinese simplified"), "zh"], [qsTr("English"), "en"], [qsTr("Japanese"), "jp"],
         [qsTr("Korean"), "kor"], [qsTr("Chinese traditional"), "cht"], [qsTr("French"), "fra"],
         [qsTr("Spanish"), "spa"], [qsTr("Thai"), "th"], [qsTr("Arabic"), "ara"],
@@ -20,7 +21,7 @@ Popup {
         [qsTr("Finnish"), "fin"], [qsTr("Estonian"), "est"], [qsTr("Czech"), "cs"],
         [qsTr("Romanian"), "rom"], [qsTr("Swedish"), "swe"], [qsTr("Vietnamese"), "vie"],
         [qsTr("Hungarian"), "hun"], [qsTr("Slovenian"), "slo"]
-    ]
+    ] : []
 
     function choose(code) {
         sessionManager.translate(modelId, "auto", code, toTr)

@@ -73,6 +73,11 @@ VDialog {
         anchors.bottomMargin: 15
         width: 120
         height: 30
+        // The style's paddings would cut the label at the program's font size.
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 4
+        bottomPadding: 4
         text: qsTr("Update now") + vTranslator.i18n
     }
 }

@@ -1,5 +1,7 @@
 // Group notice lines: every notice word, in English (words spaced) and in simplified
-// Chinese (fragments joined as they are), and whether the notice has a line at all.
+// Chinese (fragments joined as they are), and whether the notice has a line at all;
+// each shape of line in traditional Chinese (joined) and Korean (spaced, the names
+// before the verb).
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -129,6 +131,53 @@ class TestGroupNotice : public QObject {
     QCOMPARE(manager->getGroupNotifyContent(notice), chinese);
     // The counters worker judges notices by this alone: it must agree with the line.
     QCOMPARE(ImSessionManager::noticeHasLine(notice), !english.isEmpty());
+  }
+
+  void ownLanguageLines_data() {
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("traditional");
+    QTest::addColumn<QString>("korean");
+    auto row = [](const char* name, const char* json, const char* tw, const char* ko) {
+      QTest::newRow(name) << Notice(json) << QString::fromUtf8(tw) << QString::fromUtf8(ko);
+    };
+    row("create", R"({"notify":"create","nick":"N"})", u8"N建立了群組",
+        u8"N 님이 그룹 채팅을 만들었습니다");
+    row("set", R"({"notify":"set","nick":"N","groupname":"G"})", u8"N將群組名稱修改為G",
+        u8"N 님이 그룹 이름을 다음으로 변경했습니다: G");
+    row("join, me", R"({"notify":"join","nick":"N","groupname":"G","userid":"1000@tesmo.x"})",
+        u8"你加入了G群組", u8"회원님이 G 그룹에 가입했습니다");
+    row("code", R"({"notify":"code","nick":"N","code":"C"})",
+        u8"N更新了群組代碼，朋友可以透過C加入該群組",
+        u8"N 님이 그룹 코드를 변경했습니다. 이제 친구는 코드 C 입력으로 그룹에 가입할 수 있습니다");
+    row("ban", R"({"notify":"ban","nick":"N"})", u8"你已被N禁言",
+        u8"회원님은 N 님에 의해 채팅이 금지되었습니다");
+    row("allow", R"({"notify":"allow","nick":"N"})", u8"你已被N解除禁言",
+        u8"회원님은 N 님에 의해 채팅 금지가 해제되었습니다");
+    row("banuser, 3", R"({"notify":"banuser","nick":"N","members":"M","count":3})",
+        u8"M等3人已被N禁言", u8"M 등 3 명이 N 님에 의해 채팅이 금지되었습니다");
+    row("removeuser, 1", R"({"notify":"removeuser","nick":"N","members":"M","count":1})",
+        u8"M已被N移出該群組", u8"M 님이 N 님에 의해 그룹에서 내보내졌습니다");
+    row("addeduser, 2", R"({"notify":"addeduser","nick":"N","members":"M","count":2})",
+        u8"M已被N加入群組", u8"M 님이 N 님에 의해 그룹에 추가되었습니다");
+    row("add", R"({"notify":"add","groupname":"G"})", u8"你加入了G", u8"그룹에 가입했습니다: G");
+    row("addchild", R"({"notify":"addchild","childname":"K"})", u8"子群組K可以看到主群組的所有訊息",
+        u8"하위 그룹 K 에서 메인 그룹의 모든 메시지를 볼 수 있습니다.");
+    row("groupban, banpic on", R"({"notify":"groupban","nick":"N","banpic":1})",
+        u8"N開啟了全員禁止傳送圖片", u8"N 님이 전체 사진 전송 금지를 설정했습니다.");
+    row("grantadmin", R"({"notify":"grantadmin"})", u8"你成為了管理員", u8"관리자가 되었습니다");
+    row("unknown word", R"({"notify":"teleport","nick":"N"})", u8"不支援此類型",
+        u8"지원하지 않는 유형입니다.");
+  }
+
+  void ownLanguageLines() {
+    QFETCH(QString, notice);
+    QFETCH(QString, traditional);
+    QFETCH(QString, korean);
+    ImSessionManager* manager = ImSessionManager::instance();
+    VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_TW);
+    QCOMPARE(manager->getGroupNotifyContent(notice), traditional);
+    VTranslator::instance()->setCurrentLanguage(VTranslator::KO_KR);
+    QCOMPARE(manager->getGroupNotifyContent(notice), korean);
   }
 };
 

@@ -43,8 +43,10 @@ Item {
                 { tag: "zh groups", language: VLanguage.ZH_CN, name: "tesmoChatGroups", text: "我的群组" },
                 { tag: "zh code", language: VLanguage.ZH_CN, name: "enterCodeJoinGroup", text: "输入口令进入群聊" },
                 { tag: "zh cancel", language: VLanguage.ZH_CN, name: "cancel", text: "取消" },
-                { tag: "tw as zh", language: VLanguage.ZH_TW, name: "finished", text: "完 成" },
-                { tag: "ko as zh", language: VLanguage.KO_KR, name: "cancel", text: "取消" }
+                { tag: "tw finished", language: VLanguage.ZH_TW, name: "finished", text: "完 成" },
+                { tag: "tw message", language: VLanguage.ZH_TW, name: "sendMessage", text: "傳送訊息" },
+                { tag: "ko cancel", language: VLanguage.KO_KR, name: "cancel", text: "취소" },
+                { tag: "ko recall", language: VLanguage.KO_KR, name: "someoneRecall", text: " 님이 메시지를 회수했습니다" }
             ]
         }
 
@@ -81,7 +83,7 @@ Item {
             vTranslator.setCurrentLanguage(VLanguage.ZH_CN)
             compare(boundText.text, "取消")
             vTranslator.setCurrentLanguage(VLanguage.KO_KR)
-            compare(boundText.text, "取消")
+            compare(boundText.text, "취소")
             vTranslator.setCurrentLanguage(VLanguage.EN_US)
             compare(boundText.text, "Cancel")
         }

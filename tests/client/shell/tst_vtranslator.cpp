@@ -34,10 +34,10 @@ class TestVTranslator : public QObject {
                              << "Phone number";
     QTest::newRow("simplified chinese") << 1 << "登  录"
                                         << "手机号码";
-    QTest::newRow("traditional chinese") << 2 << "登  录"
-                                         << "手机号码";
-    QTest::newRow("korean") << 3 << "Login"
-                            << "手机号码";
+    QTest::newRow("traditional chinese") << 2 << "登  入"
+                                         << "手機號碼";
+    QTest::newRow("korean") << 3 << "로그인"
+                            << "휴대폰 번호";
     QTest::newRow("english after korean") << 0 << "Login"
                                           << "Phone number";
     QTest::newRow("chinese after english") << 1 << "登  录"
@@ -87,7 +87,7 @@ class TestVTranslator : public QObject {
     QCOMPARE(changed.count(), 0);
     QCOMPARE(int(translator->language()), 3);
     QCOMPARE(StoredLanguage(), 3);
-    QCOMPARE(LoginButton(), QStringLiteral("Login"));
+    QCOMPARE(LoginButton(), QStringLiteral("로그인"));
   }
 
   void unloadableFileChangesNothing() {
@@ -130,8 +130,9 @@ class TestVTranslator : public QObject {
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     // The program's own texts are still there.
-    QCOMPARE(LoginButton(),
-             language == 0 || language == 3 ? QStringLiteral("Login") : QStringLiteral("登  录"));
+    const QString loginButtons[] = {QStringLiteral("Login"), QStringLiteral("登  录"),
+                                    QStringLiteral("登  入"), QStringLiteral("로그인")};
+    QCOMPARE(LoginButton(), loginButtons[language]);
   }
 
   void hintTexts_data() {
@@ -148,15 +149,17 @@ class TestVTranslator : public QObject {
                              << "发起了群聊";
     QTest::newRow("chinese leading space") << 1 << "hint_chlytxx"
                                            << " 撤回了一条消息";
-    // These two read the simplified Chinese, as their translation files do.
+    // These two have texts of their own, as their translation files do.
     QTest::newRow("traditional chinese") << 2 << "hint_cjqtz"
-                                         << "发起了群聊";
+                                         << "建立了群組";
     QTest::newRow("traditional chinese leading space") << 2 << "hint_chlytxx"
-                                                       << " 撤回了一条消息";
+                                                       << " 收回了一則訊息";
     QTest::newRow("korean") << 3 << "hint_nchlytxx"
-                            << "你撤回了一条消息";
+                            << "메시지를 회수했습니다";
+    QTest::newRow("korean leading space") << 3 << "hint_chlytxx"
+                                          << " 님이 메시지를 회수했습니다";
     QTest::newRow("korean red envelope") << 3 << "hint_sdhbqzsjsck"
-                                         << "[TesmoChat红包]";
+                                         << "[Tesmo Chat 레드 패킷]";
     QTest::newRow("korean unknown key") << 3 << "hint_none"
                                         << "";
     QTest::newRow("unknown key") << 0 << "hint_none"

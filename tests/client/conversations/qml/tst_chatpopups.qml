@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 import QtTest 1.2
+import VTranslator 1.0
 import "qrc:/qml/conversations"
 import "qrc:/qml/settings"
 import "qrc:/qml/translator"
@@ -268,6 +269,28 @@ Item {
             compare(codes["Chinese traditional"], "cht")
             compare(codes["Slovenian"], "slo")
             compare(popup.width, 410)
+        }
+
+        // The names shown by a popup made earlier follow a later language switch.
+        function test_translationLanguagesFollowTheInterfaceLanguage() {
+            var component = Qt.createComponent("qrc:/qml/conversations/VTranslationSwitchPopupWindow.qml")
+            var popup = createTemporaryObject(component, root)
+            popup.open()
+            function shown() {
+                var names = []
+                var kids = popup.contentItem.children[0].children
+                for (var i = 0; i < kids.length; ++i) {
+                    if (kids[i].text !== undefined)
+                        names.push(kids[i].text)
+                }
+                return names
+            }
+            verify(shown().indexOf("Japanese") >= 0, shown())
+            vTranslator.setCurrentLanguage(VLanguage.KO_KR)
+            verify(shown().indexOf("일본어") >= 0, shown())
+            verify(shown().indexOf("Japanese") < 0, shown())
+            compare(popup.languages[2][1], "jp")
+            popup.close()
         }
     }
 }
