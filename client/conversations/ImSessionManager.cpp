@@ -282,23 +282,10 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
 }
 
 void ImSessionManager::repeatSendMsg(int id) {
-  // Sent again, the message is its conversation's newest: the store says so before the
-  // engine sends it (the answer keeps that place), and the view and the list follow.
-  const bool stored = ImSessionManagerPrivate::storeResent(id);
+  // The engine makes it its conversation's newest and says so (onResent); its answer
+  // tells how the send went.
   ImUiInterface::instance()->RepeatSendMsg(id, "");
-  ImMsgEntity* item = getMsgEntity(id);
-  if (item) item->setSendstate(2);
-  const QVariantMap map = stored ? storedMessage(id) : QVariantMap();
-  if (map.isEmpty()) return;
-  if (item && d->holdsNewest) {
-    item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
-    moveToEnd(item);
-    ImSessionListManager::instance()->updateData(map, false);
-  } else {
-    // Not shown, or shown in a window around a mention: the newest rows come back
-    // with it as their last.
-    updateDataToView(map);
-  }
+  if (ImMsgEntity* item = getMsgEntity(id)) item->setSendstate(2);
 }
 
 QVariantMap ImSessionManager::storedMessage(int id) {

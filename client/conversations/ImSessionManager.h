@@ -207,6 +207,9 @@ class ImSessionManager : public ImBaseListModel {
   // The next local page of the open conversation after the rows already read.
   int loadNextPage();
   void onNewMessage(const UIMessage* pMsg);
+  // The engine made a message sent again its conversation's newest: the view and the
+  // conversation's row show it where the store has it.
+  void onResent(int id);
   // Fills the keys a message takes from its remark: sender, file, voice, picture
   // and price card fields. A live message always gets a local path for its file;
   // a history row only when it has none yet.
