@@ -83,6 +83,9 @@ class ImSessionManagerPrivate {
   bool viewAtEnd = false;
   bool showsNewest = false;
   bool userCanSee = false;
+  // What maySendTo said of the open conversation, and which conversation that was.
+  bool maySend = true;
+  QString maySendAccount;
   // The chat view's wait for an older page: the row and the local id of the
   // message that stood at its top then, and the row count then.
   bool pageAwaited = false;
