@@ -183,11 +183,13 @@ bool ImGroupManager::isMember(const QString& groupid) {
 
 void ImGroupManager::setMembership(const QString& groupid, bool member) {
   if (groupid.isEmpty()) return;
+  const bool was = isMember(groupid);
   if (member)
     d->m_left.remove(groupid);
   else
     d->m_left.insert(groupid);
   if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGroupstate(member ? 0 : 1);
+  if (was != member) emit membershipChanged(groupid);
 }
 
 bool ImGroupManager::checkMute(const QString& groupid) {

@@ -197,6 +197,9 @@ class ImGroupManager : public ImBaseListModel {
   void membersChanged(QString groupid);
   // The group's name, picture, introduction or join type changed.
   void groupChanged(QString groupid);
+  // The account is out of the group from now on (removed, left, the group dissolved),
+  // or in it again: what isMember tells changed.
+  void membershipChanged(QString groupid);
 
  public slots:
   void onNotify(const UIMessage* pMsg);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "contacts/ImContactsManager.h"
+#include "contacts/ImGroupManager.h"
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
@@ -34,6 +35,11 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::retranslateRows);
   connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
           &ImSessionManager::updateUserCanSee);
+  // The group list learns first that the account is out of a group (a notice, a
+  // refused command): the open conversation follows it at once.
+  ImGroupManager* groups = ImGroupManager::instance();
+  connect(groups, &ImGroupManager::membershipChanged, this, &ImSessionManager::updateMaySend);
+  connect(groups, &ImGroupManager::itemCountChanged, this, &ImSessionManager::updateMaySend);
   setMyAccount(QString::fromUtf8(ImUiInterface::instance()->GetMyAccount()));
 }
 
@@ -65,6 +71,7 @@ void ImSessionManager::setCurrentSessionId(const QString& sessionId) {
   d->currentSessionId = sessionId;
   emit currentSessionIdChanged();
   updateUserCanSee();
+  updateMaySend();
 }
 
 int ImSessionManager::currentSessionType() const { return d->currentSessionType; }
@@ -73,6 +80,27 @@ void ImSessionManager::setCurrentSessionType(int type) {
   if (d->currentSessionType == type) return;
   d->currentSessionType = type;
   emit currentSessionTypeChanged();
+  updateMaySend();
+}
+
+bool ImSessionManager::maySend() const { return d->maySend; }
+
+bool ImSessionManager::maySendTo(const QString& account, int totype) const {
+  if (account.isEmpty()) return false;
+  // The engine sends to a group whatever the type says when the account names one.
+  const bool group = totype == 1 || account.contains(QLatin1String("group."));
+  return !group || ImGroupManager::instance()->isMember(account);
+}
+
+void ImSessionManager::updateMaySend() {
+  const QString& account = d->currentSessionId;
+  const bool may = account.isEmpty() || maySendTo(account, d->currentSessionType);
+  const bool sameConversation = account == d->maySendAccount;
+  d->maySendAccount = account;
+  if (may == d->maySend) return;
+  d->maySend = may;
+  emit maySendChanged();
+  if (!may && sameConversation) emit sendingEnded(account);
 }
 
 int ImSessionManager::unReadMsgCount() const { return d->unReadMsgCount; }
@@ -173,6 +201,11 @@ void ImSessionManager::sendFileMsg(const QString& toUser, const QString& filePat
 QVariantMap ImSessionManager::buildOneMsg(const QString& toUser, const QString& content,
                                           int msgtype, int totype, bool atAll,
                                           const QStringList& atList) {
+  if (!maySendTo(toUser, totype)) {
+    qDebug() << Q_FUNC_INFO << "the conversation takes no send: dropped, type" << msgtype
+             << "length" << content.size();
+    return QVariantMap();
+  }
   return ImSessionManagerPrivate::buildMsg(toUser, content, msgtype, totype, atAll, atList,
                                            ImSessionManagerPrivate::targetOf(toUser, totype),
                                            d->msgMap.isEmpty());
@@ -211,23 +244,36 @@ QVariantMap ImSessionManager::buildFileMsg(const QString& toUser, const QString&
 void ImSessionManager::sendSyncTextMsg(const QStringList& toList, const QString& content,
                                        int totype) {
   // The worker may not read the contact and group lists: it gets each target's names.
+  QStringList takers;
   QVariantMap targets;
-  for (const QString& account : toList)
+  for (const QString& account : toList) {
+    if (!maySendTo(account, totype)) continue;
+    takers << account;
     targets.insert(account, ImSessionManagerPrivate::targetOf(account, totype));
-  emit d->msgThread->syncTextMsg(toList, content, totype, targets);
+  }
+  if (takers.size() != toList.size())
+    qDebug() << Q_FUNC_INFO
+             << "targets that take no send left out:" << toList.size() - takers.size();
+  if (!takers.isEmpty()) emit d->msgThread->syncTextMsg(takers, content, totype, targets);
 }
 
 void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgType,
                                    const QString& content, int totype) {
   qDebug() << Q_FUNC_INFO << "toList = " << toList << "id = " << id << "msgType = " << msgType
            << "content length = " << content.size() << "totype = " << totype;
+  QStringList takers;
+  for (const QString& account : toList)
+    if (maySendTo(account, totype)) takers << account;
+  if (takers.isEmpty()) return;
   // A copy taken here: the item may be deleted while the worker runs.
   const ImMsgEntity* item = getMsgEntity(id);
-  emit d->msgThread->transmitMsg(toList, id, msgType, content, totype,
+  emit d->msgThread->transmitMsg(takers, id, msgType, content, totype,
                                  item ? item->getData() : QVariantMap());
 }
 
 void ImSessionManager::updateDataToView(const QVariantMap& map) {
+  // Nothing was sent.
+  if (map.isEmpty()) return;
   // What the user sends goes under the newest rows, which come back first.
   const QString account =
       ImUiInterface::instance()->getPeerAccount(map.value(QStringLiteral("fromuser")).toString(),
@@ -286,23 +332,17 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
 }
 
 void ImSessionManager::repeatSendMsg(int id) {
-  // Sent again, the message is its conversation's newest: the store says so before the
-  // engine sends it (the answer keeps that place), and the view and the list follow.
-  const bool stored = ImSessionManagerPrivate::storeResent(id);
-  ImUiInterface::instance()->RepeatSendMsg(id, "");
-  ImMsgEntity* item = getMsgEntity(id);
-  if (item) item->setSendstate(2);
-  const QVariantMap map = stored ? storedMessage(id) : QVariantMap();
-  if (map.isEmpty()) return;
-  if (item && d->holdsNewest) {
-    item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
-    moveToEnd(item);
-    ImSessionListManager::instance()->updateData(map, false);
-  } else {
-    // Not shown, or shown in a window around a mention: the newest rows come back
-    // with it as their last.
-    updateDataToView(map);
+  // A message of a conversation the user may no longer write to is not sent again.
+  const QString touser = ImSessionManagerPrivate::storedField(id, "touser");
+  if (!touser.isEmpty() &&
+      !maySendTo(touser, ImSessionManagerPrivate::storedField(id, "totype").toInt())) {
+    qDebug() << Q_FUNC_INFO << "the conversation takes no send: not sent again" << id;
+    return;
   }
+  // The engine makes it its conversation's newest and says so (onResent); its answer
+  // tells how the send went.
+  ImUiInterface::instance()->RepeatSendMsg(id, "");
+  if (ImMsgEntity* item = getMsgEntity(id)) item->setSendstate(2);
 }
 
 QVariantMap ImSessionManager::storedMessage(int id) {

@@ -49,6 +49,9 @@ class ImSessionManager : public ImBaseListModel {
   // stood at the view's top when it was asked for.
   Q_PROPERTY(bool pageAwaited READ pageAwaited NOTIFY pagingChanged)
   Q_PROPERTY(int pageTopRow READ pageTopRow NOTIFY pagingChanged)
+  // Whether the open conversation takes what the user sends (maySendTo of it); true
+  // while none is open.
+  Q_PROPERTY(bool maySend READ maySend NOTIFY maySendChanged)
 
  public:
   static constexpr int kPageSize = 30;
@@ -76,6 +79,13 @@ class ImSessionManager : public ImBaseListModel {
   bool showsNewest() const;
   bool pageAwaited() const;
   int pageTopRow() const;
+  bool maySend() const;
+
+  // The one rule of whether a conversation takes a send (text, file, picture, sticker,
+  // forward, resend): a group only while the account is in it, as the group list
+  // knows it (removed, left or dissolved, it takes nothing); one to one always, also
+  // offline, where the message is stored and fails.
+  Q_INVOKABLE bool maySendTo(const QString& account, int totype) const;
 
   // Sending.
   Q_INVOKABLE void sendTextMsg(const QString& toUser, const QString& content, int totype = 0,
@@ -183,6 +193,10 @@ class ImSessionManager : public ImBaseListModel {
   void holdsNewestChanged();
   void showsNewestChanged();
   void pagingChanged();
+  void maySendChanged();
+  // The open conversation stopped taking sends while it stayed open: the account was
+  // removed from the group, left it elsewhere, or the group was dissolved.
+  void sendingEnded(const QString& account);
   void listViewToEnd();
   void updateProgress(int id, int progress);
   void updateFileState(int id, int state);
@@ -196,6 +210,8 @@ class ImSessionManager : public ImBaseListModel {
   void onNotify(const UIMessage* pMsg);
   void onFinishLoadAtMessage();
   void doLoadMoreHistory(bool success);
+  // Asks maySendTo of the open conversation again (the group list changed).
+  void updateMaySend();
 
  private:
   ImSessionManager();
@@ -212,6 +228,9 @@ class ImSessionManager : public ImBaseListModel {
   // The next local page of the open conversation after the rows already read.
   int loadNextPage();
   void onNewMessage(const UIMessage* pMsg);
+  // The engine made a message sent again its conversation's newest: the view and the
+  // conversation's row show it where the store has it.
+  void onResent(int id);
   // Fills the keys a message takes from its remark: sender, file, voice, picture
   // and price card fields. A live message always gets a local path for its file;
   // a history row only when it has none yet.

@@ -194,51 +194,6 @@ QString ImSessionManagerPrivate::storedField(int id, const char* column) {
   return value;
 }
 
-bool ImSessionManagerPrivate::storeResent(int id) {
-  using namespace ImMessageColumns;
-  ImUiInterface* ui = ImUiInterface::instance();
-  auto rowsOf = [ui](const QString& sql) {
-    QList<QStringList> rows;
-    const long set = ui->DBSelectSql(sql.toUtf8().constData());
-    if (set == 0) return rows;
-    for (int row = 0; row < ui->DBGetRecordCount(set); ++row) {
-      QStringList values;
-      for (int column = 0; column < kColumnCount; ++column)
-        values << Text(ui->DBGetStrValue(set, row, column));
-      rows << values;
-    }
-    ui->DBRelease(set);
-    return rows;
-  };
-  const QList<QStringList> found = rowsOf(ImMessageQuery::message(id));
-  if (found.isEmpty() || found.first().at(kDeleted).toInt() != 0) return false;
-  const QStringList& row = found.first();
-  const QString account = ui->getPeerAccount(row.at(kFromuser), row.at(kTouser));
-  // Rows of one second stand by id: a second past the newest other row puts this
-  // older id after it.
-  QString time = NowText();
-  const int type = row.at(kTotype).toInt();
-  for (const QStringList& newest : rowsOf(ImMessageQuery::page(account, type, ImPageKey(), 2))) {
-    if (newest.at(kId).toInt() == id) continue;
-    const QDateTime after = QDateTime::fromString(newest.at(kSendtime), kTimeFormat);
-    if (after.isValid() && newest.at(kSendtime) >= time)
-      time = after.addSecs(1).toString(kTimeFormat);
-    break;
-  }
-  const QString quotedTime = ImMessageQuery::quoted(time);
-  if (!ui->dbExecSql(QStringLiteral("update nq_message set sendtime=%1, sendstate=2 where id=%2")
-                         .arg(quotedTime)
-                         .arg(id)))
-    return false;
-  ui->dbExecSql(QStringLiteral("update nq_messagenew set msgid=%1, msgtype=%2, content=%3, "
-                               "crtime=%4, deleted=0 where account=%5")
-                    .arg(id)
-                    .arg(row.at(kMsgtype).toInt())
-                    .arg(ImMessageQuery::quoted(row.at(kContent)), quotedTime,
-                         ImMessageQuery::quoted(account)));
-  return true;
-}
-
 QString ImSessionManagerPrivate::storedRemark(int id) { return storedField(id, "remark"); }
 
 QString ImSessionManagerPrivate::storedLocalPath(int id) { return storedField(id, "localpath"); }

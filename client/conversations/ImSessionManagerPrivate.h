@@ -35,11 +35,6 @@ class ImSessionManagerPrivate {
   static QString safeFileName(const QString& name, int id);
   // Whether the path lies inside the signed-in account's folder.
   static bool isInAccountFolder(const QString& path);
-  // Stores a message sent again as its conversation's newest: sending once more, its
-  // send time after every other row's (now, or a second past the newest when that is
-  // no older), and the conversation's latest message. False when there is no such
-  // message or it could not be written.
-  static bool storeResent(int id);
   // One column of a stored message as text; empty when there is no such message.
   static QString storedField(int id, const char* column);
   // The remark JSON stored with a message; empty when there is none.
@@ -89,6 +84,9 @@ class ImSessionManagerPrivate {
   bool viewAtEnd = false;
   bool showsNewest = false;
   bool userCanSee = false;
+  // What maySendTo said of the open conversation, and which conversation that was.
+  bool maySend = true;
+  QString maySendAccount;
   // The chat view's wait for an older page: the row and the local id of the
   // message that stood at its top then, and the row count then.
   bool pageAwaited = false;

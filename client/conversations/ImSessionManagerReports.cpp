@@ -90,7 +90,10 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
         item->setProgress(pMsg->m_Status);
       break;
     case _EVENT_COME_IMMESSAGE:
-      if (pMsg->m_Status == 0 || pMsg->m_Status == 1) onNewMessage(pMsg);
+      if (pMsg->m_Status == _MESSAGE_ARRIVED || pMsg->m_Status == _MESSAGE_FROM_HISTORY)
+        onNewMessage(pMsg);
+      else if (pMsg->m_Status == _MESSAGE_RESENT)
+        onResent(pMsg->m_DialogID);
       break;
     case _EVENT_COME_HISTORYIM:
       if (pMsg->m_Arg1 == d->currentSessionId) emit needReloadMsg(pMsg->m_Arg1);
@@ -259,6 +262,23 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     d->lastAtAccount = key;
     // The desktop notice, like the sound, is for a mention the user does not see.
     if (unseen) emit atMsgNotify(key, fromNick, fromLogo, atflag);
+  }
+}
+
+void ImSessionManager::onResent(int id) {
+  // As the store has it now; the send state is the answer's to tell.
+  const QVariantMap map = storedMessage(id);
+  if (map.isEmpty()) return;
+  ImMsgEntity* item = getMsgEntity(id);
+  if (item && d->holdsNewest) {
+    item->setSendtime(Str(map, "sendtime"));
+    moveToEnd(item);
+    ImSessionListManager::instance()->updateData(map, false);
+    emit listViewToEnd();
+  } else {
+    // Not shown, or shown in a window around a mention: the newest rows come back
+    // with it as their last.
+    updateDataToView(map);
   }
 }
 

@@ -39,6 +39,13 @@ enum TAPIEventCode {
   _EVENT_REPORT_UPDATEDETAIL = 100021
 };
 
+// The status (a) of _EVENT_COME_IMMESSAGE: how the message it names came to be stored.
+enum TAPIMessageOrigin {
+  _MESSAGE_ARRIVED = 0,       // it has just arrived
+  _MESSAGE_FROM_HISTORY = 1,  // a history download stored it
+  _MESSAGE_RESENT = 2         // the own account's, sent again: now its conversation's newest
+};
+
 enum TAPIRequestCode {
   _REQUEST_HTTP_SENDGET = 200101,
   _REQUEST_HTTP_SENDPOST = 200102,

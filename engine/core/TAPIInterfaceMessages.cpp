@@ -1,6 +1,8 @@
 // Facade: sending, forwarding, resending and recalling messages. A new message is
 // stored first, on the caller's thread, so the caller can show it at once under the
-// returned local id; the send runs on a request worker and answers with that id.
+// returned local id; the send runs on a request worker and answers with that id. A
+// message sent again takes its new place in the store at once, and the worker tells
+// the caller so before it sends.
 #include <string>
 
 #include "TAPIInterface.h"
@@ -86,6 +88,9 @@ int TAPIInterface::RepeatSendMsg(int msgId, const char* path) {
     TMsgRecord row;
     const bool found = TMessageStore::LoadMessage(msgId, &row) == 1;
     const int id = found ? msgId : 0;
+    // Sent again, the message is its conversation's newest from now on, whatever the
+    // server answers; only while the send can be queued, or it would stay "sending".
+    if (found && CanQueue()) TSentMessageStore::PlaceResent(msgId);
     if (row.localpath.empty()) {
       Queue(_REQUEST_HTTP_SENDMSGIM, msgId,
             BuildSendArguments(id, row.touser, row.msgtype, "msg", row.content, row.remark, true));

@@ -65,6 +65,13 @@ int TMessageService::SendMessage(TAPIPacket* packet) {
 
 int TMessageService::Send(TAPIPacket* packet, const TArgList& args, int id) {
   if (RefusedForAnEndedLogin(id)) return kSendLoginOver;
+  const bool resent = args.GetInt("resend") == 1;
+  if (resent) {
+    // The caller learns the message's new place before the send's answer, which
+    // follows on this thread.
+    const std::string json = TSentMessageStore::ResentMessageJson(id);
+    if (!json.empty()) m_service.RaiseEvent(_EVENT_COME_IMMESSAGE, _MESSAGE_RESENT, id, json);
+  }
   const std::string touser = args.Find("touser");
   const int msgtype = args.GetInt("msgtype");
   const std::string file = args.Find("file");
@@ -109,7 +116,6 @@ int TMessageService::Send(TAPIPacket* packet, const TArgList& args, int id) {
   }
   const int64_t msgid = reply.msgid;
   const std::string time = reply.time;
-  const bool resent = args.GetInt("resend") == 1;
   const int stored = post.Settle(
       [id, msgid, time, fileUrl, resent] {
         if (TSentMessageStore::MarkSent(id, msgid, time, fileUrl, resent)) return int(kSendOk);

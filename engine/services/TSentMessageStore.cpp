@@ -1,13 +1,16 @@
 #include "services/TSentMessageStore.h"
 
 #include <climits>
+#include <vector>
 
 #include "base/TAPIPacket.h"
 #include "base/TAutoLock.h"
 #include "db/SqlText.h"
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
+#include "db/TRecordSet.h"
 #include "services/TMessageInsertLock.h"
+#include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
 #include "services/TServiceContext.h"
@@ -94,6 +97,80 @@ int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& t
   db->Exec("update nq_messagenew set crtime=(select sendtime from nq_message where id=" + id +
            ") where msgid=" + id + " and isservice=0");
   return 1;
+}
+
+int TSentMessageStore::PlaceResent(int localId) {
+  // Taken as the inserts take it: no message comes in between the newest row read
+  // and the one placed after it.
+  TAutoLock insertLock(MessageInsertLock());
+  TAutoLock dbLock(DatabaseMutex());
+  TDBManager* db = Database();
+  if (!db) return 0;
+  const std::string id = Num(localId);
+  TRecordSet row;
+  if (!db->Exec("select touser,totype,msgtype,content from nq_message where id=" + id +
+                    " and deleted=0 and sendflag=1",
+                &row) ||
+      row.GetRecordCount() < 1)
+    return 0;
+  const std::string touser = row.GetString(0, 0);
+  const int totype = row.GetInt(0, 1);
+  const std::string key = SqlQuoted(touser);
+  // The conversation's rows as its chat reads them, each half along its index.
+  const std::string others = " and deleted=0 and id<>" + id + " order by sendtime desc limit 1";
+  std::vector<std::string> halves;
+  if (totype == 1) {
+    halves.push_back("select sendtime from nq_message where touser=" + key +
+                     " and totype=1 and fromgroup=" + key + others);
+  } else {
+    halves.push_back("select sendtime from nq_message where touser=" + key + " and totype=0" +
+                     others);
+    halves.push_back("select sendtime from nq_message where fromuser=" + key + " and totype=0" +
+                     others);
+  }
+  std::string newest;
+  for (const std::string& half : halves) {
+    TRecordSet found;
+    if (db->Exec(half, &found) && found.GetRecordCount() > 0 && found.GetString(0, 0) > newest)
+      newest = found.GetString(0, 0);
+  }
+  std::string sendtime = GetLocalTimeString();
+  if (!newest.empty() && newest >= sendtime) {
+    const std::string after = TimeTextAfter(newest, 1);
+    if (!after.empty()) sendtime = after;
+  }
+  const std::string time = SqlQuoted(sendtime);
+  if (!UpdateRow(db, "update nq_message set sendtime=" + time +
+                         ",sendstate=" + Num(kSendStateSending) + " where id=" + id))
+    return 0;
+  const std::string conversation = "msgid=" + id + ",msgtype=" + Num(row.GetInt(0, 2)) +
+                                   ",content=" + SqlQuoted(row.GetString(0, 3)) + ",crtime=" + time;
+  if (!UpdateRow(db,
+                 "update nq_messagenew set " + conversation + ",deleted=0 where account=" + key)) {
+    db->Exec("insert into nq_messagenew(account,accountid,msgid,msgtype,content,crtime) values(" +
+             key + "," + Num(SqlLeadingNumber(touser)) + "," + id + "," + Num(row.GetInt(0, 2)) +
+             "," + SqlQuoted(row.GetString(0, 3)) + "," + time + ")");
+  }
+  return 1;
+}
+
+std::string TSentMessageStore::ResentMessageJson(int localId) {
+  TRecordSet row;
+  {
+    TAutoLock dbLock(DatabaseMutex());
+    TDBManager* db = Database();
+    if (!db ||
+        !db->Exec("select msgid,msgtype,fromuser,fromgroup,fromver,device,touser,totype,content,"
+                  "remark,atflag,sendtime from nq_message where id=" +
+                      Num(localId) + " and deleted=0 and sendflag=1",
+                  &row) ||
+        row.GetRecordCount() < 1)
+      return std::string();
+  }
+  return TMessageService::BuildMessageJson(
+      localId, row.GetInt64(0, 0), row.GetInt(0, 1), row.GetString(0, 2), row.GetString(0, 3),
+      row.GetInt(0, 4), row.GetInt(0, 5), row.GetString(0, 6), row.GetInt(0, 7),
+      row.GetString(0, 8), row.GetString(0, 9), 1, row.GetInt(0, 10), row.GetString(0, 11));
 }
 
 int TSentMessageStore::MarkSendFailed(int localId) {

@@ -308,6 +308,14 @@ TEST_F(LocalServerNoticesTest, GroupnotifyRemovesAMemberAsItsOwnerWould) {
   Json::Value args;
   args["groupid"] = kCrew;
   EXPECT_EQ(Group("getinfo", args)["result"]["role"].asInt(), 0);
+  // A text sent to the group now is refused, and counted among the requests received.
+  EXPECT_EQ(server->Command("sends " + kCrew), "sends: 0 received\n");
+  const int id = api.SendMsgIM(kCrew.c_str(), 0, "after the removal", "{}");
+  const auto reply = CallbackRecorder::Get().WaitFor(_REQUEST_HTTP_SENDMSGIM, id, kReportWait);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->a, -3);
+  EXPECT_EQ(server->Command("sends " + kCrew), "sends: 1 received\n");
+  EXPECT_EQ(server->Command("sends 339999@group.notices.test"), "sends: 0 received\n");
   // What it cannot do.
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kMe),
             "not a member of " + kCrew + ": " + kMe + "\n");

@@ -191,6 +191,7 @@ class LocalServer {
   bool m_qrAuto = true;
   bool m_started = false;
   size_t m_pushes = 0;
+  std::map<std::string, size_t> m_sendsTo;  // send requests received, by target
   GroupMembers m_groupMembers;
   GroupRole m_groupRole;
   GroupSetter m_groupSetter;

@@ -13,6 +13,8 @@ const char* kHelp =
     "invites                         the invitations by text message received (the\n"
     "                                numbers; none is sent anywhere)\n"
     "status                          pushes sent to clients and those still unanswered\n"
+    "sends [TARGET]                  send and recall requests received (to TARGET), taken\n"
+    "                                or refused\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
     "                                store and pushes it from FROM to TO as a message of\n"
@@ -92,6 +94,17 @@ std::string LocalServer::Command(const std::string& line) {
     }
     return "pushes: " + std::to_string(pushes) + " sent, " +
            std::to_string(m_im->Server().UnackedCount()) + " unanswered\n";
+  }
+  if (verb == "sends") {
+    std::string target;
+    in >> target;
+    size_t count = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      for (const auto& entry : m_sendsTo)
+        if (target.empty() || entry.first == target) count += entry.second;
+    }
+    return "sends: " + std::to_string(count) + " received\n";
   }
   if (verb == "push") {
     std::string to, from;

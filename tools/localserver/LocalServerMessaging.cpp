@@ -36,6 +36,11 @@ int64_t RecalledMsgid(const std::string& content) {
 
 FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
                                                const FakeRequest& r) {
+  {
+    // Counted whatever the answer: what a client sent, refused or not.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_sendsTo[m.touser];
+  }
   return CheckSendAs(m, AccountOf(r));
 }
 

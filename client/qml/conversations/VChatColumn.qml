@@ -131,6 +131,8 @@ Item {
 
     // A failed message sent again stands at the end of the chat: the view goes there.
     function resend(id) {
+        if (!sessionManager.maySend)
+            return
         sessionManager.repeatSendMsg(id)
         positionViewAtEnd()
     }
@@ -576,6 +578,7 @@ Item {
                     view: sessionListView
                     pageLoading: page ? page.isCurrentAccountLoading : false
                     viewMoving: sessionListView.moving
+                    canResend: sessionManager.maySend
                     onLoaded: delegateLoadingTimer.restart()
                     onRightClicked: chatColumn.showMessageMenu(index, mouseX, mouseY, copyText)
                     onTranslationRightClicked: chatColumn.showTranslationMenu(index, mouseX, mouseY,
@@ -655,7 +658,7 @@ Item {
                 id: messageDrop
 
                 anchors.fill: parent
-                enabled: chatColumn.hasConversation
+                enabled: chatColumn.hasConversation && sessionManager.maySend
                 onDropped: {
                     if (drop.hasUrls) {
                         for (var i = 0; i < drop.urls.length; ++i)

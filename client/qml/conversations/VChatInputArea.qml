@@ -22,13 +22,16 @@ Item {
     readonly property var field: inputLoader.item
     readonly property alias toolBar: toolBar
     readonly property bool hasConversation: page !== null && page.currentAccount !== ""
+    // The open conversation takes nothing the user sends (a group the account is out
+    // of): the notice stands in place of the field, the tools and the send row.
+    readonly property bool closed: hasConversation && !sessionManager.maySend
 
     // ---- sending ----
 
     // Sends the field: the ban checks first, on the text without its pictures;
     // a refusal sends nothing and leaves the field as it is.
     function sendMessage() {
-        if (page.currentAccount === "" || !field)
+        if (page.currentAccount === "" || !field || closed)
             return false
         var sessionId = sessionManager.currentSessionId
         if (page.restrictedInGroup) {
@@ -107,7 +110,7 @@ Item {
     }
 
     function sendPicture(url) {
-        if (page.currentAccount === "")
+        if (page.currentAccount === "" || closed)
             return
         if (page.restrictedInGroup && groupManager.isBanPics(sessionManager.currentSessionId))
             page.warn(VTr.bannedPictures)
@@ -117,7 +120,7 @@ Item {
     }
 
     function sendFileOnly(url) {
-        if (page.currentAccount === "" || !isLocalUrl(url))
+        if (page.currentAccount === "" || closed || !isLocalUrl(url))
             return
         var path = VSettings.urlToLocalFile(String(url))
         if (vGlobal.isDir(path))
@@ -146,7 +149,7 @@ Item {
     // ---- popups of the input area ----
 
     function showAtSomebody() {
-        if (!page.isGroup)
+        if (!page.isGroup || closed)
             return
         page.keyboardBack()
         if (page.atSomebodyPopup === null)
@@ -282,7 +285,8 @@ Item {
         y: 8
         height: 24
         spacing: 18
-        enabled: !vGlobal.dialogShowing
+        visible: !inputPane.closed
+        enabled: !vGlobal.dialogShowing && !inputPane.closed
 
         Image {
             id: emojiButton
@@ -378,8 +382,8 @@ Item {
     // is shown.
     Shortcut {
         sequence: "Alt+S"
-        enabled: inputPane.hasConversation && page.visible && screenshotButton.enabled
-                 && !vGlobal.dialogShowing
+        enabled: inputPane.hasConversation && !inputPane.closed && page.visible
+                 && screenshotButton.enabled && !vGlobal.dialogShowing
         onActivated: {
             var window = Window.window
             inputPane.startScreenshot(window === null || window.visibility !== Window.FullScreen)
@@ -395,6 +399,7 @@ Item {
         y: 8
         height: 24
         spacing: 6
+        visible: !inputPane.closed
         opacity: imLoginManager.syncMsgPower ? 1 : 0.5
 
         Image {
@@ -443,14 +448,32 @@ Item {
         y: toolBar.y + toolBar.height + 6
         width: parent.width - 24
         height: sendRow.y - y - 6
+        // Hidden and disabled, it takes no keys, paste or drop.
+        visible: !inputPane.closed
+        enabled: !inputPane.closed
         source: DialogTable.url("VTextArea.qml")
         onLoaded: {
             item.maximumLength = 1000
             if (item.textFormat !== undefined)
                 item.textFormat = TextEdit.RichText
             item.canPasteImage = true
-            item.canAtSomebody = Qt.binding(function () { return page !== null && page.isGroup })
+            item.canAtSomebody = Qt.binding(function () {
+                return page !== null && page.isGroup && !inputPane.closed
+            })
         }
+    }
+
+    Text {
+        objectName: "notMemberNotice"
+        anchors.centerIn: parent
+        width: parent.width - 40
+        visible: inputPane.closed
+        text: VTr.notInGroupTip
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 14
+        color: "#999999"
     }
 
     Connections {
@@ -484,7 +507,7 @@ Item {
         id: inputDrop
 
         anchors.fill: parent
-        enabled: inputPane.hasConversation
+        enabled: inputPane.hasConversation && !inputPane.closed
         onDropped: {
             if (drop.hasUrls) {
                 // Links that are no local files are pasted as text.
@@ -524,6 +547,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         spacing: 12
+        visible: !inputPane.closed
 
         Text {
             objectName: "sendHint"
@@ -565,7 +589,7 @@ Item {
             page.fieldInsert(VSettings.getHtmlTextByName(emoji))
         }
         function onEmojiGifClicked(name) {
-            if (page.currentAccount === "")
+            if (page.currentAccount === "" || inputPane.closed)
                 return
             sessionManager.sendGifMsg(page.currentAccount, name, page.currentTotype)
             page.positionViewAtEnd()

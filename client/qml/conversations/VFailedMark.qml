@@ -6,6 +6,8 @@ Image {
 
     signal clicked()
 
+    objectName: "failedMark"
+
     width: 20
     height: 20
     source: "qrc:/images/session_page/send_failed.png"

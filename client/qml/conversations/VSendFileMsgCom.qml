@@ -21,7 +21,7 @@ VSendFrame {
     }
     side: Component {
         VFailedMark {
-            visible: frame.msg.sendstate === 0
+            visible: frame.msg.sendstate === 0 && frame.canResend
             onClicked: frame.resend()
         }
     }

@@ -16,10 +16,14 @@ Item {
     property Component side: null
     property Component below: null
     readonly property alias contentItem: contentLoader.item
+    // The conversation takes a resend (outside a row, always).
+    readonly property bool canResend: !row || row.canResend !== false
 
     // Sends the failed message again, through the row where there is one: the
     // message goes to the end of the chat, and the chat with it.
     function resend() {
+        if (!canResend)
+            return
         if (row && row.resendClicked)
             row.resendClicked(msg.id)
         else
@@ -61,7 +65,7 @@ Item {
             watchedId: frame.msg.id
         }
         VFailedMark {
-            visible: frame.sendMarks && frame.msg.sendstate === 0
+            visible: frame.sendMarks && frame.msg.sendstate === 0 && frame.canResend
             onClicked: frame.resend()
         }
     }

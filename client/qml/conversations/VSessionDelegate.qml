@@ -16,6 +16,8 @@ Item {
     property var view: null
     property bool pageLoading: false
     property bool viewMoving: false
+    // Whether a failed message of the conversation may be sent again.
+    property bool canResend: true
     // The time label is switched on once the component has loaded.
     property bool timeShown: false
     // The row's item was deleted while the view keeps the row to show another

@@ -173,6 +173,12 @@ Item {
             return
         if (ended !== undefined && _keyboardTakenMeanwhile(window ? window.activeFocusItem : null))
             return
+        // A conversation that takes no text has no input to give it to: the messages
+        // take it, where a key sends nothing.
+        if (!sessionManager.maySendTo(currentAccount, currentTotype)) {
+            chatColumn.messageView.forceActiveFocus()
+            return
+        }
         inputArea.forceActiveFocus()
     }
 
@@ -209,6 +215,7 @@ Item {
         if (account === currentAccount)
             return false
         var previous = currentAccount
+        _notMemberPending = false
         var openedRow = rowOfAccount(account)
         _pendingAtMe = openedRow >= 0 && sessionListManager.get(openedRow).atflag > 0
         currentAccount = account
@@ -386,6 +393,10 @@ Item {
         tellView()
         if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
+        if (_notMemberPending) {
+            _notMemberPending = false
+            vGlobal.notGroupMember()
+        }
         // The tab shown gives the keyboard back to what had it here; what went while
         // the page was hidden (a drawer, a menu) gives it to the input.
         Qt.callLater(keyboardBack, "popup")
@@ -436,6 +447,10 @@ Item {
         fileSaveDialog.sourcePath = chatItemMenu.localpath
         fileSaveDialog.open()
     }
+
+    // The open group stopped taking sends while this page was hidden: the alert
+    // comes when it is shown again.
+    property bool _notMemberPending: false
 
     // The banner comes up for a mention in the open conversation: one its row
     // carried when it was opened (opening clears the row's mark) or one arriving
@@ -567,6 +582,16 @@ Item {
             else
                 vGlobal.disbandGroupSuccessed()
             sessionListPage.removeSession(groupid)
+        }
+        // Removed from the open group, or it was dissolved: the alert says so at once
+        // where the user sees the chat, else once the chat is shown again.
+        function onSendingEnded(account) {
+            if (account !== sessionListPage.currentAccount)
+                return
+            if (sessionListPage.visible)
+                vGlobal.notGroupMember()
+            else
+                sessionListPage._notMemberPending = true
         }
         // The server refused the recall (the user's role changed, say): say so.
         function onRecallMsgNotify(state) {

@@ -645,8 +645,12 @@ class TestConversationEndToEnd : public QObject {
 
     const int rows = Chat()->itemCount();
     Chat()->repeatSendMsg(id);
-    QCOMPARE(Chat()->itemCount(), rows);
+    // The engine places it at once; the view and the row follow its report.
+    QCOMPARE(latestOfTheRow(), id);
+    QCOMPARE(newestStored(), id);
     QCOMPARE(failed->sendstate(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(LastChatRow() && LastChatRow()->id() == id, kWaitMs);
+    QCOMPARE(Chat()->itemCount(), rows);
     newestEverywhere("sent again");
     QCOMPARE(List()->getSessionAccount(0), kSecond);
     QTRY_COMPARE_WITH_TIMEOUT(failed->sendstate(), 1, kWaitMs);

@@ -94,4 +94,31 @@ TEST(TTimeUtilTest, WallClockTexts) {
   a = Plugin();
 }
 
+// One second on crosses minutes, days, months and leap days; anything that is not
+// exactly such a time gives nothing.
+TEST(TTimeUtilTest, TimeTextAfterOneSecond) {
+  const struct {
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {"2024-06-01 12:00:00", "2024-06-01 12:00:01"},
+      {"2024-06-01 12:59:59", "2024-06-01 13:00:00"},
+      {"2024-12-31 23:59:59", "2025-01-01 00:00:00"},
+      {"2024-02-28 23:59:59", "2024-02-29 00:00:00"},
+      {"2023-02-28 23:59:59", "2023-03-01 00:00:00"},
+      {"", ""},
+      {"2024-06-01", ""},
+      {"2024-06-01 12:00:00 ", ""},
+      {"2024-06-01T12:00:00", ""},
+      {" 024-06-01 12:00:00", ""},
+      {"2024-13-01 12:00:00", ""},
+      {"2024-06-01 24:00:00", ""},
+      {"2024-06-01 12:60:00", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TimeTextAfter(c.text, 1), c.after);
+  }
+}
+
 }  // namespace

@@ -516,6 +516,11 @@ Item {
             compare(e2e.command("groupnotify " + root.groupid + " remove " + root.me),
                     "removed " + root.me + "\n")
             tryCompare(drawer, "inGroup", false, 30000)
+            // The chat is shown: the alert says so at once; Escape leaves the settings.
+            tryCompare(alert, "opened", true, 30000)
+            compare(alert.title, "Not group member")
+            keyClick(Qt.Key_Escape)
+            tryCompare(alert, "visible", false, 30000)
             verify(drawer.isShowing())
             var offered = ["nickPencil", "muteSwitch", "banChatSwitch", "banJoinSwitch",
                            "screenshotSwitch", "renamePencil", "introPencil", "addMembers",

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtTest 1.12
 import VTranslator 1.0
 import "qrc:/qml/conversations"
+import "qrc:/qml/translator"
 
 // A person's conversation with the demo world's echo friend, against the local
 // server. The steps run in order and build on each other.
@@ -507,22 +508,130 @@ Item {
             verify(e2e.shot("20-sent-after-a-drawer-behind-another-tab"))
         }
 
+        // The requests to send or recall in the account that the server received
+        // (taken or refused).
+        function sendsTo(account) {
+            var answer = e2e.command("sends " + account)
+            var match = /^sends: (\d+) received/.exec(answer)
+            verify(match !== null, answer)
+            return Number(match[1])
+        }
+
+        // Whether a failed mark (the resend) is offered on the message's row.
+        function resendOffered(view, id) {
+            for (var i = 0; i < sessionManager.itemCount; ++i) {
+                if (sessionManager.get(i).id !== id)
+                    continue
+                view.positionViewAtIndex(i, ListView.Contain)
+                var row = view.itemAtIndex(i)
+                verify(row !== null, "the row is built")
+                var visit = function (node) {
+                    if (node.objectName === "failedMark" && node.visible)
+                        return true
+                    var kids = node.children || []
+                    for (var k = 0; k < kids.length; ++k) {
+                        if (visit(kids[k]))
+                            return true
+                    }
+                    return false
+                }
+                return visit(row)
+            }
+            return false
+        }
+
+        // The group's owner removes the user while its chat is open in the main window:
+        // a word sent before goes out; after the removal the alert is up at once, and
+        // what is typed then, with Return, sends and stores nothing, also after Escape;
+        // the failed message offers no resend and none goes out; "@" opens no picker;
+        // the input says the user is no longer a member.
+        function test_9d_removedWhileTheGroupChatIsOpen() {
+            var chats = root.main.chatsPage
+            var group = "300002@group.tesmo.local"
+            var alert = root.main.alertMessage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(group))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            compare(sessionManager.currentSessionId, group)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+
+            var before = "beforetheremoval"
+            var sends = sendsTo(group)
+            verify(e2e.typeIntoFocusWindow(before))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(group, before) === 1 }, 30000)
+            var sent = lastWhere(function (item) { return item.sendflag === 1 && item.content === before })
+            verify(sent !== null)
+            tryCompare(sent, "sendstate", 1, 30000)
+            compare(sendsTo(group), sends + 1)
+            // A file that is gone fails without reaching the server: its mark resends.
+            sessionManager.sendFileMsg(group, e2e.picture("gone") + ".missing", 1)
+            var failed = lastWhere(function (item) { return item.sendflag === 1 && item.msgtype === 3 })
+            verify(failed !== null)
+            tryCompare(failed, "sendstate", 0, 30000)
+            var view = chats.messageView
+            tryVerify(function () { return resendOffered(view, failed.id) }, 10000, "the resend is offered")
+            chats.keyboardBack()
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            wait(300)
+            verify(e2e.shot("21-group-chat-before-the-removal"))
+
+            sends = sendsTo(group)
+            compare(e2e.command("groupnotify " + group + " remove " + root.me), "removed " + root.me + "\n")
+            tryVerify(function () { return alert.opened }, 30000, "the alert is up")
+            compare(alert.title, VTr.notGroupMember)
+            verify(!chats.inputArea.activeFocus, "the alert has the keyboard")
+            var behind = "behindthealert"
+            verify(e2e.typeIntoFocusWindow(behind))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            wait(300)
+            verify(e2e.shot("22-removed-while-the-chat-is-open"))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+
+            var after = "aftertheescape"
+            verify(e2e.typeIntoFocusWindow(after))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            verify(e2e.typeIntoFocusWindow("@"))
+            wait(600)
+            verify(chats.atSomebodyPopup === null || !chats.atSomebodyPopup.visible, "no mention picker")
+            verify(!resendOffered(view, failed.id), "no resend is offered")
+            // Asked directly, the chat sends nothing either.
+            sessionManager.repeatSendMsg(failed.id)
+            sessionManager.sendTextMsg(group, "sentdirectly", 1)
+            var notice = findChild(chats, "notMemberNotice")
+            verify(notice !== null)
+            verify(notice.visible)
+            compare(notice.text, VTr.notInGroupTip)
+            verify(!chats.inputArea.visible, "no field")
+            wait(1500)
+            verify(e2e.shot("23-typed-after-escape-in-a-former-group"))
+            var words = [behind, after, "sentdirectly"]
+            for (var i = 0; i < words.length; ++i)
+                compare(e2e.stored(words[i]), 0, words[i])
+            compare(chats.fieldPlain(), "")
+            compare(failed.sendstate, 0)
+            compare(sendsTo(group), sends)
+            compare(vGlobal.alertMessageShowing, false)
+        }
+
         // A group the user was removed from: opening it raises the alert, which keeps
         // the keys while it shows, so nothing typed behind it reaches the group's input.
-        function test_9d_theAlertOfAFormerGroupKeepsTheKeys() {
+        function test_9e_theAlertOfAFormerGroupKeepsTheKeys() {
             var chats = root.main.chatsPage
             var group = "300002@group.tesmo.local"
             root.main.selectTab(0)
-            compare(e2e.command("groupnotify " + group + " remove " + root.me), "removed " + root.me + "\n")
-            tryVerify(function () { return !groupManager.isMember(group) }, 30000, "the removal is known")
+            verify(!groupManager.isMember(group), "the removal is known")
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
             chats.openRow(rowOf(group))
             tryVerify(function () { return vGlobal.alertMessageShowing }, 10000, "the alert shows")
             wait(300)
             verify(!chats.inputArea.activeFocus, "the alert has the keyboard")
-            var hidden = "behindthealert"
+            var hidden = "behindthealert2"
             verify(e2e.typeIntoFocusWindow(hidden))
             wait(300)
-            verify(e2e.shot("21-typed-behind-the-not-a-member-alert"))
+            verify(e2e.shot("24-typed-behind-the-not-a-member-alert"))
             compare(chats.fieldPlain(), "")
             verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
             tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")

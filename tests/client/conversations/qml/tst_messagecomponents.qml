@@ -32,6 +32,7 @@ Item {
             property bool viewMoving: page.moving
             property var menu: menuStandIn
             property var player: playerStandIn
+            property bool canResend: true
 
             signal rightClicked(real x, real y, string copyText)
             signal translationRightClicked(real x, real y, string copyText)
@@ -114,6 +115,7 @@ Item {
         Component { id: sendAudio; VSendAudioMsgCom {} }
         Component { id: receiveAudio; VReceiveAudioMsgCom {} }
         Component { id: sendText; VSendTextMsgCom {} }
+        Component { id: sendFile; VSendFileMsgCom {} }
         // In a list, each made with a row over its own item.
         Component {
             id: sendTextInList
@@ -229,6 +231,31 @@ Item {
             verify(marks[0].visible)
             made.item.sendstate = 1
             verify(!marks[0].visible)
+        }
+
+        // The failed mark is offered only while the conversation takes a resend.
+        function test_failedMarkOnlyWhileItMaySendAgain_data() {
+            return [
+                { tag: "a text", component: sendText, msgtype: 0 },
+                { tag: "a file", component: sendFile, msgtype: 3 }
+            ]
+        }
+
+        function test_failedMarkOnlyWhileItMaySendAgain(data) {
+            var made = row(data.component, { "id": 43, "msgtype": data.msgtype, "content": "x",
+                                             "fileName": "x.txt", "sendstate": 0 })
+            var shown = function () {
+                return findChildren(made.frame, "VFailedMark").filter(function (mark) {
+                    return mark.visible
+                }).length
+            }
+            compare(shown(), 1)
+            made.frame.row.canResend = false
+            compare(shown(), 0)
+            made.frame.resend()
+            compare(made.item.sendstate, 0)
+            made.frame.row.canResend = true
+            compare(shown(), 1)
         }
 
         // Over the open conversation's own model: a failed send's mark sends again.
