@@ -119,7 +119,7 @@ Item {
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"user":[{"id":"f0"}]}}')
             var picker = make(memberPicker)
-            picker.addMembers()
+            picker.addMembers("g1@group")
             verify(picker.loading)
             verify(picker.rowShown("f0", 0))
             verify(!picker.rowShown("f1", 1))
@@ -219,7 +219,7 @@ Item {
         function test_managerLimitKeepsTheChoice() {
             loadGroup(2, 4)
             var picker = make(managerPicker)
-            picker.addManagers(3)
+            picker.addManagers(3, "g1@group")
             compare(picker.needManagersCount, 2)
             picker.choose(groupMemberManager.get(0))
             picker.choose(groupMemberManager.get(1))
@@ -271,7 +271,7 @@ Item {
         function test_ownerNeverListedForRemoval() {
             loadGroup(2, 1)
             var picker = make(managerPicker)
-            picker.deleteManagers()
+            picker.deleteManagers("g1@group")
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
             tryCompare(candidates, "count", 3)
@@ -298,7 +298,7 @@ Item {
             loadGroup(0, 2)
             var picker = make(memberPicker)
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"endid":0}}')
-            picker.deleteMembers()
+            picker.deleteMembers("g1@group")
             verify(fixture.settle())
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0,
@@ -360,7 +360,7 @@ Item {
             var everybody = [{ "account": "o0", "name": "Owner" }].concat(people("a", 2), people("m", 2))
             fixture.setReply(fixture.groupCommand, 0,
                              JSON.stringify({ "code": 1, "result": { "member": everybody, "endid": 0 } }))
-            picker.deleteMembers()
+            picker.deleteMembers("g1@group")
             verify(fixture.settle())
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
@@ -405,7 +405,7 @@ Item {
             compare(groupMemberManager.itemCount, 5)
             fixture.clearCalls()
             var picker = make(managerPicker)
-            picker.addManagers(groupAdminManager.itemCount)
+            picker.addManagers(groupAdminManager.itemCount, "g1@group")
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
             tryCompare(candidates, "count", 5)
@@ -440,6 +440,7 @@ Item {
         function test_transferNeedsAChoice() {
             loadGroup(1, 2)
             var dialog = make(transferDialog)
+            dialog.groupid = "g1@group"
             showWindow(dialog)
             var ok = findChild(dialog.contentItem, "okButton")
             verify(!ok.enabled)

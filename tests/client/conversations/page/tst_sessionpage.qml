@@ -855,10 +855,10 @@ Item {
             makePage()
             tryCompare(sessionManager, "unReadMsgCount", 2, 10000)
             pageFixture.setEngineText("GetBlackList", group)
-            groupManager.muteResult(1)
+            groupManager.muteResult(1, group)
             compare(sessionManager.unReadMsgCount, 1)
             pageFixture.setEngineText("GetBlackList", "")
-            groupManager.muteResult(1)
+            groupManager.muteResult(1, group)
             compare(sessionManager.unReadMsgCount, 2)
         }
 
