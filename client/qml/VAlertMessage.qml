@@ -28,7 +28,8 @@ Popup {
         case "functionIsDeveloping": return [VTr.functionDeveloping, VTr.functionDevelopingTip]
         case "requestLeaveGroup": return [VTr.exitGroup, VTr.exitGroupTip, VTr.exit, "", "onRequestLeaveGroup"]
         case "requestDisbandGroup":
-            return [VTr.disbandTargetGroup(arg), VTr.disbandGroupTip, VTr.disband, "", "onRequestDisbandGroup"]
+            return [VTr.disbandTargetGroup(vGlobal.isolate(arg)), VTr.disbandGroupTip, VTr.disband, "",
+                    "onRequestDisbandGroup"]
         case "leaveGroupFaild": return [VTr.exitFaild, VTr.exitFaildTip]
         case "leaveGroupSuccessed": return [VTr.exitSuccessed, VTr.exitSuccessedTip]
         case "disbandGroupFaild": return [VTr.disbandFaild, VTr.disbandFaildTip]

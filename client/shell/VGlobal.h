@@ -132,6 +132,8 @@ class VGlobal : public QObject {
   // The text of rich text from elsewhere (a paste): every block (paragraph, list
   // item, table cell) and every line break ends a line.
   Q_INVOKABLE QString richTextToPlainText(const QString& html) const;
+  // Another user's text as shown: its direction marks end with it (VTextIsolation).
+  Q_INVOKABLE QString isolate(const QString& text) const;
 
  signals:
   void currentOsIsWindowsChanged();

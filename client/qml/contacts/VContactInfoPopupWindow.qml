@@ -1,7 +1,6 @@
 import QtQuick 2.12
 import "../commons"
 import "../commons/VPlacement.js" as Placement
-import "../settings"
 import "../translator"
 
 // The contact card of a friend: avatar, name, id, summary and "Send message".
@@ -56,7 +55,7 @@ VPopupWindow {
             Text {
                 objectName: "cardName"
                 width: parent.width
-                text: VSettings.isolate(card.currentName)
+                text: vGlobal.isolate(card.currentName)
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideMiddle
@@ -80,7 +79,7 @@ VPopupWindow {
             y: 110
             width: parent.width - 40
             height: 50
-            text: qsTr("Summary:%1").arg(VSettings.isolate(card.currentSummary)) + vTranslator.i18n
+            text: qsTr("Summary:%1").arg(vGlobal.isolate(card.currentSummary)) + vTranslator.i18n
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import "../commons/VTextLimit.js" as TextLimit
-import "../settings"
 import "../translator"
 
 // The group's introduction in the settings, with its in-place edit (Ctrl+Return
@@ -32,7 +31,7 @@ Item {
         objectName: "introLine"
         width: parent.width - 25
         visible: !introEdit.visible
-        text: VTr.introduction + ": " + (intro.shownInfo !== "" ? VSettings.isolate(intro.shownInfo)
+        text: VTr.introduction + ": " + (intro.shownInfo !== "" ? vGlobal.isolate(intro.shownInfo)
                                                                 : VTr.lazyGroupManager)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft

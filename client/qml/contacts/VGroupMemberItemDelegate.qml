@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import "../commons"
-import "../settings"
 
 // A cell of the drawer's grids: a round avatar with the name below it. Anything
 // placed inside the cell is drawn over the avatar (duty icon, badge).
@@ -41,7 +40,7 @@ Item {
         anchors.topMargin: 4
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: VSettings.isolate(cell.name)
+        text: vGlobal.isolate(cell.name)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import "../commons"
-import "../settings"
 import "../translator"
 
 // The own nickname in the group, in the settings, with its in-place edit: typing
@@ -36,7 +35,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, 150)
         visible: !nickEdit.visible
-        text: VSettings.isolate(nick.shownNick)
+        text: vGlobal.isolate(nick.shownNick)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideRight

@@ -132,8 +132,9 @@ VDialog {
 
                     Text {
                         width: parent.width
-                        text: child ? child.groupname : ""
+                        text: child ? vGlobal.isolate(child.groupname) : ""
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: 14
                         color: "#333333"
@@ -141,8 +142,10 @@ VDialog {
 
                     Text {
                         width: parent.width
-                        text: child ? VTr.groupOwner + ": " + child.ownerName + "  " + VTr.membersCount(child.usercount) : ""
+                        text: child ? VTr.groupOwner + ": " + vGlobal.isolate(child.ownerName) + "  "
+                                      + VTr.membersCount(child.usercount) : ""
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: 12
                         color: "#999999"

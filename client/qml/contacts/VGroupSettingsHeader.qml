@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import "../commons"
-import "../settings"
 import "../translator"
 
 // The head of the group settings: the avatar (a new one from a local picture),
@@ -93,7 +92,7 @@ Row {
                 width: parent.width - 25
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !titleEdit.visible
-                text: VSettings.isolate(header.name) + "(" + header.count + ")"
+                text: vGlobal.isolate(header.name) + "(" + header.count + ")"
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -163,7 +162,7 @@ Row {
         Text {
             width: parent.width
             visible: groupManager.parentName !== ""
-            text: VTr.mainGroup + ": " + VSettings.isolate(groupManager.parentName)
+            text: VTr.mainGroup + ": " + vGlobal.isolate(groupManager.parentName)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight

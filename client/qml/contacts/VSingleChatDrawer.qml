@@ -1,7 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
 import "../commons"
-import "../settings"
 import "../translator"
 
 // The settings of a one-to-one chat, sliding in from the right edge of the chat
@@ -109,7 +108,7 @@ FocusScope {
                 id: nameText
 
                 width: parent.width
-                text: VSettings.isolate(drawer.name)
+                text: vGlobal.isolate(drawer.name)
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
@@ -135,7 +134,7 @@ FocusScope {
             x: 25
             y: 85
             width: parent.width - 50
-            text: VTr.introduction + ": " + (drawer.summery !== "" ? VSettings.isolate(drawer.summery) : VTr.lazyUser)
+            text: VTr.introduction + ": " + (drawer.summery !== "" ? vGlobal.isolate(drawer.summery) : VTr.lazyUser)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap

@@ -106,41 +106,6 @@ QtObject {
         }
     }
 
-    // Another user's text (a name, an introduction, a notice's part) as shown: each
-    // line its own isolated run (FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE),
-    // so that its direction marks end with it and neither turn the text after it nor
-    // the alignment. Isolates it leaves open are closed and a stray closing one is
-    // dropped, as either would end or extend the run. For showing only: what is
-    // stored and sent stays as it came.
-    function isolate(text) {
-        if (text === undefined || text === null)
-            return ""
-        return String(text).split(/(\r\n|[\r\n\u2029])/).map(function (piece, index) {
-            return index % 2 === 1 ? piece : _isolateLine(piece)
-        }).join("")
-    }
-
-    function _isolateLine(line) {
-        if (line === "")
-            return ""
-        var open = 0
-        var kept = ""
-        for (var i = 0; i < line.length; ++i) {
-            var c = line.charAt(i)
-            if (c === "\u2066" || c === "\u2067" || c === "\u2068") {
-                ++open
-            } else if (c === "\u2069") {
-                if (open === 0)
-                    continue
-                --open
-            }
-            kept += c
-        }
-        while (open-- > 0)
-            kept += "\u2069"
-        return "\u2068" + kept + "\u2069"
-    }
-
     function escapeHtml(text) {
         return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
             .replace(/"/g, "&quot;").replace(/'/g, "&#39;")

@@ -51,7 +51,7 @@ Item {
                 { tag: "openGroupSettingsDrawerFaild", fire: function() { vGlobal.openGroupSettingsDrawerFaild() }, title: VTr.openFailed, message: VTr.openGroupSettingsFailed, single: true, one: "NONE", two: "NONE" },
                 { tag: "functionIsDeveloping", fire: function() { vGlobal.functionIsDeveloping() }, title: VTr.functionDeveloping, message: VTr.functionDevelopingTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "requestLeaveGroup", fire: function() { vGlobal.requestLeaveGroup() }, title: VTr.exitGroup, message: VTr.exitGroupTip, single: false, right: VTr.exit, one: "NONE", two: "onRequestLeaveGroup" },
-                { tag: "requestDisbandGroup", fire: function() { vGlobal.requestDisbandGroup() }, title: VTr.disbandTargetGroup(groupManager.groupname), message: VTr.disbandGroupTip, single: false, right: VTr.disband, one: "NONE", two: "onRequestDisbandGroup" },
+                { tag: "requestDisbandGroup", fire: function() { vGlobal.requestDisbandGroup() }, title: VTr.disbandTargetGroup(vGlobal.isolate(groupManager.groupname)), message: VTr.disbandGroupTip, single: false, right: VTr.disband, one: "NONE", two: "onRequestDisbandGroup" },
                 { tag: "leaveGroupFaild", fire: function() { vGlobal.leaveGroupFaild() }, title: VTr.exitFaild, message: VTr.exitFaildTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "leaveGroupSuccessed", fire: function() { vGlobal.leaveGroupSuccessed("g1@group") }, title: VTr.exitSuccessed, message: VTr.exitSuccessedTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupFaild", fire: function() { vGlobal.disbandGroupFaild() }, title: VTr.disbandFaild, message: VTr.disbandFaildTip, single: true, one: "NONE", two: "NONE" },
@@ -131,7 +131,7 @@ Item {
             vGlobal.requestDisbandGroup()
             var title = findChild(alert.contentItem, "alertTitle")
             verify(title !== null)
-            compare(title.text, VTr.disbandTargetGroup("Team<br>A &amp; <b>B</b>"))
+            compare(title.text, VTr.disbandTargetGroup(vGlobal.isolate("Team<br>A &amp; <b>B</b>")))
             plain.text = title.text
             compare(title.lineCount, 1)
             compare(title.contentWidth, plain.contentWidth)

@@ -437,6 +437,50 @@ class TestWindowsOnScreen : public QObject {
     QTRY_COMPARE(main->geometry(), before);
   }
 
+  // The title of a group's settings: a name carrying a right-to-left override, then
+  // the member count. On the screen the name's override ends with the name: the
+  // title shows what the same characters show in their shown order without any
+  // mark, the count "(4)" after the name.
+  void aNameKeepsItsDirectionToItself() {
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(420, 120);
+    QQmlComponent header(m_engine.data(),
+                         QUrl(QStringLiteral("qrc:/qml/contacts/VGroupSettingsHeader.qml")));
+    QQmlComponent reference(m_engine.data());
+    reference.setData(
+        "import QtQuick 2.12\n"
+        "Text { x: 75; y: 80; font.pixelSize: 16; color: \"#333333\";"
+        " textFormat: Text.PlainText; text: \"ba(4)\" }",
+        QUrl());
+    QScopedPointer<QQuickItem> title(
+        qobject_cast<QQuickItem*>(header.beginCreate(m_engine->rootContext())));
+    QVERIFY2(title, qPrintable(header.errorString()));
+    title->setProperty("name", QString(QChar(0x202E)) + QStringLiteral("ab"));
+    title->setProperty("count", 4);
+    title->setProperty("width", 400);
+    title->setParentItem(window.contentItem());
+    header.completeCreate();
+    QScopedPointer<QQuickItem> expected(qobject_cast<QQuickItem*>(reference.create()));
+    QVERIFY2(expected, qPrintable(reference.errorString()));
+    expected->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* shown = title->findChild<QQuickItem*>(QStringLiteral("groupTitle"));
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->property("contentWidth").toReal() > 0);
+    QTest::qWait(300);
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    Keep(shot, QStringLiteral("title-with-an-override.png"));
+    const int width = qCeil(expected->property("contentWidth").toReal());
+    const int height = qCeil(expected->property("contentHeight").toReal());
+    QCOMPARE(qCeil(shown->property("contentWidth").toReal()), width);
+    const QPoint at = shown->mapToScene(QPointF(0, (shown->height() - height) / 2)).toPoint();
+    const QPoint from = expected->mapToScene(QPointF(0, 0)).toPoint();
+    QCOMPARE(shot.copy(QRect(at, QSize(width, height))),
+             shot.copy(QRect(from, QSize(width, height))));
+  }
+
   // Nobody places dialogs on an X server without a window manager: the kick-out
   // dialog shows over the middle of the main window, not at the screen's corner.
   void kickOutDialogStandsOverTheMainWindow() {

@@ -102,6 +102,21 @@ Item {
         return String(text).replace(/[\u2066-\u2069]/g, "")
     }
 
+    // A visible text of the item's tree that reads this, marks apart.
+    function findShown(item, text) {
+        if (!item)
+            return null
+        if (item.visible && item.text !== undefined && plain(item.text) === text)
+            return item
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findShown(kids[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // The conversation list's row of an account, -1 when it has none.
     function sessionRow(account) {
         for (var i = 0; i < sessionListManager.itemCount; ++i) {
@@ -528,7 +543,7 @@ Item {
             verify(findChild(drawer, "addMembers").visible)
             var before = groupManager.groupname
             verify(before !== "" && before !== "Renamed By Far")
-            tryVerify(function() { return findText(chats, before + "(" + groupManager.memberCount + ")") !== null }, 30000)
+            tryVerify(function() { return findShown(chats, before + "(" + groupManager.memberCount + ")") !== null }, 30000)
             wait(300)
             verify(e2e.shot("12-group-chat-before"))
 
@@ -541,7 +556,7 @@ Item {
                 return sessionListManager.getSessionName(sessionRow(root.groupid)) === "Renamed By Far"
             }, 30000)
             var title = "Renamed By Far(" + groupManager.memberCount + ")"
-            tryVerify(function() { return findText(chats, title) !== null }, 30000)
+            tryVerify(function() { return findShown(chats, title) !== null }, 30000)
             compare(plain(drawer.titleText), title)
             // The three notices come one after the other.
             tryVerify(function() { return plain(findChild(drawer, "introLine").text) === "Intro: Ask before you add" },

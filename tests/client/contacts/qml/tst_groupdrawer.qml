@@ -484,6 +484,28 @@ Item {
                 compare(seen[0], "Setting failed")
         }
 
+        // A group name carrying a right-to-left override, and a right-to-left one: each
+        // shows as its own run, the count after it and the label before the
+        // introduction out of it, and the title and the introduction stand where the
+        // interface puts them (how such a title is drawn: tst_windowsonscreen).
+        function test_aNameKeepsItsDirectionToItself_data() {
+            return [
+                { tag: "override", name: "\u202Eevil.exe" },
+                { tag: "right to left", name: "\u05e6\u05d5\u05d5\u05ea" }
+            ]
+        }
+
+        function test_aNameKeepsItsDirectionToItself(data) {
+            openWith(info("me", [], people("m", 2), { "groupname": data.name, "membercount": 4,
+                                                       "info": data.name }))
+            var title = findChild(drawer, "groupTitle")
+            compare(title.text, vGlobal.isolate(data.name) + "(4)")
+            compare(title.effectiveHorizontalAlignment, Text.AlignLeft)
+            var intro = findChild(drawer, "introLine")
+            compare(intro.text, "Intro: " + vGlobal.isolate(data.name))
+            compare(intro.effectiveHorizontalAlignment, Text.AlignLeft)
+        }
+
         // A name, an introduction or a nickname the group holds longer than its editor
         // takes: opened and left as it was, nothing is sent; typed at its end, nothing
         // more goes in; shortened and typed past the limit, the field stops at it, and

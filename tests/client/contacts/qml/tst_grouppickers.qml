@@ -342,6 +342,36 @@ Item {
             return shown.sort()
         }
 
+        // Right-to-left names leave the picker's rows aligned as the interface is, and a
+        // name's override ends with it.
+        function test_rightToLeftNamesKeepTheRowsAligned() {
+            var names = ["\u05e6\u05d5\u05d5\u05ea", "\u202Eevil.exe", "Ann \u0634\u0631\u064a\u0641"]
+            var members = []
+            for (var i = 0; i < names.length; ++i)
+                members.push({ "account": "r" + i, "name": names[i] })
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify({ "code": 1, "result": {
+                "groupid": "g1@group", "owner": [{ "account": "me", "name": "Me" }], "admin": [],
+                "member": members, "membercount": 4 } }))
+            groupManager.getGroupInfo("g1@group")
+            verify(fixture.settle())
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"endid":0}}')
+            var picker = make(memberPicker)
+            picker.deleteMembers("g1@group")
+            tryVerify(function() { return picker.contentItem.height > 0 })
+            verify(fixture.settle())
+            var candidates = findChild(picker.contentItem, "candidates")
+            tryCompare(candidates, "count", 3)
+            compare(shownAccounts(candidates), ["r0", "r1", "r2"])
+            for (var r = 0; r < candidates.contentItem.children.length; ++r) {
+                var row = candidates.contentItem.children[r]
+                if (row.account === undefined || !row.visible)
+                    continue
+                var name = findChild(row, "pickerName")
+                compare(name.effectiveHorizontalAlignment, Text.AlignLeft, row.account)
+                compare(name.text, vGlobal.isolate(row.name))
+            }
+        }
+
         // Removing members offers only whom the user may remove, in the list and in
         // its search results: the owner managers and members, a manager members.
         function test_removeOffersOnlyWhomTheUserMayRemove_data() {
