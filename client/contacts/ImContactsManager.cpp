@@ -229,11 +229,15 @@ void ImContactsManager::checkMoreMembers(const QString& groupid) {
   const QStringList page = checkAccounts().mid(
       d->m_nCheckMoreMembersPage * d->m_nCheckMoreMembersPageSize, d->m_nCheckMoreMembersPageSize);
   if (page.isEmpty()) return;
+  d->m_checkGroup = groupid;
   d->m_nCheckMoreMembersDid = ImGroupCommand::send(
       Key("checkuser"), {{Key("groupid"), groupid}, {Key("user"), ImGroupCommand::accounts(page)}});
 }
 
 void ImContactsManager::resetAllAddState(bool state) {
+  // A page still out belongs to the picking that ends here: its late answer must not
+  // mark rows or move the paging of the next one.
+  d->m_nCheckMoreMembersDid = 0;
   d->m_nCheckMoreMembersPage = 0;
   for (ImUserEntity* user : qAsConst(d->m_accounts)) user->setAdded(state);
 }
@@ -328,16 +332,19 @@ bool ImContactsManager::inBlackList(const QString& account) {
 
 void ImContactsManager::defriend(const QString& account) {
   qDebug() << Q_FUNC_INFO << account;
+  d->m_defriendAccount = account;
   d->m_nDefriendDid = ImGroupCommand::post(Key(kSetBlackPath), {{Key("adduser"), account}});
 }
 
 void ImContactsManager::addfriend(const QString& account) {
   qDebug() << Q_FUNC_INFO << account;
+  d->m_defriendAccount = account;
   d->m_nDefriendDid = ImGroupCommand::post(Key(kSetBlackPath), {{Key("deluser"), account}});
 }
 
 void ImContactsManager::setRemark(const QString& account, const QString& remark) {
   qDebug() << Q_FUNC_INFO << account << "remark length:" << remark.size();
+  d->m_remarkAccount = account;
   d->m_nSetRemarkDid =
       ImGroupCommand::post(Key(kSetRemarkPath), {{Key("friend"), account}, {Key("name"), remark}});
 }
@@ -370,7 +377,7 @@ void ImContactsManager::onNotify(const UIMessage* pMsg) {
           ++d->m_nCheckMoreMembersPage;
         }
       }
-      emit checkMoreMembersResult(result);
+      emit checkMoreMembersResult(result, d->m_checkGroup);
       break;
     }
     case _EVENT_REPORT_FRIENDNOTIFY:
@@ -399,9 +406,9 @@ void ImContactsManager::onHttpReply(const UIMessage* pMsg) {
   if (Answers(d->m_nBatchInviteDid, did)) {
     emit batchInviteComplete(result);
   } else if (Answers(d->m_nDefriendDid, did)) {
-    emit defriendResult(result);
+    emit defriendResult(result, d->m_defriendAccount);
   } else if (Answers(d->m_nSetRemarkDid, did)) {
-    emit setRemarkResult(result);
+    emit setRemarkResult(result, d->m_remarkAccount);
   } else if (Answers(d->m_nSearchAccountDid, did) && !reply.isEmpty()) {
     const QVariant code = reply.value(Key("code"));
     if (code.isValid() && !code.isNull()) emit searchAccountResult(code.toInt());

@@ -76,10 +76,12 @@ class ImContactsManager : public ImBaseListModel {
   void broadcastIconChange(QString userid, QString iconPath);
   void updateUserInfoSuccess();
   void updateUserInfoFailure();
-  void checkMoreMembersResult(int result);
+  // The results name whom their request was for (a group, a person): the user may
+  // have moved on before the answer came.
+  void checkMoreMembersResult(int result, QString groupid);
   void batchInviteComplete(int result);
-  void defriendResult(int result);
-  void setRemarkResult(int result);
+  void defriendResult(int result, QString account);
+  void setRemarkResult(int result, QString account);
   void searchAccountResult(int result);
 
  public slots:

@@ -26,6 +26,10 @@ class ImContactsManagerPrivate {
   int m_nDefriendDid = 0;
   int m_nSetRemarkDid = 0;
   int m_nSearchAccountDid = 0;
+  // Whom the request still out of each kind was sent for: its answer names them.
+  QString m_checkGroup;
+  QString m_defriendAccount;
+  QString m_remarkAccount;
   ImContactsThread* m_contactsThread;
 };
 

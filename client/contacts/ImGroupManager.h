@@ -159,35 +159,37 @@ class ImGroupManager : public ImBaseListModel {
   ImSearchUserManager* pickerSearchUserManager() const;
 
  signals:
+  // Every command's result names the group it was sent for (empty when it named
+  // none): the answer may come after the user moved on to another conversation.
   void createGroupResult(int result, QString groupid, QString groupname, QString parentid);
-  void setGroupPasswordResult(int result);
+  void setGroupPasswordResult(int result, QString groupid);
   void getGroupByPasswordResult(int result, QString groupid);
-  void leaveGroupResult(int result);
-  void delGroupMemResult(int result);
-  void addGroupMemResult(int result);
-  void getGroupInfoResult(int result);
-  void getGroupVersionResult(int result);
-  void loadMoreMembersResult(int result, int fromid);
-  void getChildGroupsResult(int result, int fromid);
-  void searchMembersResult(int result, int fromid);
+  void leaveGroupResult(int result, QString groupid);
+  void delGroupMemResult(int result, QString groupid);
+  void addGroupMemResult(int result, QString groupid);
+  void getGroupInfoResult(int result, QString groupid);
+  void getGroupVersionResult(int result, QString groupid);
+  void loadMoreMembersResult(int result, int fromid, QString groupid);
+  void getChildGroupsResult(int result, int fromid, QString groupid);
+  void searchMembersResult(int result, int fromid, QString groupid);
   void groupnameChanged();
   void infoChanged();
   void memberCountChanged();
   void groupIconChanged();
   void banallChanged(int result, QString groupId, QString changerId, QString changerNick);
   void banChanged(int result, QString groupId, QString changerId, QString changerNick);
-  void setGrantInfoResult(int result);
-  void joinGroupResult(int result);
+  void setGrantInfoResult(int result, QString groupid);
+  void joinGroupResult(int result, QString groupid);
   void nickChanged();
   void ownerChanged();
   void codeChanged();
   void countdownChanged();
   void parentNameChanged();
-  void releaseResult(int result);
-  void destroyResult(int result);
+  void releaseResult(int result, QString groupid);
+  void destroyResult(int result, QString groupid);
   void childSizeChanged();
-  void muteResult(int result);
-  void searchPickerMembersResult(int result, int fromid);
+  void muteResult(int result, QString groupid);
+  void searchPickerMembersResult(int result, int fromid, QString groupid);
   // The answer to one change of a group's settings (a "set", a ban switch, a mute, the
   // own nickname): its dialog id (0: not sent), group, what it changes (a Change), the
   // state a switch asked for, and whether the server took it.
@@ -231,11 +233,14 @@ class ImGroupManager : public ImBaseListModel {
   void applyJoinReply(const ImGroupChange& change, bool accepted, const QJsonObject& result);
   void onGroupNotify(const UIMessage* pMsg);
   void onCommandReply(const UIMessage* pMsg);
-  void applyGroupInfo(const QJsonObject& result);
+  // The information of `groupid`: its row and loaded entity always, the current
+  // group and its lists only while it is the open conversation.
+  void applyGroupInfo(const QString& groupid, const QJsonObject& result);
   // What another member's "set" changed: name, picture, introduction, join type.
   void applySetNotice(const QString& groupid, const QJsonObject& notice);
+  // A search page for `list` (none: the page is not shown).
   void applySearch(ImSearchUserManager* list, bool accepted, int outcome, const QJsonObject& result,
-                   bool picker);
+                   bool picker, const QString& groupid);
   // Renames and re-icons the group's conversation row, the current group (when
   // `current`) and the loaded entity.
   void applyName(const QString& groupid, const QString& name, bool current);

@@ -48,7 +48,7 @@ void ImGroupManager::createGroup(const QString& parentid, const QString& groupna
 void ImGroupManager::setGroupPassword(const QString& groupid, const QString& password) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (groupid.isEmpty() || password.size() != kJoinCodeLength || outOf(groupid)) {
-    emit setGroupPasswordResult(kNotSent);
+    emit setGroupPasswordResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nSetGroupPasswordDid, Key("setcode"),
@@ -69,7 +69,7 @@ void ImGroupManager::getGroupByPassword(const QString& password, const QString& 
 void ImGroupManager::leaveGroup(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (outOf(groupid)) {
-    emit leaveGroupResult(kNotSent);
+    emit leaveGroupResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nLeaveGroupDid, Key("leave"), {{Key("groupid"), groupid}});
@@ -79,7 +79,7 @@ void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList
   qDebug() << Q_FUNC_INFO << groupid << userList;
   const QVariantList users = ImGroupCommand::accounts(userList);
   if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
-    emit delGroupMemResult(kNotSent);
+    emit delGroupMemResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nDeleteGroupMemberDid, Key("remove"),
@@ -90,7 +90,7 @@ void ImGroupManager::addGroupMembers(const QString& groupid, const QStringList& 
   qDebug() << Q_FUNC_INFO << groupid << userList;
   const QVariantList users = ImGroupCommand::accounts(userList);
   if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
-    emit addGroupMemResult(kNotSent);
+    emit addGroupMemResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nAddGroupMembersDid, Key("adduser"),
@@ -155,7 +155,7 @@ int ImGroupManager::banScreenshot(const QString& groupid, const QString& screens
 void ImGroupManager::getGroupInfo(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (outOf(groupid)) {
-    emit getGroupInfoResult(kNotSent);
+    emit getGroupInfoResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nGetGroupInfoDid, Key("getinfo"), {{Key("groupid"), groupid}});
@@ -164,7 +164,7 @@ void ImGroupManager::getGroupInfo(const QString& groupid) {
 void ImGroupManager::getGroupVersion(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (outOf(groupid)) {
-    emit getGroupVersionResult(kNotSent);
+    emit getGroupVersionResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nGetGroupVersionDid, Key("getversion"), {{Key("groupid"), groupid}});
@@ -173,7 +173,7 @@ void ImGroupManager::getGroupVersion(const QString& groupid) {
 void ImGroupManager::loadMoreMembers(const QString& groupid, int fromid) {
   qDebug() << Q_FUNC_INFO << groupid << fromid;
   if (outOf(groupid)) {
-    emit loadMoreMembersResult(kNotSent, -1);
+    emit loadMoreMembersResult(kNotSent, -1, groupid);
     return;
   }
   sendCommand(d->m_nLoadMoreMembersDid, Key("getuser"),
@@ -185,7 +185,7 @@ void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, 
   ImSearchUserManager::instance()->wipeData();
   qDebug() << Q_FUNC_INFO << groupid << fromid;
   if (outOf(groupid)) {
-    emit searchMembersResult(kNotSent, -1);
+    emit searchMembersResult(kNotSent, -1, groupid);
     return;
   }
   sendCommand(d->m_nSearchMembersDid, Key("search"),
@@ -200,7 +200,7 @@ void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& 
   ImSearchUserManager::pickerInstance()->wipeData();
   qDebug() << Q_FUNC_INFO << groupid << fromid;
   if (outOf(groupid)) {
-    emit searchPickerMembersResult(kNotSent, -1);
+    emit searchPickerMembersResult(kNotSent, -1, groupid);
     return;
   }
   sendCommand(d->m_nSearchPickerMembersDid, Key("search"),
@@ -251,7 +251,7 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
   const QVariantList owners = ImGroupCommand::accounts(owner);
   // A hand-over needs someone to hand the group to.
   if (groupid.isEmpty() || (!owner.isEmpty() && owners.isEmpty()) || outOf(groupid)) {
-    emit setGrantInfoResult(kNotSent);
+    emit setGrantInfoResult(kNotSent, groupid);
     return;
   }
   QVariantMap keys{{Key("groupid"), groupid}};
@@ -265,7 +265,7 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
 int ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (outOf(groupid)) {
-    emit joinGroupResult(kNotSent);
+    emit joinGroupResult(kNotSent, groupid);
     return notSent(groupid, Change::Nick, false);
   }
   sendCommand(d->m_nJoinGroupDid, Key("join"), {{Key("groupid"), groupid}, {Key("nick"), nick}});
@@ -275,7 +275,7 @@ int ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
 void ImGroupManager::getChildGroups(const QString& groupid, int fromid) {
   qDebug() << Q_FUNC_INFO << groupid << fromid;
   if (outOf(groupid)) {
-    emit getChildGroupsResult(kNotSent, -1);
+    emit getChildGroupsResult(kNotSent, -1, groupid);
     return;
   }
   sendCommand(d->m_nGetChildGroupsDid, Key("getchild"),
@@ -286,7 +286,7 @@ void ImGroupManager::releaseGroup(const QString& groupid, const QString& parenti
                                   const QStringList& childList) {
   qDebug() << Q_FUNC_INFO << groupid << parentid << childList;
   if (outOf(groupid)) {
-    emit releaseResult(kNotSent);
+    emit releaseResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nReleaseGroupDid, Key("release"),
@@ -298,7 +298,7 @@ void ImGroupManager::releaseGroup(const QString& groupid, const QString& parenti
 void ImGroupManager::destroyGroup(const QString& groupid) {
   qDebug() << Q_FUNC_INFO << groupid;
   if (outOf(groupid)) {
-    emit destroyResult(kNotSent);
+    emit destroyResult(kNotSent, groupid);
     return;
   }
   sendCommand(d->m_nDestroyGroupDid, Key("destroy"), {{Key("groupid"), groupid}});
@@ -307,7 +307,7 @@ void ImGroupManager::destroyGroup(const QString& groupid) {
 int ImGroupManager::muteNotifications(const QString& groupid, bool isMute) {
   qDebug() << Q_FUNC_INFO << groupid << isMute;
   if (outOf(groupid)) {
-    emit muteResult(kNotSent);
+    emit muteResult(kNotSent, groupid);
     return notSent(groupid, Change::Mute, isMute);
   }
   d->m_nMuteNotificationsDid =

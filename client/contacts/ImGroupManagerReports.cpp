@@ -197,6 +197,9 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   const bool accepted = status == 0 && !Refused(status, reply);
   const int outcome = Outcome(status, reply);
   const QString askedFor = d->m_groupOf.take(did);
+  // The lists of the current group take pages of the open conversation only: the
+  // user may have opened another one before the answer came.
+  const bool ofOpenGroup = ImConversationLink::current()->currentSessionId() == askedFor;
   qDebug() << Q_FUNC_INFO << did << status << outcome;
 
   if (onChangeReply(did, status, reply)) return;
@@ -212,7 +215,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
       emit createGroupResult(0, groupid, Text(result, "groupname"), Text(result, "parentid"));
     }
   } else if (Answers(d->m_nSetGroupPasswordDid, did)) {
-    emit setGroupPasswordResult(outcome);
+    emit setGroupPasswordResult(outcome, askedFor);
   } else if (Answers(d->m_nGetGroupByPasswordDid, did)) {
     if (status != 0) {
       emit getGroupByPasswordResult(kNotSent, QString());
@@ -224,48 +227,49 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     }
   } else if (Answers(d->m_nLeaveGroupDid, did)) {
     if (accepted) setMembership(askedFor, false);
-    emit leaveGroupResult(outcome);
+    emit leaveGroupResult(outcome, askedFor);
   } else if (Answers(d->m_nDeleteGroupMemberDid, did)) {
-    emit delGroupMemResult(outcome);
+    emit delGroupMemResult(outcome, askedFor);
   } else if (Answers(d->m_nAddGroupMembersDid, did)) {
-    emit addGroupMemResult(outcome);
+    emit addGroupMemResult(outcome, askedFor);
   } else if (Answers(d->m_nGetGroupInfoDid, did)) {
     // The group server refuses the information of a group the account is out of, or
     // gives it with no role for the account.
     const bool out =
         Refused(status, reply) || (accepted && Has(result, "role") && Number(result, "role") <= 0);
     if (out) setMembership(askedFor, false);
-    if (accepted && !out) applyGroupInfo(result);
-    emit getGroupInfoResult(outcome);
+    if (accepted && !out) applyGroupInfo(askedFor, result);
+    emit getGroupInfoResult(outcome, askedFor);
   } else if (Answers(d->m_nGetGroupVersionDid, did)) {
-    emit getGroupVersionResult(outcome);
+    emit getGroupVersionResult(outcome, askedFor);
   } else if (Answers(d->m_nLoadMoreMembersDid, did)) {
     if (!accepted) {
-      emit loadMoreMembersResult(outcome, -1);
+      emit loadMoreMembersResult(outcome, -1, askedFor);
       return;
     }
-    if (Has(result, "member"))
+    if (ofOpenGroup && Has(result, "member"))
       ImGroupMemberManager::instance()->addData(result.value(QLatin1String("member")).toArray());
-    emit loadMoreMembersResult(0, Number(result, "endid"));
+    emit loadMoreMembersResult(0, Number(result, "endid"), askedFor);
   } else if (Answers(d->m_nSearchMembersDid, did)) {
-    applySearch(ImSearchUserManager::instance(), accepted, outcome, result, false);
+    applySearch(ofOpenGroup ? ImSearchUserManager::instance() : nullptr, accepted, outcome, result,
+                false, askedFor);
   } else if (Answers(d->m_nSearchPickerMembersDid, did)) {
-    applySearch(ImSearchUserManager::pickerInstance(), accepted, outcome, result, true);
+    applySearch(ImSearchUserManager::pickerInstance(), accepted, outcome, result, true, askedFor);
   } else if (Answers(d->m_nSetGrantInfoDid, did)) {
-    emit setGrantInfoResult(outcome);
+    emit setGrantInfoResult(outcome, askedFor);
   } else if (Answers(d->m_nGetChildGroupsDid, did)) {
     if (!accepted) {
-      emit getChildGroupsResult(outcome, -1);
+      emit getChildGroupsResult(outcome, -1, askedFor);
       return;
     }
-    if (Has(result, "child"))
+    if (ofOpenGroup && Has(result, "child"))
       ImGroupChildManager::instance()->addData(result.value(QLatin1String("child")).toArray());
-    emit getChildGroupsResult(0, Number(result, "endid"));
+    emit getChildGroupsResult(0, Number(result, "endid"), askedFor);
   } else if (Answers(d->m_nReleaseGroupDid, did)) {
-    emit releaseResult(ServerCode(status, reply));
+    emit releaseResult(ServerCode(status, reply), askedFor);
   } else if (Answers(d->m_nDestroyGroupDid, did)) {
     if (ServerCode(status, reply) == kServerSuccess) setMembership(askedFor, false);
-    emit destroyResult(ServerCode(status, reply));
+    emit destroyResult(ServerCode(status, reply), askedFor);
   }
 }
 
@@ -279,7 +283,7 @@ bool ImGroupManager::onChangeReply(int did, int status, const QJsonObject& reply
   if (change.kind == ImGroupChange::Join) {
     applyJoinReply(change, accepted, reply.value(QLatin1String("result")).toObject());
     emit changeAnswered(did, change.groupid, int(change.what), change.on, accepted);
-    emit joinGroupResult(Outcome(status, reply));
+    emit joinGroupResult(Outcome(status, reply), change.groupid);
     return true;
   }
   if (change.kind == ImGroupChange::Set && accepted) {
@@ -304,7 +308,7 @@ void ImGroupManager::onMuteReply(int did, const QString& text) {
   const QVariantMap reply = ImUiInterface::instance()->convJsonToVariantMap(text);
   const int code = reply.isEmpty() ? kRefused : reply.value(QStringLiteral("code")).toInt();
   emit changeAnswered(did, change.groupid, int(change.what), change.on, code == kServerSuccess);
-  emit muteResult(code);
+  emit muteResult(code, change.groupid);
 }
 
 // What a "set" changed goes to the group it was sent for; the current-group
@@ -341,18 +345,31 @@ void ImGroupManager::applyJoinReply(const ImGroupChange& change, bool accepted,
 }
 
 void ImGroupManager::applySearch(ImSearchUserManager* list, bool accepted, int outcome,
-                                 const QJsonObject& result, bool picker) {
+                                 const QJsonObject& result, bool picker, const QString& groupid) {
   const int fromid = accepted ? Number(result, "endid") : -1;
-  if (accepted && Has(result, "user")) list->addData(result.value(QLatin1String("user")).toArray());
+  if (accepted && list && Has(result, "user"))
+    list->addData(result.value(QLatin1String("user")).toArray());
   const int value = accepted ? 0 : outcome;
   if (picker)
-    emit searchPickerMembersResult(value, fromid);
+    emit searchPickerMembersResult(value, fromid, groupid);
   else
-    emit searchMembersResult(value, fromid);
+    emit searchMembersResult(value, fromid, groupid);
 }
 
-void ImGroupManager::applyGroupInfo(const QJsonObject& result) {
-  const QString groupid = Text(result, "groupid");
+void ImGroupManager::applyGroupInfo(const QString& askedFor, const QJsonObject& result) {
+  const QString groupid = askedFor.isEmpty() ? Text(result, "groupid") : askedFor;
+  // The current group and its lists belong to the open conversation: the answer for
+  // a group the user has left the chat of since changes its row alone.
+  const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  if (Has(result, "groupname")) applyName(groupid, Text(result, "groupname"), current);
+  if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), current);
+  // The loaded group holds what the server says now, for whoever reads it next
+  // (the drawer's join switch among them).
+  if (ImGroupEntity* group = getGroupEntity(groupid)) {
+    if (Has(result, "info")) group->setGroupinfo(Text(result, "info"));
+    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
+  }
+  if (!current) return;
   // Every information reply starts a fresh child-group request.
   getChildGroups(groupid, 0);
 
@@ -373,15 +390,7 @@ void ImGroupManager::applyGroupInfo(const QJsonObject& result) {
     ImGroupMemberManager::instance()->wipeData();
     ImGroupMemberManager::instance()->addData(result.value(QLatin1String("member")).toArray());
   }
-  if (Has(result, "groupname")) applyName(groupid, Text(result, "groupname"), true);
   if (Has(result, "membercount")) setMemberCount(Number(result, "membercount"));
-  if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), true);
-  // The loaded group holds what the server says now, for whoever reads it next
-  // (the drawer's join switch among them).
-  if (ImGroupEntity* group = getGroupEntity(groupid)) {
-    if (Has(result, "info")) group->setGroupinfo(Text(result, "info"));
-    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
-  }
   // The engine leaves out what this group does not have (a nickname, a join code, a
   // main group): what the previous group had must not stay.
   setInfo(Text(result, "info"));

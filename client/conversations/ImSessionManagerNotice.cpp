@@ -1,5 +1,6 @@
 // Group notices: the small JSON object of a group notification turned into the
-// one line the chat view and the conversation list show.
+// one line the chat view and the conversation list show. The names in it are
+// other users' texts: each is shown as an isolated run.
 #include <QStringList>
 #include <initializer_list>
 
@@ -8,6 +9,7 @@
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VTextIsolation.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -33,9 +35,9 @@ QString Line(std::initializer_list<QString> parts) {
 // none), the name the store knows for the account, in the group or as a contact;
 // else the account itself.
 QString MemberName(const QString& nick, const QString& account, const QString& groupid) {
-  if (!nick.isEmpty() || account.isEmpty()) return nick;
+  if (!nick.isEmpty() || account.isEmpty()) return VTextIsolation::isolate(nick);
   const QString stored = ImSessionListManagerPrivate::senderName(account, 0, QString(), groupid);
-  return stored.isEmpty() ? account : stored;
+  return VTextIsolation::isolate(stored.isEmpty() ? account : stored);
 }
 
 QString GroupOf(const QVariantMap& notice) {
@@ -51,7 +53,7 @@ QString ActorName(const QVariantMap& notice) {
 // The members a notice names: a text, or a list of {"id", "nick"}.
 QString MemberNames(const QVariantMap& notice) {
   const QVariant members = notice.value(QStringLiteral("members"));
-  if (members.type() != QVariant::List) return members.toString();
+  if (members.type() != QVariant::List) return VTextIsolation::isolate(members.toString());
   QStringList names;
   for (const QVariant& member : members.toList()) {
     const QVariantMap entry = member.toMap();
@@ -124,7 +126,8 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   const QString type = notice.value(QStringLiteral("notify")).toString();
   if (!HasLine(notice)) return QString();
   const QString nick = ActorName(notice);
-  const QString groupname = notice.value(QStringLiteral("groupname")).toString();
+  const QString groupname =
+      VTextIsolation::isolate(notice.value(QStringLiteral("groupname")).toString());
 
   if (type == QLatin1String("create")) return Line({nick, T("hint_cjqtz")});
   if (type == QLatin1String("set")) return Line({nick, T("hint_qcsgxtz"), groupname});
@@ -163,7 +166,8 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   if (type == QLatin1String("removeuser")) return MembersLine(notice, "hint_cybsctz");
   if (type == QLatin1String("remove")) return Line({T("hint_cybsc1"), nick, T("hint_cybsc2")});
   if (type == QLatin1String("addchild")) {
-    return Line({T("hint_czzqtz1"), notice.value(QStringLiteral("childname")).toString(),
+    return Line({T("hint_czzqtz1"),
+                 VTextIsolation::isolate(notice.value(QStringLiteral("childname")).toString()),
                  T("hint_czzqtz2")});
   }
   if (type == QLatin1String("groupban")) return GroupBanLine(notice, nick);

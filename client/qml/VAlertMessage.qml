@@ -14,6 +14,8 @@ Popup {
     property string rightButtonText: ""
     property string oneButtonsReason: VSettings.none
     property string twoButtonsReason: VSettings.none
+    // What the reasons are about (the group a "not a member" notice names).
+    property string reasonSubject: ""
     // This layer set vGlobal.alertMessageShowing and has not cleared it yet.
     property bool _showing: false
 
@@ -26,7 +28,8 @@ Popup {
         case "functionIsDeveloping": return [VTr.functionDeveloping, VTr.functionDevelopingTip]
         case "requestLeaveGroup": return [VTr.exitGroup, VTr.exitGroupTip, VTr.exit, "", "onRequestLeaveGroup"]
         case "requestDisbandGroup":
-            return [VTr.disbandTargetGroup(arg), VTr.disbandGroupTip, VTr.disband, "", "onRequestDisbandGroup"]
+            return [VTr.disbandTargetGroup(vGlobal.isolate(arg)), VTr.disbandGroupTip, VTr.disband, "",
+                    "onRequestDisbandGroup"]
         case "leaveGroupFaild": return [VTr.exitFaild, VTr.exitFaildTip]
         case "leaveGroupSuccessed": return [VTr.exitSuccessed, VTr.exitSuccessedTip]
         case "disbandGroupFaild": return [VTr.disbandFaild, VTr.disbandFaildTip]
@@ -56,6 +59,7 @@ Popup {
         isSingleButton = rightButtonText === ""
         oneButtonsReason = row[3] || VSettings.none
         twoButtonsReason = row[4] || VSettings.none
+        reasonSubject = arg !== undefined ? String(arg) : ""
         open()
         return true
     }
@@ -66,7 +70,7 @@ Popup {
         else if (oneButtonsReason === "SelectUpToMaxManagersCount")
             vGlobal.reshowAddGroupManagerSelectPopupWindow()
         else if (oneButtonsReason === "onNotGroupMember")
-            vGlobal.notGroupMemberKnown()
+            vGlobal.notGroupMemberKnown(reasonSubject)
         oneButtonsReason = VSettings.none
         close()
     }
@@ -215,7 +219,7 @@ Popup {
             alert.showAlert("disbandGroupSuccessed")
         }
         function onDisbandGroupNotifyMember() { alert.showAlert("disbandGroupNotifyMember") }
-        function onNotGroupMember() { alert.showAlert("notGroupMember") }
+        function onNotGroupMember(groupid) { alert.showAlert("notGroupMember", groupid) }
         function onNoSyncToContactsPermission() { alert.showAlert("noSyncToContactsPermission") }
         function onSelectUpToMaxContactsAndGroups() {
             alert.showAlert("selectUpToMaxContactsAndGroups", vGlobal.maxForwardContacts)

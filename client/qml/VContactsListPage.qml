@@ -27,8 +27,9 @@ Rectangle {
         }
         popup = component.createObject(page, {
             "currentAccount": account, "currentName": name, "currentIcon": logo,
-            "currentSummary": summary, "currentUid": userid, "x": globalX, "y": globalY })
+            "currentSummary": summary, "currentUid": userid })
         if (popup !== null) {
+            popup.placeAt(globalX, globalY)
             popup.show()
             // Active, so that a click anywhere else closes it.
             popup.requestActivate()

@@ -632,33 +632,36 @@ VWindow {
             if (made !== null)
                 made.createGroup("")
         }
-        function onAddGroupMembers() {
+        // The group pickers take the group they were asked for.
+        function onAddGroupMembers(groupid) {
             var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
             if (made !== null)
-                made.addMembers()
+                made.addMembers(groupid)
         }
-        function onDeleteGroupMembers() {
+        function onDeleteGroupMembers(groupid) {
             var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
             if (made !== null)
-                made.deleteMembers()
+                made.deleteMembers(groupid)
         }
         function onAddMembersForSingleChat() {
             var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
             if (made !== null)
                 made.createGroup(sessionManager.currentSessionId)
         }
-        function onAddGroupManagers(managersCount) {
+        function onAddGroupManagers(managersCount, groupid) {
             var made = mainPage.dialog("VGroupManagersManagerPopupWindow.qml")
             if (made !== null)
-                made.addManagers(managersCount)
+                made.addManagers(managersCount, groupid)
         }
-        function onDeleteGroupManagers() {
+        function onDeleteGroupManagers(groupid) {
             var made = mainPage.dialog("VGroupManagersManagerPopupWindow.qml")
             if (made !== null)
-                made.deleteManagers()
+                made.deleteManagers(groupid)
         }
-        function onTransferGroup() {
-            mainPage.showDialog("VTransferGroupPopupWindow.qml")
+        function onTransferGroup(groupid) {
+            var made = mainPage.dialog("VTransferGroupPopupWindow.qml")
+            if (made !== null)
+                made.openFor(groupid)
         }
         function onOpenSyncToContactsWindow() {
             mainPage.showDialog("VSyncToContactsPopupWindow.qml")

@@ -1,10 +1,12 @@
 import QtQuick 2.12
 import "commons"
+import "commons/VTextLimit.js" as TextLimit
 import "contacts"
 import "translator"
 
-// The own profile: avatar, nick (at most 10 characters) and introduction (at most
-// 40). "Finished" sends the change; success closes the dialog.
+// The own profile: avatar, nick (typed up to 10 characters) and introduction (typed
+// up to 40); a name or introduction given longer stays whole. "Finished" sends the
+// change; success closes the dialog.
 VDialog {
     id: editor
 
@@ -146,14 +148,25 @@ VDialog {
                     textFormat: TextEdit.PlainText
                     selectByMouse: true
                     text: vConfig.currentUserSummary
+
+                    property int _lengthBefore: 0
+                    property bool _cutting: false
+
+                    onActiveFocusChanged: _lengthBefore = length
                     onLengthChanged: {
-                        if (activeFocus && length > editor.introMaximum) {
-                            var cursor = cursorPosition
-                            remove(Math.max(0, cursor - (length - editor.introMaximum)), cursor)
+                        if (_cutting)
+                            return
+                        var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, editor.introMaximum,
+                                                                  cursorPosition) : null
+                        if (cut !== null) {
+                            _cutting = true
+                            remove(cut.start, cut.end)
+                            _cutting = false
                             tip.text = VTr.enteredTooLong
                         } else if (length < editor.introMaximum) {
                             tip.text = ""
                         }
+                        _lengthBefore = length
                     }
                 }
 

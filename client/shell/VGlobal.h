@@ -132,6 +132,8 @@ class VGlobal : public QObject {
   // The text of rich text from elsewhere (a paste): every block (paragraph, list
   // item, table cell) and every line break ends a line.
   Q_INVOKABLE QString richTextToPlainText(const QString& html) const;
+  // Another user's text as shown: its direction marks end with it (VTextIsolation).
+  Q_INVOKABLE QString isolate(const QString& text) const;
 
  signals:
   void currentOsIsWindowsChanged();
@@ -148,32 +150,34 @@ class VGlobal : public QObject {
   void messagesReceivedAlert();
   void openGroupSettingsDrawerFaild();
   void windowAcitveChanged(bool active);
-  void addGroupMembers();
-  void addGroupMembersSuccessed();
-  void deleteGroupMembers();
-  void deleteGroupMembersSuccessed();
+  // The group signals name the group they are for: a picker takes its group when
+  // it opens, and what follows an answer acts on that group, whatever is open then.
+  void addGroupMembers(QString groupid);
+  void addGroupMembersSuccessed(QString groupid);
+  void deleteGroupMembers(QString groupid);
+  void deleteGroupMembersSuccessed(QString groupid);
   void requestLeaveGroup();
   void agreedToLeaveGroup();
   void leaveGroupFaild();
-  void leaveGroupSuccessed();
-  void addGroupManagers(int managersCount);
-  void addGroupManagersSuccessed();
+  void leaveGroupSuccessed(QString groupid);
+  void addGroupManagers(int managersCount, QString groupid);
+  void addGroupManagersSuccessed(QString groupid);
   void selectUpToMaxManagersCount(int selectableCount);
   void reshowAddGroupManagerSelectPopupWindow();
-  void deleteGroupManagers();
-  void deleteGroupManagersSuccessed();
-  void transferGroup();
-  void transferGroupSuccessed();
+  void deleteGroupManagers(QString groupid);
+  void deleteGroupManagersSuccessed(QString groupid);
+  void transferGroup(QString groupid);
+  void transferGroupSuccessed(QString groupid);
   void noMemberForTransferGroup();
   void requestDisbandGroup();
   void agreedToDisbandGroup();
   void disbandGroupFaild();
   void disbandGroupSuccessed();
   void disbandGroupNotifyMember();
-  void notGroupMember();
-  void notGroupMemberKnown();
+  void notGroupMember(QString groupid);
+  void notGroupMemberKnown(QString groupid);
   void releaseChildGroupFaild();
-  void releaseChildGroupSuccessed();
+  void releaseChildGroupSuccessed(QString groupid);
   void banSingleChat();
   void functionIsDeveloping();
   void emojiClicked(QString emoji);

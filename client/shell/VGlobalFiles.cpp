@@ -1,5 +1,6 @@
 // VGlobal's file and text helpers: classification, icons, image sizes, revealing a
-// file, and the message input's rich text back to plain text.
+// file, the message input's rich text back to plain text, and another user's text
+// as shown.
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "shell/VGlobalPrivate.h"
 #include "shell/VLogged.h"
 #include "shell/VStartFolder.h"
+#include "shell/VTextIsolation.h"
 
 namespace {
 const QString kImageSuffixes = QStringLiteral("*.png *.jpeg *.jpg *.bmp *.gif");
@@ -233,3 +235,5 @@ QUrl VGlobal::documentsFolder() const {
 QUrl VGlobal::picturesFolder() const {
   return QUrl::fromLocalFile(VStartFolder::path(VStartFolder::Pictures, /*make=*/false));
 }
+
+QString VGlobal::isolate(const QString& text) const { return VTextIsolation::isolate(text); }

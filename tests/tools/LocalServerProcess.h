@@ -26,6 +26,9 @@ class LocalServerProcess {
   // Waits for the program to end by itself; its exit status.
   int Wait();
   bool Running();
+  // The program's process id (-1 before it started): a test may hold the server
+  // with SIGSTOP, so that an answer comes late, and let it go with SIGCONT.
+  pid_t Pid() const { return m_pid; }
 
   // "KEY" lines as printed: "LOGIN" -> "https://127.0.0.1:1234", "TESMO_SERVER" ->
   // "127.0.0.1:1234", ...

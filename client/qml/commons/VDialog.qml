@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.12
+import "VPlacement.js" as Placement
 
 // A dialog window: a rounded, shadowed panel with a title bar. The main window
 // dims itself while a dialog shows.
@@ -32,18 +33,17 @@ VPopupWindow {
     }
 
     // A dialog that grows while it shows (a list of results below its field) stays
-    // over the window it belongs to: it moves up as far as it must, never above
-    // that window's top.
+    // over the window it belongs to where it fits there, and on the screen: it
+    // moves up as far as it must.
     onHeightChanged: _keepInside()
 
     function _keepInside() {
         // Read through the id: the property is newer than this file's import.
-        var owner = dialog.transientParent
-        if (!visible || !owner)
+        if (!visible || !dialog.transientParent)
             return
-        var bottom = owner.y + owner.height
-        if (y + height > bottom)
-            y = Math.max(owner.y, bottom - height)
+        var place = Placement.keepWindowInside(dialog, { x: x, y: y })
+        x = place.x
+        y = place.y
     }
 
     function _activate() {

@@ -1,9 +1,11 @@
 import QtQuick 2.12
 import "VOwnedPopup.js" as OwnedPopup
+import "VTextLimit.js" as TextLimit
 import "../VDialogTable.js" as DialogTable
 
 // A single-line input. Typing past maximumLength cuts what was just typed and
-// reports enteredTooLong(true); text set without the focus is never cut.
+// reports enteredTooLong(true); text set without the focus is never cut, and a text
+// given longer than the limit stays whole while the user edits it.
 TextInput {
     id: textInput
 
@@ -11,6 +13,10 @@ TextInput {
     // Replaces TextInput's own limit, which would refuse input silently.
     property int maximumLength: 10
     property var _menu: null
+    // The length before the latest change, and whether the input is cutting its own
+    // surplus.
+    property int _lengthBefore: 0
+    property bool _cutting: false
 
     signal enteredTooLong(bool isTooLong)
 
@@ -21,15 +27,21 @@ TextInput {
     selectedTextColor: "white"
     clip: true
 
+    Component.onCompleted: _lengthBefore = length
+    onActiveFocusChanged: _lengthBefore = length
     onLengthChanged: {
-        if (activeFocus && maximumLength > 0 && length > maximumLength) {
+        if (_cutting)
+            return
+        var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, maximumLength, cursorPosition) : null
+        if (cut !== null) {
             enteredTooLong(true)
-            var cursor = cursorPosition
-            var surplus = length - maximumLength
-            remove(Math.max(0, cursor - surplus), cursor)
+            _cutting = true
+            remove(cut.start, cut.end)
+            _cutting = false
         } else if (!(activeFocus && maximumLength > 0 && length === maximumLength)) {
             enteredTooLong(false)
         }
+        _lengthBefore = length
     }
 
     function pasteFromClipboard() {

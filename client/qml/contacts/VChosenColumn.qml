@@ -58,8 +58,9 @@ Rectangle {
                 anchors.right: removeIcon.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: model.name
+                text: vGlobal.isolate(model.name)
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 color: "#333333"

@@ -1,9 +1,11 @@
 import QtQuick 2.12
 import "../commons"
+import "../commons/VPlacement.js" as Placement
 import "../translator"
 
 // The contact card of a friend: avatar, name, id, summary and "Send message".
-// It closes when it loses activation.
+// It opens at the pointer, kept inside the main window where it fits there and on
+// the screen, and closes when it loses activation.
 VPopupWindow {
     id: card
 
@@ -12,6 +14,14 @@ VPopupWindow {
     property string currentIcon: ""
     property string currentSummary: ""
     property int currentUid: -1
+
+    // Stands at the point (screen coordinates), moved as little as it must to be
+    // seen whole.
+    function placeAt(globalX, globalY) {
+        var place = Placement.keepWindowInside(card, { x: globalX, y: globalY })
+        x = place.x
+        y = place.y
+    }
 
     width: 300
     height: 256
@@ -45,8 +55,9 @@ VPopupWindow {
             Text {
                 objectName: "cardName"
                 width: parent.width
-                text: card.currentName
+                text: vGlobal.isolate(card.currentName)
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideMiddle
                 font.pixelSize: 16
                 color: "#333333"
@@ -68,8 +79,9 @@ VPopupWindow {
             y: 110
             width: parent.width - 40
             height: 50
-            text: qsTr("Summary:%1").arg(card.currentSummary) + vTranslator.i18n
+            text: qsTr("Summary:%1").arg(vGlobal.isolate(card.currentSummary)) + vTranslator.i18n
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             font.pixelSize: 13

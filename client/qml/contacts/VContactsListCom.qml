@@ -42,8 +42,9 @@ Rectangle {
 
         Text {
             width: Math.min(implicitWidth, parent.width - myself.width)
-            text: row.name
+            text: vGlobal.isolate(row.name)
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.pixelSize: 14
             color: "#333333"

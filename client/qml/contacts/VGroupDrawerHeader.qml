@@ -7,19 +7,28 @@ import "../translator"
 
 // The head of the group settings: the group as it is shown (avatar, name, main
 // group, join code, introduction). Its managers change the avatar, the name and the
-// introduction here; a refused change shows what the group holds again.
+// introduction here; a refused change shows what the group holds again. A group
+// the account is out of shows what the store keeps of it.
 Column {
     id: part
 
-    // The settings drawer it belongs to, and what of it the header follows.
-    property var drawer: null
-    readonly property bool canEdit: drawer !== null && drawer.canEdit
-    readonly property bool inGroup: drawer === null || drawer.inGroup
-    readonly property string groupid: drawer !== null ? drawer.groupid : ""
+    // The group shown, and what the own role there allows.
+    property string groupid: ""
+    property bool canEdit: false
+    property bool inGroup: true
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
+    // What the store keeps of a group the account is out of: its name and count.
+    property string storedName: ""
+    property int storedCount: 0
     readonly property alias titleText: header.titleText
     readonly property alias codeText: header.codeText
+
+    // A change of the group's name, picture or introduction, for the drawer to send.
+    signal sendSet(string name, string logo, string info, int type)
+    signal waring(string waringInfo)
+    // Return ended an edit: the keyboard goes back to the drawer.
+    signal editReturned()
 
     // The remaining time of a join code: seconds up to a minute, minutes and
     // seconds up to an hour, hours and minutes above.
@@ -34,9 +43,24 @@ Column {
         return two(Math.floor(seconds / 3600)) + ":" + two(Math.floor(seconds % 3600 / 60))
     }
 
+    // Nothing of the group shown before stays. An open edit ends with the focus.
+    function reset() {
+        shownInfo = ""
+        storedName = ""
+        storedCount = 0
+    }
+
     // What the group's information says, once it arrived.
     function showGroup() {
         shownInfo = groupManager.info
+    }
+
+    // A group the account is out of asks the server nothing: what the store keeps.
+    function showStored() {
+        var group = groupManager.getGroupEntity(groupid)
+        storedName = group !== null ? group.groupname : groupManager.getGroupname(groupid)
+        storedCount = group !== null ? group.usercount : 0
+        shownInfo = group !== null ? group.groupinfo : ""
     }
 
     // Someone changed the shown group: its introduction shows, unless the user is
@@ -65,17 +89,19 @@ Column {
         if (name === "" || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
-        drawer.sendSet(name, "", "", -1)
+        sendSet(name, "", "", -1)
     }
 
+    // An introduction left as it was opened is no change; a changed one goes whole.
     function endIntroEdit() {
         if (!intro.editing)
             return
-        var text = intro.inputText.trim().substring(0, 60)
+        var changed = intro.changed
+        var text = intro.inputText.trim()
         intro.editing = false
-        if (text === groupManager.info)
+        if (!changed || text === groupManager.info)
             return
-        drawer.sendSet("", "", text, -1)
+        sendSet("", "", text, -1)
         shownInfo = text
     }
 
@@ -95,11 +121,13 @@ Column {
         canEdit: part.canEdit
         inGroup: part.inGroup
         groupid: part.groupid
+        name: part.inGroup ? groupManager.groupname : part.storedName
+        count: part.inGroup ? groupManager.memberCount : part.storedCount
         countdown: part.countdownText(groupManager.countdown)
         onLogoClicked: part.chooseLogo()
         onEditEnded: part.endRename()
-        onEditReturned: part.drawer.takeFocus()
-        onWaring: part.drawer.waring(waringInfo)
+        onEditReturned: part.editReturned()
+        onWaring: part.waring(waringInfo)
     }
 
     VGroupIntroLine {
@@ -109,8 +137,8 @@ Column {
         canEdit: part.canEdit
         shownInfo: part.shownInfo
         onEditEnded: part.endIntroEdit()
-        onEditReturned: part.drawer.takeFocus()
-        onWaring: part.drawer.waring(waringInfo)
+        onEditReturned: part.editReturned()
+        onWaring: part.waring(waringInfo)
     }
 
     Loader {
@@ -123,7 +151,7 @@ Column {
             title: VTr.chooseAImage
             folder: shortcuts.pictures
             nameFilters: [vGlobal.supportImageFormat]
-            onAccepted: part.drawer.sendSet("", String(fileUrl), "", -1)
+            onAccepted: part.sendSet("", String(fileUrl), "", -1)
         }
         onLoaded: FileChooser.openIn(item, vGlobal.picturesFolder())
     }

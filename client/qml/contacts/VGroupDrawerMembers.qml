@@ -9,13 +9,14 @@ import "../VDialogTable.js" as DialogTable
 Column {
     id: part
 
-    // The settings drawer it belongs to, and what of it the lists follow.
-    property var drawer: null
-    readonly property string groupid: drawer !== null ? drawer.groupid : ""
-    readonly property bool isOwner: drawer !== null && drawer.isOwner
-    readonly property bool canEdit: drawer !== null && drawer.canEdit
-    readonly property bool inGroup: drawer === null || drawer.inGroup
-    readonly property bool joinClosed: drawer !== null && drawer.joinClosed
+    // The group shown, the own role there, what it allows, and whether the drawer is
+    // in (pages answered while it is out change nothing).
+    property string groupid: ""
+    property bool isOwner: false
+    property bool canEdit: false
+    property bool inGroup: true
+    property bool joinClosed: false
+    property bool opening: false
     readonly property int adminRows: groupAdminManager.itemCount
     readonly property int memberRows: groupMemberManager.itemCount
     // Rows of the member list that hold the owner or a manager: the member pages
@@ -29,8 +30,12 @@ Column {
     readonly property alias membersLink: membersLink
     readonly property alias childLink: childLink
 
+    // A person of a grid was clicked; a child group, which only takes the focus.
+    signal personClicked(string account, string name, string logo)
+    signal focusWanted()
+
     // Both grids collapsed, from the first page.
-    function resetLinks() {
+    function reset() {
         for (var i = 0; i < 2; ++i) {
             var link = i === 0 ? membersLink : childLink
             link.currentMaxShowCount = link.normalShowCount
@@ -68,16 +73,17 @@ Column {
     Connections {
         target: groupManager
 
-        function onLoadMoreMembersResult(result, fromid) {
-            if (part.drawer === null || !part.drawer.isOpening() || result !== 0)
+        // Pages of the group shown only: an answer for another group changes nothing.
+        function onLoadMoreMembersResult(result, fromid, groupid) {
+            if (!part.opening || result !== 0 || groupid !== part.groupid)
                 return
             membersLink.fromid = String(fromid)
             if (fromid === 0)
                 membersLink.loadFinished = true
             membersLink.pageArrived()
         }
-        function onGetChildGroupsResult(result, fromid) {
-            if (part.drawer === null || !part.drawer.isOpening() || result !== 0)
+        function onGetChildGroupsResult(result, fromid, groupid) {
+            if (!part.opening || result !== 0 || groupid !== part.groupid)
                 return
             childLink.fromid = String(fromid)
             if (fromid === 0)
@@ -107,8 +113,8 @@ Column {
         removeVisible: part.canRemoveManagers
         addName: "addManagers"
         removeName: "removeManagers"
-        onAddClicked: vGlobal.addGroupManagers(part.adminRows)
-        onRemoveClicked: vGlobal.deleteGroupManagers()
+        onAddClicked: vGlobal.addGroupManagers(part.adminRows, part.groupid)
+        onRemoveClicked: vGlobal.deleteGroupManagers(part.groupid)
     }
 
     Flow {
@@ -119,7 +125,7 @@ Column {
             model: groupAdminManager
 
             VGroupMemberItemDelegate {
-                onClicked: part.drawer.clickPerson(item.account, item.name, item.logo)
+                onClicked: part.personClicked(item.account, item.name, item.logo)
 
                 Image {
                     anchors.left: parent.left
@@ -140,8 +146,8 @@ Column {
         removeVisible: part.canRemoveMembers
         addName: "addMembers"
         removeName: "removeMembers"
-        onAddClicked: vGlobal.addGroupMembers()
-        onRemoveClicked: vGlobal.deleteGroupMembers()
+        onAddClicked: vGlobal.addGroupMembers(part.groupid)
+        onRemoveClicked: vGlobal.deleteGroupMembers(part.groupid)
     }
 
     Grid {
@@ -157,7 +163,7 @@ Column {
             VGroupMemberItemDelegate {
                 visible: part.headRows.indexOf(index) < 0
                          && part.plainIndex(index) < membersLink.currentMaxShowCount
-                onClicked: part.drawer.clickPerson(item.account, item.name, item.logo)
+                onClicked: part.personClicked(item.account, item.name, item.logo)
             }
         }
     }
@@ -203,7 +209,7 @@ Column {
                 anchors.margins: -4
                 onClicked: {
                     if (releaseDialog.active)
-                        releaseDialog.item.show()
+                        releaseDialog.item.openFor(part.groupid)
                     else
                         releaseDialog.active = true
                 }
@@ -225,7 +231,7 @@ Column {
                 source: (item && item.grouplogo) || ""
                 name: (item && item.groupname) || ""
                 champflag: 0
-                onClicked: part.drawer.takeFocus()
+                onClicked: part.focusWanted()
 
                 VOfficialIndicatorTesmo {
                     anchors.right: parent.right
@@ -255,6 +261,6 @@ Column {
         visible: false
         active: false
         source: DialogTable.url("VGroupRemoveChildPopupWindow.qml")
-        onLoaded: item.show()
+        onLoaded: item.openFor(part.groupid)
     }
 }

@@ -1,17 +1,22 @@
 import QtQuick 2.12
+import "../commons/VTextLimit.js" as TextLimit
 import "../translator"
 
-// The group's introduction in the settings, with its in-place edit of up to 60
-// characters (Ctrl+Return starts a new line).
+// The group's introduction in the settings, with its in-place edit (Ctrl+Return
+// starts a new line). Typing stops at 60 characters; an introduction given longer
+// stays whole, and one left as it was opened is no change.
 Item {
     id: intro
 
+    readonly property int maximum: 60
     property bool canEdit: false
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
-    // The in-place edit: open or not, and what it holds.
+    // The in-place edit: open or not, what it holds and what it was opened with.
     property alias editing: introEdit.visible
     readonly property alias inputText: introInput.text
+    property string openedWith: ""
+    readonly property bool changed: introInput.text !== openedWith
 
     // The edit lost the focus, or Return ended it (then editReturned follows).
     signal editEnded()
@@ -26,8 +31,10 @@ Item {
         objectName: "introLine"
         width: parent.width - 25
         visible: !introEdit.visible
-        text: VTr.introduction + ": " + (intro.shownInfo !== "" ? intro.shownInfo : VTr.lazyGroupManager)
+        text: VTr.introduction + ": " + (intro.shownInfo !== "" ? vGlobal.isolate(intro.shownInfo)
+                                                                : VTr.lazyGroupManager)
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         font.pixelSize: 13
         color: "#666666"
@@ -46,6 +53,7 @@ Item {
             anchors.fill: parent
             anchors.margins: -4
             onClicked: {
+                intro.openedWith = intro.shownInfo
                 introInput.text = intro.shownInfo
                 introEdit.visible = true
                 introInput.forceActiveFocus()
@@ -66,6 +74,9 @@ Item {
         TextEdit {
             id: introInput
 
+            property int _lengthBefore: 0
+            property bool _cutting: false
+
             objectName: "introInput"
             anchors.fill: parent
             anchors.margins: 5
@@ -75,15 +86,25 @@ Item {
             textFormat: TextEdit.PlainText
             selectByMouse: true
             onLengthChanged: {
-                if (activeFocus && length > 60) {
-                    var cursor = cursorPosition
-                    remove(Math.max(0, cursor - (length - 60)), cursor)
+                if (_cutting)
+                    return
+                var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, intro.maximum, cursorPosition)
+                                      : null
+                if (cut !== null) {
+                    _cutting = true
+                    remove(cut.start, cut.end)
+                    _cutting = false
                     intro.waring(VTr.enteredTooLong)
-                } else if (activeFocus && length < 60) {
+                } else if (activeFocus && length < intro.maximum) {
                     intro.waring("")
                 }
+                _lengthBefore = length
             }
-            onActiveFocusChanged: if (!activeFocus) intro.editEnded()
+            onActiveFocusChanged: {
+                _lengthBefore = length
+                if (!activeFocus)
+                    intro.editEnded()
+            }
             Keys.onReturnPressed: {
                 if (event.modifiers & Qt.ControlModifier) {
                     insert(cursorPosition, "\n")
@@ -99,9 +120,9 @@ Item {
             anchors.rightMargin: 6
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 2
-            text: introInput.length + "/60"
+            text: introInput.length + "/" + intro.maximum
             font.pixelSize: 11
-            color: introInput.length >= 60 ? "#F7334B" : "#999999"
+            color: introInput.length >= intro.maximum ? "#F7334B" : "#999999"
         }
     }
 }

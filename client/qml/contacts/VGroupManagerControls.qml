@@ -10,12 +10,18 @@ import "../translator"
 Column {
     id: part
 
-    // The settings drawer it belongs to, and what of it the controls follow.
-    property var drawer: null
-    readonly property string groupid: drawer !== null ? drawer.groupid : ""
-    readonly property bool isOwner: drawer !== null && drawer.isOwner
+    // The group shown, and whether the own account owns it.
+    property string groupid: ""
+    property bool isOwner: false
     readonly property bool chatBanned: banChatSwitch.checked
     readonly property bool joinClosed: banJoinSwitch.checked
+
+    // Nothing of the group shown before stays.
+    function reset() {
+        banChatSwitch.checked = false
+        banJoinSwitch.checked = false
+        screenshotSwitch.checked = false
+    }
 
     // What the group's information says, once it arrived.
     function showGroup() {
@@ -84,7 +90,7 @@ Column {
         text: VTr.transferGroup
         onClicked: {
             if (groupManager.memberCount > 1)
-                vGlobal.transferGroup()
+                vGlobal.transferGroup(part.groupid)
             else
                 vGlobal.noMemberForTransferGroup()
         }

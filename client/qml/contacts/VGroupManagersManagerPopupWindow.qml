@@ -3,7 +3,8 @@ import "../commons"
 import "../translator"
 
 // The manager picker: make plain members managers (at most five with the owner),
-// or take the role away from managers. The owner is never offered.
+// or take the role away from managers. The owner is never offered. It takes its
+// group when it opens, and the answer acts on the group it was sent for.
 VDialog {
     id: picker
 
@@ -15,7 +16,7 @@ VDialog {
     property int fromid: 0
     property string clickedAccount: ""
     property bool _hiddenForLimit: false
-    readonly property string groupid: sessionManager.currentSessionId
+    property string groupid: ""
     readonly property var source: mode === "add" ? groupMemberManager : groupAdminManager
     readonly property alias chosen: chosenList
     readonly property alias search: memberSearch
@@ -29,7 +30,8 @@ VDialog {
         return mode === "add" ? !groupAdminManager.isAdmin(account) : !groupAdminManager.isOwner(account)
     }
 
-    function addManagers(managersCount) {
+    function addManagers(managersCount, group) {
+        groupid = group
         windowTitle = VTr.addGroupManagers
         mode = "add"
         currentManagersCount = managersCount
@@ -37,7 +39,8 @@ VDialog {
         show()
     }
 
-    function deleteManagers() {
+    function deleteManagers(group) {
+        groupid = group
         windowTitle = VTr.delGroupManagers
         mode = "delete"
         currentManagersCount = 0
@@ -148,23 +151,23 @@ VDialog {
     Connections {
         target: groupManager
 
-        function onLoadMoreMembersResult(result, fromid) {
-            if (picker.visible && picker.mode === "add" && result === 0)
+        function onLoadMoreMembersResult(result, fromid, pagedGroupid) {
+            if (picker.visible && picker.mode === "add" && result === 0 && pagedGroupid === picker.groupid)
                 picker.fromid = fromid
         }
-        function onSetGrantInfoResult(result) {
-            if (!picker.visible || !chosenColumn.busy)
+        function onSetGrantInfoResult(result, grantedIn) {
+            if (!picker.visible || !chosenColumn.busy || grantedIn !== picker.groupid)
                 return
             chosenColumn.busy = false
             if (result === 0) {
                 var adding = picker.mode === "add"
                 chosenList.clearAll()
                 picker.close()
-                groupManager.getGroupInfo(picker.groupid)
+                groupManager.getGroupInfo(grantedIn)
                 if (adding)
-                    vGlobal.addGroupManagersSuccessed()
+                    vGlobal.addGroupManagersSuccessed(grantedIn)
                 else
-                    vGlobal.deleteGroupManagersSuccessed()
+                    vGlobal.deleteGroupManagersSuccessed(grantedIn)
             } else {
                 tip.text = ""
                 tip.text = picker.mode === "add" ? VTr.addGroupManagersFailed : VTr.delGroupManagersFailed

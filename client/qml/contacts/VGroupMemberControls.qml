@@ -8,16 +8,25 @@ import "../translator"
 Column {
     id: part
 
-    // The settings drawer it belongs to, and the group it shows.
-    property var drawer: null
-    readonly property string groupid: drawer !== null ? drawer.groupid : ""
+    // The group shown.
+    property string groupid: ""
     // The own nickname as shown (the last one sent, before the server answers).
     property string shownNick: ""
     readonly property alias muteSwitch: muteSwitch
 
+    signal waring(string waringInfo)
+    // Return ended an edit: the keyboard goes back to the drawer.
+    signal editReturned()
+
     // The nickname the group holds for the own account, else the own name.
     function heldNick() {
         return groupManager.nick !== "" ? groupManager.nick : vConfig.currentUserName
+    }
+
+    // Nothing of the group shown before stays.
+    function reset() {
+        shownNick = ""
+        muteSwitch.checked = false
     }
 
     // What the group's information says, once it arrived.
@@ -71,7 +80,7 @@ Column {
         width: parent.width
         shownNick: part.shownNick
         onEditEnded: part.endEdits()
-        onEditReturned: part.drawer.takeFocus()
-        onWaring: part.drawer.waring(waringInfo)
+        onEditReturned: part.editReturned()
+        onWaring: part.waring(waringInfo)
     }
 }

@@ -40,7 +40,7 @@ Item {
         anchors.topMargin: 4
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: cell.name
+        text: vGlobal.isolate(cell.name)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -2,8 +2,9 @@ import QtQuick 2.12
 import "../commons"
 import "../translator"
 
-// The member picker: people for a new group chat, people to add to the open
-// group, or members to remove from it.
+// The member picker: people for a new group chat, people to add to a group, or
+// members to remove from it. It takes its group when it opens, and each answer acts
+// on the group it was sent for.
 VDialog {
     id: picker
 
@@ -16,20 +17,23 @@ VDialog {
     property bool membersFinished: false
     property string clickedAccount: ""
     property bool loading: false
-    readonly property string groupid: sessionManager.currentSessionId
+    // The group it adds to or removes from, taken when it opens; none to create one.
+    property string groupid: ""
     readonly property var source: mode === "delete" ? groupMemberManager : contactsManager
     readonly property alias chosen: chosenList
     readonly property alias search: memberSearch
     readonly property alias busy: chosenColumn.busy
 
     function createGroup(account) {
+        groupid = ""
         singleToGroupAccount = account
         windowTitle = VTr.addGroupTip
         mode = "create"
         show()
     }
 
-    function addMembers() {
+    function addMembers(group) {
+        groupid = group
         windowTitle = VTr.addMembers
         mode = "add"
         loading = true
@@ -38,7 +42,8 @@ VDialog {
         show()
     }
 
-    function deleteMembers() {
+    function deleteMembers(group) {
+        groupid = group
         windowTitle = VTr.delMembers
         mode = "delete"
         fromid = 0
@@ -174,8 +179,8 @@ VDialog {
         target: contactsManager
 
         // Any answer takes the cover away; only a good one reveals the next page.
-        function onCheckMoreMembersResult(result) {
-            if (picker.mode !== "add")
+        function onCheckMoreMembersResult(result, checkedGroupid) {
+            if (picker.mode !== "add" || checkedGroupid !== picker.groupid)
                 return
             if (result === 0)
                 picker.currentPageIndex += 1
@@ -186,15 +191,15 @@ VDialog {
     Connections {
         target: groupManager
 
-        function onLoadMoreMembersResult(result, fromid) {
-            if (picker.mode !== "delete" || !picker.visible || result !== 0)
+        function onLoadMoreMembersResult(result, fromid, pagedGroupid) {
+            if (picker.mode !== "delete" || !picker.visible || result !== 0 || pagedGroupid !== picker.groupid)
                 return
             picker.fromid = fromid
             picker.membersFinished = fromid === 0
             coverTimer.restart()
         }
         function onCreateGroupResult(result, groupid, groupname, parentid) {
-            if (!chosenColumn.busy)
+            if (!chosenColumn.busy || picker.mode !== "create")
                 return
             chosenColumn.busy = false
             if (picker.singleToGroupAccount !== "")
@@ -208,24 +213,24 @@ VDialog {
                 picker.warn(VTr.createGroupFailed)
             }
         }
-        function onAddGroupMemResult(result) {
-            if (!chosenColumn.busy)
+        function onAddGroupMemResult(result, addedTo) {
+            if (!chosenColumn.busy || picker.mode !== "add" || addedTo !== picker.groupid)
                 return
             chosenColumn.busy = false
             if (result === 0) {
                 picker.succeeded()
-                vGlobal.addGroupMembersSuccessed()
+                vGlobal.addGroupMembersSuccessed(addedTo)
             } else {
                 picker.warn(VTr.addGroupMembersFailed)
             }
         }
-        function onDelGroupMemResult(result) {
-            if (!chosenColumn.busy)
+        function onDelGroupMemResult(result, removedFrom) {
+            if (!chosenColumn.busy || picker.mode !== "delete" || removedFrom !== picker.groupid)
                 return
             chosenColumn.busy = false
             if (result === 0) {
                 picker.succeeded()
-                vGlobal.deleteGroupMembersSuccessed()
+                vGlobal.deleteGroupMembersSuccessed(removedFrom)
             } else {
                 picker.warn(VTr.delGroupMembersFailed)
             }

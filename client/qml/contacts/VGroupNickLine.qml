@@ -2,8 +2,8 @@ import QtQuick 2.12
 import "../commons"
 import "../translator"
 
-// The own nickname in the group, in the settings, with its in-place edit of up to
-// 10 characters.
+// The own nickname in the group, in the settings, with its in-place edit: typing
+// stops at 10 characters, a nickname given longer stays whole.
 Item {
     id: nick
 
@@ -35,8 +35,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, 150)
         visible: !nickEdit.visible
-        text: nick.shownNick
+        text: vGlobal.isolate(nick.shownNick)
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignRight
         elide: Text.ElideRight
         font.pixelSize: 13
         color: "#999999"

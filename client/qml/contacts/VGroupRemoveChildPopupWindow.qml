@@ -2,18 +2,25 @@ import QtQuick 2.12
 import "../commons"
 import "../translator"
 
-// The child groups of the open group; the owner chooses some and unbinds them
-// from it.
+// The child groups of a group; the owner chooses some and unbinds them from it. It
+// takes its group when it opens, and the answer acts on the group it was sent for.
 VDialog {
     id: dialog
 
+    property string groupid: ""
     property int fromid: 0
     property bool loadFinished: false
     // false: browsing; true: choosing.
     property bool isSelect: false
     property var chosen: []
     readonly property bool selectedEmpty: chosen.length === 0
-    property bool _releasing: false
+    // The group whose release is out, empty when none.
+    property string _releasing: ""
+
+    function openFor(group) {
+        groupid = group
+        show()
+    }
 
     function toggle(child) {
         if (!child)
@@ -35,8 +42,8 @@ VDialog {
         }
         if (selectedEmpty)
             return
-        _releasing = true
-        groupManager.releaseGroup(sessionManager.currentSessionId, "", chosen)
+        _releasing = groupid
+        groupManager.releaseGroup(groupid, "", chosen)
         close()
     }
 
@@ -57,19 +64,19 @@ VDialog {
     Connections {
         target: groupManager
 
-        function onGetChildGroupsResult(result, fromid) {
-            if (!dialog.visible || result !== 0)
+        function onGetChildGroupsResult(result, fromid, pagedGroupid) {
+            if (!dialog.visible || result !== 0 || pagedGroupid !== dialog.groupid)
                 return
             dialog.fromid = fromid
             if (fromid === 0)
                 dialog.loadFinished = true
         }
-        function onReleaseResult(result) {
-            if (!dialog._releasing)
+        function onReleaseResult(result, releasedFrom) {
+            if (dialog._releasing === "" || releasedFrom !== dialog._releasing)
                 return
-            dialog._releasing = false
+            dialog._releasing = ""
             if (result === 1)
-                vGlobal.releaseChildGroupSuccessed()
+                vGlobal.releaseChildGroupSuccessed(releasedFrom)
             else
                 vGlobal.releaseChildGroupFaild()
         }
@@ -90,7 +97,7 @@ VDialog {
             model: groupChildManager
             onAtYEndChanged: {
                 if (atYEnd && count > 0 && !dialog.loadFinished && dialog.visible)
-                    groupManager.getChildGroups(sessionManager.currentSessionId, dialog.fromid)
+                    groupManager.getChildGroups(dialog.groupid, dialog.fromid)
             }
             delegate: Rectangle {
                 readonly property var child: model.modelData
@@ -125,8 +132,9 @@ VDialog {
 
                     Text {
                         width: parent.width
-                        text: child ? child.groupname : ""
+                        text: child ? vGlobal.isolate(child.groupname) : ""
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: 14
                         color: "#333333"
@@ -134,8 +142,10 @@ VDialog {
 
                     Text {
                         width: parent.width
-                        text: child ? VTr.groupOwner + ": " + child.ownerName + "  " + VTr.membersCount(child.usercount) : ""
+                        text: child ? VTr.groupOwner + ": " + vGlobal.isolate(child.ownerName) + "  "
+                                      + VTr.membersCount(child.usercount) : ""
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: 12
                         color: "#999999"

@@ -9,9 +9,12 @@ import "../VDialogTable.js" as DialogTable
 // area. One "getinfo" request per opening fills it; the own role decides which
 // controls show. Its parts come from the dialog table: the header (the group as
 // shown, edited in place by its managers), the people, the member's controls, the
-// manager's controls and the way out. A group the account is out of (it left, was
-// removed, or the group is gone) shows its header and the way out alone, and
-// nothing is asked of the group server for it.
+// manager's controls and the way out. Each part is given what it shows as
+// properties and tells what the user did by its signals; the drawer calls the parts
+// by name. A group the account is out of (it left, was removed, or the group is
+// gone) shows what the store keeps of it and the way out alone, and nothing is
+// asked of the group server for it. Every answer acts on the group it was asked
+// for, whatever the drawer shows by then.
 FocusScope {
     id: drawer
 
@@ -24,7 +27,8 @@ FocusScope {
     property bool inGroup: true
     property real _shown: 0
     property bool _opening: false
-    property bool _leaving: false
+    // The group whose "leave" is out, empty when none.
+    property string _leaving: ""
     // The group whose leaving the alert asks the user to agree to.
     property string _leaveAsked: ""
 
@@ -46,32 +50,14 @@ FocusScope {
     // After a mute answer, with the group whose switch was clicked.
     signal updateCurrentGroupMuteValue(string groupid)
 
-    // The parts made so far, in the order they show.
-    function _parts() {
-        var made = []
-        var loaders = [headerPart, membersPart, memberPart, managerPart, wayOutPart]
-        for (var i = 0; i < loaders.length; ++i) {
-            if (loaders[i].item !== null)
-                made.push(loaders[i].item)
-        }
-        return made
-    }
-
-    // Each part that knows the function calls it.
-    function _eachPart(name, a, b) {
-        var parts = _parts()
-        for (var i = 0; i < parts.length; ++i) {
-            if (typeof parts[i][name] === "function")
-                parts[i][name](a, b)
-        }
-    }
-
     function countdownText(seconds) {
         return headerPart.item !== null ? headerPart.item.countdownText(seconds) : ""
     }
 
     function open(groupId) {
         flushSwitches()
+        if (groupId !== groupid)
+            reset()
         groupid = groupId
         _opening = true
         _shown = 1
@@ -101,24 +87,29 @@ FocusScope {
         return _opening
     }
 
+    // Nothing of the group shown before stays: the role, the lists and what every
+    // part shows.
     function reset() {
         isOwner = false
         isManager = false
         inGroup = true
-        if (membersPart.item !== null)
-            membersPart.item.resetLinks()
         failed = false
         loading = false
         coverTimer.stop()
+        var parts = [headerPart, membersPart, memberPart, managerPart]
+        for (var i = 0; i < parts.length; ++i) {
+            if (parts[i].item !== null)
+                parts[i].item.reset()
+        }
         groupAdminManager.wipeData()
         groupMemberManager.wipeData()
         groupChildManager.wipeData()
     }
 
+    // The shown group asked for again.
     function updateGroupInfo() {
         flushSwitches()
         reset()
-        groupid = sessionManager.currentSessionId
         _ask()
     }
 
@@ -135,19 +126,30 @@ FocusScope {
     function _showFormerMember() {
         reset()
         inGroup = false
+        if (headerPart.item !== null)
+            headerPart.item.showStored()
     }
 
     // A switch flipped less than a second ago sends its change now, for the group it
     // was flipped for, before the drawer shows another group or goes.
     function flushSwitches() {
-        _eachPart("flush")
+        if (memberPart.item !== null)
+            memberPart.item.flush()
+        if (managerPart.item !== null)
+            managerPart.item.flush()
     }
 
     // A change the server refused: what the group holds shows again where the drawer
     // still shows that group, and the user is told.
     function refused(changedGroupid, what, on) {
-        if (changedGroupid === groupid)
-            _eachPart("showHeld", what, on)
+        if (changedGroupid === groupid) {
+            if (headerPart.item !== null)
+                headerPart.item.showHeld(what)
+            if (memberPart.item !== null)
+                memberPart.item.showHeld(what, on)
+            if (managerPart.item !== null)
+                managerPart.item.showHeld(what, on)
+        }
         waring(VTr.settingFailed)
     }
 
@@ -171,8 +173,48 @@ FocusScope {
     // Someone changed the shown group's introduction or join type: the drawer shows
     // it, unless the user is just changing it here.
     function followGroup(changedGroupid) {
-        if (changedGroupid === groupid)
-            _eachPart("followGroup")
+        if (changedGroupid !== groupid)
+            return
+        if (headerPart.item !== null)
+            headerPart.item.followGroup()
+        if (managerPart.item !== null)
+            managerPart.item.followGroup()
+    }
+
+    // The information of the shown group arrived.
+    function _showGroup(result) {
+        if (!groupManager.isMember(groupid)) {
+            _showFormerMember()
+            return
+        }
+        if (result !== 0) {
+            loading = false
+            failed = true
+            isOwner = false
+            isManager = false
+            vGlobal.openGroupSettingsDrawerFaild()
+            return
+        }
+        coverTimer.restart()
+        var me = vConfig.currentAccount
+        inGroup = true
+        isManager = groupAdminManager.isAdmin(me)
+        isOwner = groupAdminManager.isOwner(me)
+        var parts = [headerPart, membersPart, memberPart, managerPart]
+        for (var i = 0; i < parts.length; ++i) {
+            if (parts[i].item !== null)
+                parts[i].item.showGroup()
+        }
+    }
+
+    // A change of the shown group's people (a picker's, a hand-over, a release)
+    // succeeded: the drawer shows the group again and tells the news.
+    function _changedHere(changedGroupid, news) {
+        if (!_opening || changedGroupid !== groupid)
+            return
+        updateGroupInfo()
+        if (news !== "")
+            notify(news)
     }
 
     function clickPerson(account, name, logo) {
@@ -192,15 +234,16 @@ FocusScope {
         // The sync mark goes first, whatever the server answers.
         groupManager.updateIsSync(leftGroupid, false)
         groupManager.saveIsSyncAccounts()
-        _leaving = true
+        _leaving = leftGroupid
         groupManager.leaveGroup(leftGroupid)
     }
 
     // The conversation of a group the account is out of goes, as the chat page
     // deletes it once the user knows.
     function deleteConversation() {
+        var gone = groupid
         close()
-        vGlobal.notGroupMemberKnown()
+        vGlobal.notGroupMemberKnown(gone)
     }
 
     width: 360
@@ -221,7 +264,10 @@ FocusScope {
     onActiveFocusChanged: {
         if (activeFocus)
             return
-        _eachPart("endEdits")
+        if (headerPart.item !== null)
+            headerPart.item.endEdits()
+        if (memberPart.item !== null)
+            memberPart.item.endEdits()
         if (_opening)
             Qt.callLater(_focusMoved)
     }
@@ -257,27 +303,9 @@ FocusScope {
     Connections {
         target: groupManager
 
-        function onGetGroupInfoResult(result) {
-            if (!drawer._opening)
-                return
-            if (!groupManager.isMember(drawer.groupid)) {
-                drawer._showFormerMember()
-                return
-            }
-            if (result !== 0) {
-                drawer.loading = false
-                drawer.failed = true
-                drawer.isOwner = false
-                drawer.isManager = false
-                vGlobal.openGroupSettingsDrawerFaild()
-                return
-            }
-            coverTimer.restart()
-            var me = vConfig.currentAccount
-            drawer.inGroup = true
-            drawer.isManager = groupAdminManager.isAdmin(me)
-            drawer.isOwner = groupAdminManager.isOwner(me)
-            drawer._eachPart("showGroup")
+        function onGetGroupInfoResult(result, answeredGroupid) {
+            if (drawer._opening && answeredGroupid === drawer.groupid)
+                drawer._showGroup(result)
         }
         // The title and the conversation row follow an accepted name in the group
         // list itself; anything refused goes back here.
@@ -293,13 +321,16 @@ FocusScope {
         function onGroupChanged(changedGroupid) {
             drawer.followGroup(changedGroupid)
         }
-        function onLeaveGroupResult(result) {
-            if (!drawer._leaving)
+        // The group left is the one "leave" went for, whatever the drawer or the chat
+        // shows by now.
+        function onLeaveGroupResult(result, leftGroupid) {
+            if (drawer._leaving === "" || leftGroupid !== drawer._leaving)
                 return
-            drawer._leaving = false
+            drawer._leaving = ""
             if (result === 0) {
-                vGlobal.leaveGroupSuccessed()
-                drawer.close()
+                vGlobal.leaveGroupSuccessed(leftGroupid)
+                if (leftGroupid === drawer.groupid)
+                    drawer.close()
             } else {
                 vGlobal.leaveGroupFaild()
             }
@@ -320,40 +351,56 @@ FocusScope {
             if (!vGlobal.alertMessageShowing)
                 Qt.callLater(drawer._alertGone)
         }
-        function onAddGroupManagersSuccessed() {
-            if (!drawer._opening)
-                return
-            drawer.updateGroupInfo()
-            drawer.notify(VTr.addAdminSuccessed)
+        function onAddGroupManagersSuccessed(changedGroupid) {
+            drawer._changedHere(changedGroupid, VTr.addAdminSuccessed)
         }
-        function onDeleteGroupManagersSuccessed() {
-            if (!drawer._opening)
-                return
-            drawer.updateGroupInfo()
-            drawer.notify(VTr.removeAdminSuccessed)
+        function onDeleteGroupManagersSuccessed(changedGroupid) {
+            drawer._changedHere(changedGroupid, VTr.removeAdminSuccessed)
         }
-        function onTransferGroupSuccessed() {
-            if (!drawer._opening)
-                return
-            drawer.updateGroupInfo()
-            drawer.notify(VTr.transferGroupSuccessedTip)
+        function onTransferGroupSuccessed(changedGroupid) {
+            drawer._changedHere(changedGroupid, VTr.transferGroupSuccessedTip)
         }
-        function onReleaseChildGroupSuccessed() {
-            if (!drawer._opening)
-                return
+        function onReleaseChildGroupSuccessed(changedGroupid) {
             vGlobal.alertWaitingClose()
-            drawer.updateGroupInfo()
-            drawer.notify(VTr.releaseChildGroupSuccessedTip)
+            drawer._changedHere(changedGroupid, VTr.releaseChildGroupSuccessedTip)
         }
         // The member grid follows who was added or removed.
-        function onAddGroupMembersSuccessed() {
-            if (drawer._opening)
-                drawer.updateGroupInfo()
+        function onAddGroupMembersSuccessed(changedGroupid) {
+            drawer._changedHere(changedGroupid, "")
         }
-        function onDeleteGroupMembersSuccessed() {
-            if (drawer._opening)
-                drawer.updateGroupInfo()
+        function onDeleteGroupMembersSuccessed(changedGroupid) {
+            drawer._changedHere(changedGroupid, "")
         }
+    }
+
+    // What the parts tell.
+    Connections {
+        target: headerPart.item
+
+        function onSendSet(name, logo, info, type) { drawer.sendSet(name, logo, info, type) }
+        function onWaring(waringInfo) { drawer.waring(waringInfo) }
+        function onEditReturned() { drawer.takeFocus() }
+    }
+
+    Connections {
+        target: membersPart.item
+
+        function onPersonClicked(account, name, logo) { drawer.clickPerson(account, name, logo) }
+        function onFocusWanted() { drawer.takeFocus() }
+    }
+
+    Connections {
+        target: memberPart.item
+
+        function onWaring(waringInfo) { drawer.waring(waringInfo) }
+        function onEditReturned() { drawer.takeFocus() }
+    }
+
+    Connections {
+        target: wayOutPart.item
+
+        function onLeaveClicked() { drawer.askToLeave() }
+        function onDeleteChatClicked() { drawer.deleteConversation() }
     }
 
     Item {
@@ -400,8 +447,11 @@ FocusScope {
                     id: headerPart
 
                     width: parent.width
-                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerHeader.qml"),
-                                                     { "drawer": drawer })
+                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerHeader.qml"), {
+                        "groupid": Qt.binding(function () { return drawer.groupid }),
+                        "canEdit": Qt.binding(function () { return drawer.canEdit }),
+                        "inGroup": Qt.binding(function () { return drawer.inGroup })
+                    })
                 }
 
                 Loader {
@@ -409,8 +459,14 @@ FocusScope {
 
                     width: parent.width
                     visible: drawer.inGroup
-                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerMembers.qml"),
-                                                     { "drawer": drawer })
+                    Component.onCompleted: setSource(DialogTable.url("VGroupDrawerMembers.qml"), {
+                        "groupid": Qt.binding(function () { return drawer.groupid }),
+                        "isOwner": Qt.binding(function () { return drawer.isOwner }),
+                        "canEdit": Qt.binding(function () { return drawer.canEdit }),
+                        "inGroup": Qt.binding(function () { return drawer.inGroup }),
+                        "joinClosed": Qt.binding(function () { return drawer.joinClosed }),
+                        "opening": Qt.binding(function () { return drawer._opening })
+                    })
                 }
 
                 Loader {
@@ -418,8 +474,9 @@ FocusScope {
 
                     width: parent.width
                     visible: drawer.inGroup
-                    Component.onCompleted: setSource(DialogTable.url("VGroupMemberControls.qml"),
-                                                     { "drawer": drawer })
+                    Component.onCompleted: setSource(DialogTable.url("VGroupMemberControls.qml"), {
+                        "groupid": Qt.binding(function () { return drawer.groupid })
+                    })
                 }
 
                 Loader {
@@ -427,16 +484,19 @@ FocusScope {
 
                     width: parent.width
                     visible: drawer.canEdit
-                    Component.onCompleted: setSource(DialogTable.url("VGroupManagerControls.qml"),
-                                                     { "drawer": drawer })
+                    Component.onCompleted: setSource(DialogTable.url("VGroupManagerControls.qml"), {
+                        "groupid": Qt.binding(function () { return drawer.groupid }),
+                        "isOwner": Qt.binding(function () { return drawer.isOwner })
+                    })
                 }
 
                 Loader {
                     id: wayOutPart
 
                     width: parent.width
-                    Component.onCompleted: setSource(DialogTable.url("VGroupWayOut.qml"),
-                                                     { "drawer": drawer })
+                    Component.onCompleted: setSource(DialogTable.url("VGroupWayOut.qml"), {
+                        "inGroup": Qt.binding(function () { return drawer.inGroup })
+                    })
                 }
             }
         }

@@ -9,10 +9,13 @@ Row {
     id: header
 
     property bool canEdit: false
-    // The account is in the group: the member count follows the name and the join
-    // code shows (neither for a group the account is out of).
+    // The account is in the group: the join code shows (not for a group the account
+    // is out of).
     property bool inGroup: true
     property string groupid: ""
+    // The name shown and the member count after it.
+    property string name: ""
+    property int count: 0
     // The join code's remaining time as shown.
     property string countdown: ""
     // The in-place rename: open or not, and what it holds.
@@ -89,9 +92,9 @@ Row {
                 width: parent.width - 25
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !titleEdit.visible
-                text: header.inGroup ? groupManager.groupname + "(" + groupManager.memberCount + ")"
-                                       : groupManager.groupname
+                text: vGlobal.isolate(header.name) + "(" + header.count + ")"
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 16
                 color: "#333333"
@@ -159,8 +162,9 @@ Row {
         Text {
             width: parent.width
             visible: groupManager.parentName !== ""
-            text: VTr.mainGroup + ": " + groupManager.parentName
+            text: VTr.mainGroup + ": " + vGlobal.isolate(groupManager.parentName)
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.pixelSize: 12
             color: "#999999"

@@ -7,9 +7,12 @@ import "../translator"
 Column {
     id: part
 
-    // The settings drawer it belongs to, and whether its group still has the account.
-    property var drawer: null
-    readonly property bool inGroup: drawer === null || drawer.inGroup
+    // Whether the group shown still has the account.
+    property bool inGroup: true
+
+    // "Delete and exit", or for a group the account is out of, "Delete chat".
+    signal leaveClicked()
+    signal deleteChatClicked()
 
     spacing: 6
 
@@ -18,7 +21,7 @@ Column {
         visible: part.inGroup
         text: VTr.delAndExit
         color: "#F7334B"
-        onClicked: part.drawer.askToLeave()
+        onClicked: part.leaveClicked()
     }
 
     Text {
@@ -38,6 +41,6 @@ Column {
         visible: !part.inGroup
         text: VTr.deleteChat
         color: "#F7334B"
-        onClicked: part.drawer.deleteConversation()
+        onClicked: part.deleteChatClicked()
     }
 }

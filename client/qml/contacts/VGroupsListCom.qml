@@ -40,8 +40,9 @@ Rectangle {
 
         Text {
             width: parent.width
-            text: row.item ? row.item.groupname : ""
+            text: row.item ? vGlobal.isolate(row.item.groupname) : ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.pixelSize: 14
             color: "#333333"

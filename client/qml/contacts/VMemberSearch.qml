@@ -51,8 +51,8 @@ Item {
         target: groupManager
 
         // The picker whose results show takes the position of the next page.
-        function onSearchPickerMembersResult(result, fromid) {
-            if (search.showing && result === 0)
+        function onSearchPickerMembersResult(result, fromid, searchedIn) {
+            if (search.showing && result === 0 && searchedIn === search.groupid)
                 search.fromid = fromid
         }
     }

@@ -33,13 +33,15 @@ Rectangle {
     }
 
     Text {
+        objectName: "pickerName"
         anchors.left: avatar.right
         anchors.leftMargin: 12
         anchors.right: mark.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        text: row.name
+        text: vGlobal.isolate(row.name)
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight
         font.pixelSize: 14
         color: "#333333"

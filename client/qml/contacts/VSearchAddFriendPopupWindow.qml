@@ -118,8 +118,9 @@ VDialog {
 
                     Text {
                         width: parent.width
-                        text: person ? person.name : ""
+                        text: person ? vGlobal.isolate(person.name) : ""
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: 14
                         color: "#333333"

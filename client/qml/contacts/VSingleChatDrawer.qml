@@ -11,7 +11,7 @@ FocusScope {
     property string account: ""
     property string summery: ""
     property alias source: avatar.source
-    property alias name: nameText.text
+    property string name: ""
     property alias uid: uidText.text
     // 0 out, 1 fully in.
     property real _shown: 0
@@ -65,10 +65,10 @@ FocusScope {
     Connections {
         target: contactsManager
 
-        // A refused change leaves the switch where the stored black list has it.
-        function onDefriendResult(result) {
-            var peer = drawer._blockPendingFor
-            if (peer === "")
+        // A refused change leaves the switch where the stored black list has it, for
+        // the person it was asked for.
+        function onDefriendResult(result, peer) {
+            if (drawer._blockPendingFor === "" || peer !== drawer._blockPendingFor)
                 return
             drawer._blockPendingFor = ""
             if (result !== 0 && peer === drawer.account && !blockSwitch.pending)
@@ -108,7 +108,9 @@ FocusScope {
                 id: nameText
 
                 width: parent.width
+                text: vGlobal.isolate(drawer.name)
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 15
                 color: "#333333"
@@ -132,8 +134,9 @@ FocusScope {
             x: 25
             y: 85
             width: parent.width - 50
-            text: VTr.introduction + ": " + (drawer.summery !== "" ? drawer.summery : VTr.lazyUser)
+            text: VTr.introduction + ": " + (drawer.summery !== "" ? vGlobal.isolate(drawer.summery) : VTr.lazyUser)
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: "#666666"

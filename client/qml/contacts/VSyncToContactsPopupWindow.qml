@@ -237,8 +237,9 @@ VDialog {
                                     anchors.leftMargin: 12
                                     anchors.right: mark.left
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: entry ? (tabPage.tab === 0 ? entry.name : entry.groupname) : ""
+                                    text: entry ? vGlobal.isolate(tabPage.tab === 0 ? entry.name : entry.groupname) : ""
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
                                     font.pixelSize: 14
                                     color: "#333333"

@@ -2,15 +2,21 @@ import QtQuick 2.12
 import "../commons"
 import "../translator"
 
-// Hands the open group over to one manager or member. "OK" waits for a choice.
+// Hands a group over to one manager or member. "OK" waits for a choice. It takes
+// its group when it opens, and the answer acts on the group it was sent for.
 VDialog {
     id: dialog
 
     property string clickedAccount: ""
     property int fromid: 0
-    readonly property string groupid: sessionManager.currentSessionId
+    property string groupid: ""
     readonly property alias search: memberSearch
     readonly property alias busy: okButton.busy
+
+    function openFor(group) {
+        groupid = group
+        show()
+    }
 
     function choose(account) {
         clickedAccount = account
@@ -58,17 +64,17 @@ VDialog {
     Connections {
         target: groupManager
 
-        function onLoadMoreMembersResult(result, fromid) {
-            if (dialog.visible && result === 0)
+        function onLoadMoreMembersResult(result, fromid, pagedGroupid) {
+            if (dialog.visible && result === 0 && pagedGroupid === dialog.groupid)
                 dialog.fromid = fromid
         }
-        function onSetGrantInfoResult(result) {
-            if (!dialog.visible || !okButton.busy)
+        function onSetGrantInfoResult(result, grantedIn) {
+            if (!dialog.visible || !okButton.busy || grantedIn !== dialog.groupid)
                 return
             okButton.busy = false
             if (result === 0) {
                 dialog.close()
-                vGlobal.transferGroupSuccessed()
+                vGlobal.transferGroupSuccessed(grantedIn)
             } else {
                 tip.text = ""
                 tip.text = VTr.transferGroupFailed

@@ -32,8 +32,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: row.name
+        text: vGlobal.isolate(row.name)
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         font.pixelSize: 13
         color: "#333333"
         elide: Text.ElideMiddle

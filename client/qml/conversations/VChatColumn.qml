@@ -460,9 +460,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: settingsButton.x - x - 12
             text: !chatColumn.hasConversation ? ""
-                  : chatColumn.isGroup ? groupManager.groupname + "(" + groupManager.memberCount + ")"
-                                            : page.currentName
+                  : chatColumn.isGroup ? vGlobal.isolate(groupManager.groupname) + "(" + groupManager.memberCount + ")"
+                                            : vGlobal.isolate(page.currentName)
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideMiddle
             font.pixelSize: 16
             color: "#333333"

@@ -59,8 +59,9 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: entry ? (forwardList.groups ? entry.groupname : entry.name) : ""
+                text: entry ? vGlobal.isolate(forwardList.groups ? entry.groupname : entry.name) : ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 14
                 color: "#333333"
                 elide: Text.ElideRight

@@ -307,7 +307,7 @@ Item {
         }
         // The group manager knows a removal told live; the row's copy is read at start.
         if (item.totype === 1 && !groupManager.isMember(item.account))
-            vGlobal.notGroupMember()
+            vGlobal.notGroupMember(item.account)
         keyboardBack()
     }
 
@@ -336,6 +336,13 @@ Item {
     }
 
     // Removes a conversation and opens the row that stands at the remembered index.
+    function removeGroup(groupid) {
+        if (groupid === undefined || groupid === "")
+            return
+        groupManager.removeData(groupid)
+        removeSession(groupid)
+    }
+
     function removeSession(account) {
         sessionListManager.removeSession(account)
         forgetDraft(account)
@@ -543,15 +550,13 @@ Item {
 
     Connections {
         target: vGlobal
-        function onLeaveGroupSuccessed() {
-            var account = sessionManager.currentSessionId
-            groupManager.removeData(account)
-            sessionListPage.removeSession(account)
+        // The group left, or known to be out of, goes, whatever conversation is open
+        // by the time the answer came.
+        function onLeaveGroupSuccessed(groupid) {
+            sessionListPage.removeGroup(groupid)
         }
-        function onNotGroupMemberKnown() {
-            var account = sessionListPage.currentAccount
-            groupManager.removeData(account)
-            sessionListPage.removeSession(account)
+        function onNotGroupMemberKnown(groupid) {
+            sessionListPage.removeGroup(groupid)
         }
         function onPositionToUnReadSession() {
             var index = sessionListManager.getNextUnReadIndex()
@@ -576,7 +581,7 @@ Item {
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)
                 return
-            groupManager.removeData(sessionManager.currentSessionId)
+            groupManager.removeData(groupid)
             if (!groupAdminManager.isOwner(vConfig.currentAccount))
                 vGlobal.disbandGroupNotifyMember()
             else
@@ -626,8 +631,10 @@ Item {
 
     Connections {
         target: groupManager
-        function onSearchMembersResult(result, fromid) {
-            if (result === 0)
+        // The next page of the @ search of the open group; an answer for a group the
+        // user has left the chat of pages nothing.
+        function onSearchMembersResult(result, fromid, groupid) {
+            if (result === 0 && groupid === sessionManager.currentSessionId)
                 sessionListPage.atSearchFromId = fromid
         }
         // A muted conversation adds nothing to the chat tab's badge: count again.

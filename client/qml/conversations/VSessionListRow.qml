@@ -124,8 +124,9 @@ Rectangle {
             id: nameLabel
 
             width: Math.min(implicitWidth, nameRow.width - (groupMark.visible ? groupMark.width + 4 : 0))
-            text: row.item ? row.item.name : ""
+            text: row.item ? vGlobal.isolate(row.item.name) : ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideMiddle
             font.pixelSize: 14
             color: "#333333"
@@ -188,8 +189,9 @@ Rectangle {
         y: 56
         width: parent.width - x - 12
         visible: row.parentName !== ""
-        text: VTr.mainGroup + ": " + row.parentName
+        text: VTr.mainGroup + ": " + vGlobal.isolate(row.parentName)
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight
         font.pixelSize: 12
         color: "#999999"

@@ -27,10 +27,11 @@ VRoundImage {
         // outlived its message row would neither answer clicks nor close.
         var card = component.createObject(logo, {
             "currentAccount": cardAccount, "currentName": cardName, "currentIcon": cardIcon,
-            "currentSummary": cardSummary, "currentUid": cardUid, "x": place.x, "y": place.y
+            "currentSummary": cardSummary, "currentUid": cardUid
         })
         if (card === null)
             return null
+        card.placeAt(place.x, place.y)
         card.closed.connect(function () { card.destroy() })
         card.show()
         return card

@@ -12,8 +12,9 @@ Text {
     property var msg: Logic.rowMessage(row)
     readonly property bool inGroup: msg.totype === 1
 
-    text: msg.name + (inGroup && area.containsMouse ? "@" : "")
+    text: vGlobal.isolate(msg.name) + (inGroup && area.containsMouse ? "@" : "")
     textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignLeft
     font.pixelSize: 14
     color: inGroup && area.containsMouse ? "#FF3B30" : "#999999"
     elide: Text.ElideRight

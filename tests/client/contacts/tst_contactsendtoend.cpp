@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "contacts/ImContactsManager.h"
+#include "contacts/ImConversationLink.h"
 #include "contacts/ImGroupAdminManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
@@ -69,6 +70,17 @@ ImGroupEntity* Listed(const QString& groupid) {
 
 // The plain members the member page lists (the reply lists them by kind, without a role).
 QStringList Members() { return Accounts(ImGroupMemberManager::instance()); }
+
+// The conversation open in the chat page, as the group list asks for it: the group's
+// information fills the current group only while its chat is open.
+class OpenConversation : public ImConversationLink {
+ public:
+  QString open;
+  QString currentSessionId() override { return open; }
+  void setSessionName(const QString&, const QString&) override {}
+  void setSessionIcon(const QString&, const QString&) override {}
+  void reloadSessionList() override {}
+};
 }  // namespace
 
 class TestContactsEndToEnd : public QObject {
@@ -78,6 +90,7 @@ class TestContactsEndToEnd : public QObject {
   LocalServerProcess m_server;
   QList<int> m_reports;
   QString m_group;
+  OpenConversation m_chat;
 
  private slots:
   void initTestCase() {
@@ -89,9 +102,11 @@ class TestContactsEndToEnd : public QObject {
     // The managers listen from their first use.
     Contacts();
     Groups();
+    ImConversationLink::install(&m_chat);
   }
 
   void cleanupTestCase() {
+    ImConversationLink::install(nullptr);
     Engine()->releaseInterface();
     QCOMPARE(m_server.Stop(), 0);
   }
@@ -157,6 +172,8 @@ class TestContactsEndToEnd : public QObject {
 
   void groupInformation() {
     QVERIFY(!m_group.isEmpty());
+    // The group's chat is open, as when its settings are.
+    m_chat.open = m_group;
     QSignalSpy info(Groups(), &ImGroupManager::getGroupInfoResult);
     Groups()->getGroupInfo(m_group);
     QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, kWaitMs);

@@ -370,6 +370,51 @@ class TestContactsManager : public QObject {
              QStringLiteral("f0"));
   }
 
+  // A check still out when the picking ends (the picker closed) belongs to it: its
+  // late answer marks no row, says nothing and moves no paging of the next picking,
+  // which starts at the first page for its own group.
+  void aCheckOutWhenThePickingEndsIsForgotten() {
+    loadFriends(150);
+    contacts()->initData();
+    QSignalSpy checked(contacts(), &ImContactsManager::checkMoreMembersResult);
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
+                           R"({"code":1,"result":{"user":[{"id":"f0"}]}})");
+    contacts()->checkMoreMembers("g1@group");
+    GroupTest::Settle();
+    QCOMPARE(checked.count(), 1);
+    QCOMPARE(checked.last().value(1).toString(), QStringLiteral("g1@group"));
+    contacts()->checkMoreMembers("g1@group");
+    contacts()->resetAllAddState(true);
+    GroupTest::Settle();
+    QCOMPARE(checked.count(), 1);
+    QVERIFY(contacts()->getUserEntity("f0")->added());
+    contacts()->checkMoreMembers("g2@group");
+    GroupTest::Settle();
+    const QStringList sent = GroupTest::CallsOf("GroupCommand");
+    const QJsonObject last = GroupTest::Body(sent.last());
+    QCOMPARE(last.value("groupid").toString(), QStringLiteral("g2@group"));
+    QCOMPARE(last.value("user").toArray().first().toObject().value("id").toString(),
+             QStringLiteral("f0"));
+    QCOMPARE(checked.last().value(1).toString(), QStringLiteral("g2@group"));
+  }
+
+  // The black list's and the remark's answers name the person asked for.
+  void blackListAndRemarkAnswersNameThePerson() {
+    QSignalSpy defriended(contacts(), &ImContactsManager::defriendResult);
+    QSignalSpy remarked(contacts(), &ImContactsManager::setRemarkResult);
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, R"({"code":1})");
+    contacts()->defriend("u1");
+    GroupTest::Settle();
+    contacts()->addfriend("u2");
+    contacts()->setRemark("u3", "Pat");
+    GroupTest::Settle();
+    QCOMPARE(defriended.count(), 2);
+    QCOMPARE(defriended.at(0).value(1).toString(), QStringLiteral("u1"));
+    QCOMPARE(defriended.at(1).value(1).toString(), QStringLiteral("u2"));
+    QCOMPARE(remarked.count(), 1);
+    QCOMPARE(remarked.first().value(1).toString(), QStringLiteral("u3"));
+  }
+
   // A friend who arrives later heads the list: the first page checked is the one
   // the picker shows first, so no shown row waits for a page that checks it later.
   void checkuserPagesFollowTheRows() {

@@ -1,11 +1,14 @@
 // The contacts page, the group drawer and the group dialogs through the real engine
 // against the local server, driven as a person would: log in, create a group with a
-// friend, give it an introduction that renaming and the join switch keep, add and
-// remove a member, make an administrator, ban single chats, try a wrong join code,
-// hand the group over, leave it through its alert and join it again by its code, see
-// another member's renaming in the group's chat, and be removed by the owner while
-// the group's settings show. Under a virtual X server the screen is kept
-// after each step (artefacts/contacts).
+// friend, give it an introduction that renaming and the join switch keep, edit an
+// introduction longer than the editor takes, add and remove a member, make an
+// administrator, ban single chats, try a wrong join code, hand the group over, leave
+// it through its alert and join it again by its code, see another member's renaming
+// in the group's chat, be removed by the owner while the group's settings show, and
+// leave another group while the server holds its answer and a friend's chat opens.
+// Under a virtual X server the screen is kept after each step (artefacts/contacts).
+#include <signal.h>
+
 #include <QFile>
 #include <QQuickWindow>
 #include <QtQuickTest>
@@ -60,6 +63,13 @@ class OnScreenFixture : public QObject {
     return text;
   }
 
+  // Holds the local server (it answers nothing until let go) or lets it go on: an
+  // answer that comes after the user moved on.
+  Q_INVOKABLE bool holdServer(bool held) const {
+    const pid_t pid = m_server->Pid();
+    return pid > 0 && kill(pid, held ? SIGSTOP : SIGCONT) == 0;
+  }
+
   // The group commands answered so far: each command sent is answered once.
   Q_INVOKABLE int groupCommandAnswers() const { return m_groupCommandAnswers; }
 
@@ -89,7 +99,11 @@ class OnScreenSetup : public QObject {
     });
   }
 
-  void cleanupTestCase() { m_run.cleanupTestCase(); }
+  void cleanupTestCase() {
+    // A server a failed step left held ends only once it runs again.
+    if (m_fixture) m_fixture->holdServer(false);
+    m_run.cleanupTestCase();
+  }
 
  private:
   ClientTest::OnScreenRun m_run;

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -91,6 +92,15 @@ class TestGroupReports : public QObject {
     GroupTest::Deliver(groups(), method, status, did, text);
   }
 
+  // The user opens the group's conversation ("" closes it), as the chat page does:
+  // the current group shows what the store holds of it.
+  void open(const QString& groupid, const QString& name = QString()) {
+    ImSessionManager::instance()->setProperty("currentSessionId", groupid);
+    groups()->setGroupname(name);
+    groups()->setInfo(QString());
+    groups()->setMemberCount(0);
+  }
+
  private slots:
   void initTestCase() {
     ImUiInterface::instance()->initInterface();
@@ -110,6 +120,7 @@ class TestGroupReports : public QObject {
     ImSearchUserManager::instance()->wipeData();
     ImSearchUserManager::pickerInstance()->wipeData();
     ImGroupChildManager::instance()->wipeData();
+    ImSessionManager::instance()->setProperty("currentSessionId", QString());
   }
 
   // One command, one scripted reply: the result signal and its values.
@@ -131,6 +142,8 @@ class TestGroupReports : public QObject {
       QTest::newRow(qPrintable(op + " " + name))
           << op << status << text << QString(signal) << values;
     };
+    // Every result names the group its command was sent for.
+    const QString g = "g1@group";
     for (const char* op :
          {"setcode", "leave", "remove", "adduser", "getversion", "grantuser", "getinfo"}) {
       const char* signal =
@@ -140,11 +153,11 @@ class TestGroupReports : public QObject {
               {"getversion", "getGroupVersionResult"}, {"grantuser", "setGrantInfoResult"},
               {"getinfo", "getGroupInfoResult"}}
               .value(op);
-      row(kOk, op, 0, R"({"code":1,"result":{}})", signal, {0});
-      row("status", op, 5, R"({"code":1})", signal, {5});
-      row("not JSON", op, 0, garbage, signal, {0});
-      row("refused", op, 0, no, signal, {refused});
-      row("error word", op, 0, word, signal, {refused});
+      row(kOk, op, 0, R"({"code":1,"result":{}})", signal, {0, g});
+      row("status", op, 5, R"({"code":1})", signal, {5, g});
+      row("not JSON", op, 0, garbage, signal, {0, g});
+      row("refused", op, 0, no, signal, {refused, g});
+      row("error word", op, 0, word, signal, {refused, g});
     }
     // A change's answer: its group, what it changes, the state asked for, taken or not.
     // The own nickname goes as a "join", a change with a result signal of its own too.
@@ -161,9 +174,9 @@ class TestGroupReports : public QObject {
       row("refused", op, 0, no, "changeAnswered", change + QVariantList{false});
       row("error word", op, 0, word, "changeAnswered", change + QVariantList{false});
     }
-    row(kOk, "join", 0, R"({"code":1,"result":{}})", "joinGroupResult", {0});
-    row("status", "join", 5, R"({"code":1})", "joinGroupResult", {5});
-    row("refused", "join", 0, no, "joinGroupResult", {refused});
+    row(kOk, "join", 0, R"({"code":1,"result":{}})", "joinGroupResult", {0, g});
+    row("status", "join", 5, R"({"code":1})", "joinGroupResult", {5, g});
+    row("refused", "join", 0, no, "joinGroupResult", {refused, g});
     row(kOk, "create", 0,
         R"({"code":1,"result":{"groupid":"n1@group","groupname":"N","parentid":"p"}})",
         "createGroupResult", {0, "n1@group", "N", "p"});
@@ -194,11 +207,11 @@ class TestGroupReports : public QObject {
           "getGroupByPasswordResult", {w.code, ""});
     for (const char* op : {"release", "destroy"}) {
       const char* signal = QString(op) == "release" ? "releaseResult" : "destroyResult";
-      row(kOk, op, 0, R"({"code":1})", signal, {1});
-      row("status", op, 5, R"({"code":1})", signal, {notSent});
-      row("not JSON", op, 0, garbage, signal, {0});
-      row("refused", op, 0, R"({"code":-3})", signal, {-3});
-      row("error word", op, 0, word, signal, {refused});
+      row(kOk, op, 0, R"({"code":1})", signal, {1, g});
+      row("status", op, 5, R"({"code":1})", signal, {notSent, g});
+      row("not JSON", op, 0, garbage, signal, {0, g});
+      row("refused", op, 0, R"({"code":-3})", signal, {-3, g});
+      row("error word", op, 0, word, signal, {refused, g});
     }
     for (const char* op : {"getuser", "search", "picker search", "getchild"}) {
       const char* signal =
@@ -207,12 +220,12 @@ class TestGroupReports : public QObject {
                                      {"picker search", "searchPickerMembersResult"},
                                      {"getchild", "getChildGroupsResult"}}
               .value(op);
-      row(kOk, op, 0, R"({"code":1,"result":{"endid":30}})", signal, {0, 30});
-      row("last page", op, 0, R"({"code":1,"result":{}})", signal, {0, 0});
-      row("status", op, 5, "", signal, {5, -1});
-      row("not JSON", op, 0, garbage, signal, {0, 0});
-      row("refused", op, 0, no, signal, {refused, -1});
-      row("error word", op, 0, word, signal, {refused, -1});
+      row(kOk, op, 0, R"({"code":1,"result":{"endid":30}})", signal, {0, 30, g});
+      row("last page", op, 0, R"({"code":1,"result":{}})", signal, {0, 0, g});
+      row("status", op, 5, "", signal, {5, -1, g});
+      row("not JSON", op, 0, garbage, signal, {0, 0, g});
+      row("refused", op, 0, no, signal, {refused, -1, g});
+      row("error word", op, 0, word, signal, {refused, -1, g});
     }
   }
 
@@ -237,9 +250,82 @@ class TestGroupReports : public QObject {
       QCOMPARE(seen.first().at(i).toString(), values.at(i).toString());
   }
 
+  // The user opens another conversation before the answer comes: every result names
+  // the group its command was sent for, and nothing of the conversation open now
+  // (its title, introduction, count, nickname, picture, people) takes the other
+  // group's.
+  void answersAfterAnotherConversationWasOpened_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<int>("at");  // the group's place among the signal's arguments
+    const struct {
+      const char* operation;
+      const char* signal;
+      int at;
+    } rows[] = {{"setcode", "setGroupPasswordResult", 1},
+                {"leave", "leaveGroupResult", 1},
+                {"remove", "delGroupMemResult", 1},
+                {"adduser", "addGroupMemResult", 1},
+                {"banuser", "changeAnswered", 1},
+                {"getinfo", "getGroupInfoResult", 1},
+                {"getversion", "getGroupVersionResult", 1},
+                {"getuser", "loadMoreMembersResult", 2},
+                {"search", "searchMembersResult", 2},
+                {"picker search", "searchPickerMembersResult", 2},
+                {"set", "changeAnswered", 1},
+                {"grantuser", "setGrantInfoResult", 1},
+                {"join", "joinGroupResult", 1},
+                {"getchild", "getChildGroupsResult", 2},
+                {"release", "releaseResult", 1},
+                {"destroy", "destroyResult", 1},
+                {"mute", "muteResult", 1}};
+    for (const auto& row : rows)
+      QTest::newRow(row.operation) << row.operation << row.signal << row.at;
+  }
+
+  void answersAfterAnotherConversationWasOpened() {
+    QFETCH(QString, operation);
+    QFETCH(QString, signal);
+    QFETCH(int, at);
+    // Everything an answer about the first group can bring.
+    const char* first =
+        R"({"code":1,"result":{"groupid":"g1@group","groupname":"First","info":"The first",)"
+        R"("membercount":9,"nick":"first-nick","logo":"f.png","code":"1234","countdown":60,)"
+        R"("owner":[{"account":"o1"}],"admin":[{"account":"a1"}],"member":[{"account":"m1"}],)"
+        R"("user":[{"account":"u1"}],"child":[{"groupid":"c1@group"}],"endid":0}})";
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, first);
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, R"({"code":1})");
+    open("g1@group", "First");
+    Results results(groups());
+    if (operation == QLatin1String("mute"))
+      groups()->muteNotifications("g1@group", true);
+    else
+      Operations().value(operation)(groups());
+    open("g2@group", "Second");
+    groups()->setNick("second-nick");
+    groups()->setGroupIcon("s.png");
+    GroupTest::Settle();
+
+    const QList<QVariantList> seen = results.of(signal);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().value(at).toString(), QStringLiteral("g1@group"));
+    QCOMPARE(groups()->groupname(), QStringLiteral("Second"));
+    QCOMPARE(groups()->info(), QString());
+    QCOMPARE(groups()->memberCount(), 0);
+    QCOMPARE(groups()->nick(), QStringLiteral("second-nick"));
+    QCOMPARE(groups()->groupIcon(), QStringLiteral("s.png"));
+    QCOMPARE(groups()->code(), QString());
+    QCOMPARE(ImGroupAdminManager::instance()->getMemberCount(), 0);
+    QCOMPARE(ImGroupMemberManager::instance()->getMemberCount(), 0);
+    QCOMPARE(ImGroupChildManager::instance()->getMemberCount(), 0);
+    QCOMPARE(ImSearchUserManager::instance()->getMemberCount(), 0);
+    QVERIFY(groups()->isMember("g2@group"));
+  }
+
   // A reply to a request that a later one of the same kind replaced is dropped;
   // changes of a group's settings are each answered.
   void staleRepliesAreDropped() {
+    open("g1@group");
     for (const QString& operation : Operations().keys()) {
       groups()->wipeAccount();
       EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, R"({"code":1})");
@@ -277,6 +363,7 @@ class TestGroupReports : public QObject {
   }
 
   void groupInformation() {
+    open("g1@group");
     groups()->setOwner("old-owner");
     ImGroupMemberManager::instance()->addData(QJsonArray{QJsonObject{{"account", "m0"}}});
     const QString info = R"({"code":1,"result":{"groupid":"g1@group",
@@ -310,6 +397,7 @@ class TestGroupReports : public QObject {
     QCOMPARE(GroupTest::Body(sent.last()).value("groupid").toString(), QStringLiteral("g1@group"));
 
     // Without owner and member: the owner is cleared, the members stay.
+    open("g2@group", "Team");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"groupid":"g2@group"}})");
     groups()->getGroupInfo("g2@group");
@@ -321,6 +409,7 @@ class TestGroupReports : public QObject {
     QCOMPARE(groups()->groupname(), QStringLiteral("Team"));
 
     // A refused one changes nothing.
+    open("g3@group", "Team");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":-3,"result":{"groupid":"g3@group","groupname":"X"}})");
     groups()->getGroupInfo("g3@group");
@@ -331,6 +420,7 @@ class TestGroupReports : public QObject {
   // The information of another group leaves nothing of the previous one: the engine
   // leaves out a nickname, a join code's time and a main group the group lacks.
   void informationOfAnotherGroupKeepsNothingOfTheLast() {
+    open("g1@group");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"groupid":"g1@group","groupname":"Team",
                            "info":"notice","nick":"me-nick","code":"4321","countdown":60,
@@ -339,6 +429,7 @@ class TestGroupReports : public QObject {
     GroupTest::Settle();
     QCOMPARE(groups()->nick(), QStringLiteral("me-nick"));
     QSignalSpy nickChanged(groups(), &ImGroupManager::nickChanged);
+    open("g2@group");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"groupid":"g2@group","groupname":"Other",
                            "info":"","code":"","membercount":2}})");
@@ -361,6 +452,11 @@ class TestGroupReports : public QObject {
                            R"({"code":1,"result":{"groupid":"n1@group","groupname":"Group",)"
                            R"("parentid":"","membercount":3}})");
     Results results(groups());
+    // The chat page opens the new group's conversation on the answer.
+    const QMetaObject::Connection opening =
+        connect(groups(), &ImGroupManager::createGroupResult, this,
+                [this](int, const QString& groupid) { open(groupid); });
+    const auto unhook = qScopeGuard([&] { disconnect(opening); });
     groups()->createGroup("", "Group", "0", {"u1", "u2"});
     GroupTest::Settle();
     QCOMPARE(results.of("createGroupResult").size(), 1);
@@ -565,6 +661,7 @@ class TestGroupReports : public QObject {
   }
 
   void eachSearchFillsItsOwnList() {
+    open("g1@group");
     Results results(groups());
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"user":[{"account":"p1"}],"endid":4}})");
@@ -593,6 +690,7 @@ class TestGroupReports : public QObject {
   }
 
   void pagesFillTheirLists() {
+    open("g1@group");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"member":[{"account":"m1"}],)"
                            R"("user":[{"account":"s1"},{"account":"me"}],)"

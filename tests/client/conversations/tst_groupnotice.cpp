@@ -8,6 +8,7 @@
 #include "conversations/ImSessionManager.h"
 #include "shell/VTranslator.h"
 #include "support/ClientTestMain.h"
+#include "support/ShownText.h"
 
 namespace {
 const QString kMe = QStringLiteral("1000@tesmo.x");
@@ -126,9 +127,9 @@ class TestGroupNotice : public QObject {
     QFETCH(QString, chinese);
     ImSessionManager* manager = ImSessionManager::instance();
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(manager->getGroupNotifyContent(notice), english);
+    QCOMPARE(Plain(manager->getGroupNotifyContent(notice)), english);
     VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_CN);
-    QCOMPARE(manager->getGroupNotifyContent(notice), chinese);
+    QCOMPARE(Plain(manager->getGroupNotifyContent(notice)), chinese);
     // The counters worker judges notices by this alone: it must agree with the line.
     QCOMPARE(ImSessionManager::noticeHasLine(notice), !english.isEmpty());
   }
@@ -175,9 +176,26 @@ class TestGroupNotice : public QObject {
     QFETCH(QString, korean);
     ImSessionManager* manager = ImSessionManager::instance();
     VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_TW);
-    QCOMPARE(manager->getGroupNotifyContent(notice), traditional);
+    QCOMPARE(Plain(manager->getGroupNotifyContent(notice)), traditional);
     VTranslator::instance()->setCurrentLanguage(VTranslator::KO_KR);
-    QCOMPARE(manager->getGroupNotifyContent(notice), korean);
+    QCOMPARE(Plain(manager->getGroupNotifyContent(notice)), korean);
+  }
+
+  // The names a notice line carries (the member who acted, those it names, the
+  // group) are each their own run: an override in one ends with it.
+  void namesInNoticesAreTheirOwnRuns() {
+    VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
+    ImSessionManager* manager = ImSessionManager::instance();
+    const QString evil = QString(QChar(0x202E)) + QStringLiteral("evil");
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    const QString run = fsi + evil + pdi;
+    const QString json =
+        QStringLiteral(R"({"notify":"%1","nick":"%2","groupname":"%2","members":"%2","count":2})");
+    QCOMPARE(manager->getGroupNotifyContent(json.arg("create", evil)), run + " Start a group chat");
+    QCOMPARE(manager->getGroupNotifyContent(json.arg("set", evil)),
+             run + " Modify the group name to " + run);
+    QCOMPARE(manager->getGroupNotifyContent(json.arg("removeuser", evil)),
+             run + " has been " + run + " removed from the group");
   }
 };
 

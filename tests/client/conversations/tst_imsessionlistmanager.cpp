@@ -17,6 +17,7 @@
 #include "shell/VTranslator.h"
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
+#include "support/ShownText.h"
 
 using MessageRows::Message;
 
@@ -272,7 +273,7 @@ class TestImSessionListManager : public QObject {
     }
     list()->initData();
     QCOMPARE(Column("account"), accounts);
-    QCOMPARE(Column("content"), contents);
+    QCOMPARE(Plain(Column("content")), contents);
     QCOMPARE(Column("revokeflag"), revoked);
   }
 
@@ -348,7 +349,8 @@ class TestImSessionListManager : public QObject {
     }
     list()->initData();
     QCOMPARE(Column("account"), accounts);
-    if (const ImMsgEntity* row = list()->getSession(group)) QCOMPARE(row->content(), content);
+    if (const ImMsgEntity* row = list()->getSession(group))
+      QCOMPARE(Plain(row->content()), content);
     QVERIFY(list()->rowsConsistent());
     const QString rebuiltTimes = Column("sendtime");
 
@@ -366,7 +368,8 @@ class TestImSessionListManager : public QObject {
       ImSessionManager::instance()->onNotify(&report);
     }
     QCOMPARE(Column("account"), accounts);
-    if (const ImMsgEntity* row = list()->getSession(group)) QCOMPARE(row->content(), content);
+    if (const ImMsgEntity* row = list()->getSession(group))
+      QCOMPARE(Plain(row->content()), content);
     QCOMPARE(Column("sendtime"), rebuiltTimes);
     list()->initData();
     QCOMPARE(Column("account"), accounts);
@@ -447,7 +450,7 @@ class TestImSessionListManager : public QObject {
         QStringLiteral("erin"),
         Msg(QStringLiteral("erin"), QStringLiteral("me"), QStringLiteral("09:00:00"), 7)));
     list()->initData();
-    QCOMPARE(list()->getSession(group)->content(), QStringLiteral("Bob Left the group"));
+    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob Left the group"));
 
     // A second group's row made by an arriving notice.
     const QString other = QStringLiteral("2005@group");
@@ -463,15 +466,15 @@ class TestImSessionListManager : public QObject {
                     {"sendtime", live.sendtime},
                     {"content", ImSessionManager::instance()->getGroupNotifyContent(live.content)}};
     list()->updateData(map);
-    QCOMPARE(list()->getSession(other)->content(), QStringLiteral("Bob Start a group chat"));
+    QCOMPARE(Plain(list()->getSession(other)->content()), QStringLiteral("Bob Start a group chat"));
 
     VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_CN);
-    QCOMPARE(list()->getSession(group)->content(), QString::fromUtf8(u8"Bob离开了该群"));
-    QCOMPARE(list()->getSession(other)->content(), QString::fromUtf8(u8"Bob发起了群聊"));
+    QCOMPARE(Plain(list()->getSession(group)->content()), QString::fromUtf8(u8"Bob离开了该群"));
+    QCOMPARE(Plain(list()->getSession(other)->content()), QString::fromUtf8(u8"Bob发起了群聊"));
     QCOMPARE(list()->getSession(QStringLiteral("erin"))->content(),
              QString::fromUtf8(u8"[TesmoChat红包]"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(list()->getSession(group)->content(), QStringLiteral("Bob Left the group"));
+    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob Left the group"));
   }
 
   void emptyDatabasePushesZero() {

@@ -14,6 +14,7 @@
 #include "shell/VGlobal.h"
 #include "shell/VTranslator.h"
 #include "support/ClientTestMain.h"
+#include "support/ShownText.h"
 
 using namespace SessionFixture;
 
@@ -772,7 +773,7 @@ class TestImSessionManager : public QObject {
     const bool silent = line.isEmpty();
     const QList<int> shown = silent ? QList<int>{text} : QList<int>({text, id});
     QCOMPARE(ViewIds(), shown);
-    QCOMPARE(sessions->getSession(kGroup)->content(), silent ? QString("hello") : line);
+    QCOMPARE(Plain(sessions->getSession(kGroup)->content()), silent ? QString("hello") : line);
     QCOMPARE(sessions->getSessionAccount(0), silent ? kPeer : kGroup);
     QCOMPARE(alert.count(), silent ? alerts : alerts + 1);
     QCOMPARE(Field(id, "seeflag") == "1", silent);
@@ -827,13 +828,13 @@ class TestImSessionManager : public QObject {
     const int id = Insert({joiner, kGroup, 1, 12, 0, 0, 6, notice});
     Notify(100008, 0, 0, Received(id, joiner, kGroup, 1, 6, notice));
     QCOMPARE(ViewIds(), QList<int>{id});
-    QCOMPARE(manager()->getMsgEntity(id)->content(), line);
-    QCOMPARE(sessions->getSession(kGroup)->content(), line);
+    QCOMPARE(Plain(manager()->getMsgEntity(id)->content()), line);
+    QCOMPARE(Plain(sessions->getSession(kGroup)->content()), line);
     manager()->entrySession(kPeer, 0);
     manager()->entrySession(kGroup, 1);
-    QCOMPARE(manager()->getMsgEntity(id)->content(), line);
+    QCOMPARE(Plain(manager()->getMsgEntity(id)->content()), line);
     sessions->initData();
-    QCOMPARE(sessions->getSession(kGroup)->content(), line);
+    QCOMPARE(Plain(sessions->getSession(kGroup)->content()), line);
     // Listed without a nick among members removed (or any list of members), alike.
     const QString name = line.section(QStringLiteral(" Join"), 0, 0);
     const QString removed =
@@ -842,7 +843,7 @@ class TestImSessionManager : public QObject {
               {"nick", "Bob"},
               {"count", 1},
               {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
-    QCOMPARE(manager()->getGroupNotifyContent(removed),
+    QCOMPARE(Plain(manager()->getGroupNotifyContent(removed)),
              name + QStringLiteral(" has been Bob removed from the group"));
     ImContactsManager::instance()->wipeData();
   }
@@ -930,12 +931,13 @@ class TestImSessionManager : public QObject {
     QCOMPARE(ImSessionListManager::instance()->getSession(kGroup)->id(), recall);
 
     VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_CN);
-    QCOMPARE(manager()->getMsgEntity(stored)->content(), QString::fromUtf8(u8"Bob离开了该群"));
+    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()),
+             QString::fromUtf8(u8"Bob离开了该群"));
     QCOMPARE(manager()->getMsgEntity(red)->content(), QString::fromUtf8(u8"[TesmoChat红包]"));
-    QCOMPARE(manager()->getMsgEntity(live)->content(), QString::fromUtf8(u8"Ann发起了群聊"));
+    QCOMPARE(Plain(manager()->getMsgEntity(live)->content()), QString::fromUtf8(u8"Ann发起了群聊"));
     QCOMPARE(manager()->getMsgEntity(recall)->content(), QString::fromUtf8(u8"Ann 撤回了一条消息"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(manager()->getMsgEntity(stored)->content(), QString("Bob Left the group"));
+    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob Left the group"));
     QCOMPARE(manager()->getMsgEntity(recall)->content(), QString("Ann've recalled a message"));
   }
 

@@ -51,13 +51,13 @@ Item {
                 { tag: "openGroupSettingsDrawerFaild", fire: function() { vGlobal.openGroupSettingsDrawerFaild() }, title: VTr.openFailed, message: VTr.openGroupSettingsFailed, single: true, one: "NONE", two: "NONE" },
                 { tag: "functionIsDeveloping", fire: function() { vGlobal.functionIsDeveloping() }, title: VTr.functionDeveloping, message: VTr.functionDevelopingTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "requestLeaveGroup", fire: function() { vGlobal.requestLeaveGroup() }, title: VTr.exitGroup, message: VTr.exitGroupTip, single: false, right: VTr.exit, one: "NONE", two: "onRequestLeaveGroup" },
-                { tag: "requestDisbandGroup", fire: function() { vGlobal.requestDisbandGroup() }, title: VTr.disbandTargetGroup(groupManager.groupname), message: VTr.disbandGroupTip, single: false, right: VTr.disband, one: "NONE", two: "onRequestDisbandGroup" },
+                { tag: "requestDisbandGroup", fire: function() { vGlobal.requestDisbandGroup() }, title: VTr.disbandTargetGroup(vGlobal.isolate(groupManager.groupname)), message: VTr.disbandGroupTip, single: false, right: VTr.disband, one: "NONE", two: "onRequestDisbandGroup" },
                 { tag: "leaveGroupFaild", fire: function() { vGlobal.leaveGroupFaild() }, title: VTr.exitFaild, message: VTr.exitFaildTip, single: true, one: "NONE", two: "NONE" },
-                { tag: "leaveGroupSuccessed", fire: function() { vGlobal.leaveGroupSuccessed() }, title: VTr.exitSuccessed, message: VTr.exitSuccessedTip, single: true, one: "NONE", two: "NONE" },
+                { tag: "leaveGroupSuccessed", fire: function() { vGlobal.leaveGroupSuccessed("g1@group") }, title: VTr.exitSuccessed, message: VTr.exitSuccessedTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupFaild", fire: function() { vGlobal.disbandGroupFaild() }, title: VTr.disbandFaild, message: VTr.disbandFaildTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupSuccessed", fire: function() { vGlobal.disbandGroupSuccessed() }, title: VTr.disbandSuccessed, message: VTr.disbandSuccessedTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupNotifyMember", fire: function() { vGlobal.disbandGroupNotifyMember() }, title: VTr.disbanded, message: VTr.disbandedTip, single: true, one: "NONE", two: "NONE" },
-                { tag: "notGroupMember", fire: function() { vGlobal.notGroupMember() }, title: VTr.notGroupMember, message: VTr.notGroupMemberTip, single: true, one: "onNotGroupMember", two: "NONE" },
+                { tag: "notGroupMember", fire: function() { vGlobal.notGroupMember("g1@group") }, title: VTr.notGroupMember, message: VTr.notGroupMemberTip, single: true, one: "onNotGroupMember", two: "NONE" },
                 { tag: "noSyncToContactsPermission", fire: function() { vGlobal.noSyncToContactsPermission() }, title: VTr.withoutPermission, message: VTr.withoutPermissionTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "selectUpToMaxContactsAndGroups", fire: function() { vGlobal.selectUpToMaxContactsAndGroups() }, title: VTr.reachUpperLimit, message: VTr.reachContactsUpperLimitTip.arg(vGlobal.maxForwardContacts), single: true, one: "SelectUpToMaxContactsAndGroups", two: "NONE" },
                 { tag: "selectUpToMaxManagersCount", fire: function() { vGlobal.selectUpToMaxManagersCount(3) }, title: VTr.reachUpperLimit, message: VTr.reachManagersUpperLimit(3), single: true, one: "SelectUpToMaxManagersCount", two: "NONE" },
@@ -82,9 +82,11 @@ Item {
         }
 
         function test_okActsOnItsReason() {
-            vGlobal.notGroupMember()
+            vGlobal.notGroupMember("g1@group")
             alert.acceptOne()
             compare(known.count, 1)
+            // The group the notice named, whatever is open by then.
+            compare(known.signalArguments[0][0], "g1@group")
             vGlobal.selectUpToMaxContactsAndGroups()
             alert.acceptOne()
             compare(reshowForward.count, 1)
@@ -95,7 +97,7 @@ Item {
         }
 
         function test_escapeThenANewAlert() {
-            vGlobal.notGroupMember()
+            vGlobal.notGroupMember("g1@group")
             verify(alert.visible)
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false)
@@ -129,7 +131,7 @@ Item {
             vGlobal.requestDisbandGroup()
             var title = findChild(alert.contentItem, "alertTitle")
             verify(title !== null)
-            compare(title.text, VTr.disbandTargetGroup("Team<br>A &amp; <b>B</b>"))
+            compare(title.text, VTr.disbandTargetGroup(vGlobal.isolate("Team<br>A &amp; <b>B</b>")))
             plain.text = title.text
             compare(title.lineCount, 1)
             compare(title.contentWidth, plain.contentWidth)

@@ -63,18 +63,19 @@ Item {
             return [
                 { tag: "createGroupChat", emit: function() { vGlobal.createGroupChat() },
                   file: "VGroupMembersManagerPopupWindow.qml", call: ["createGroup", ""] },
-                { tag: "addGroupMembers", emit: function() { vGlobal.addGroupMembers() },
-                  file: "VGroupMembersManagerPopupWindow.qml", call: ["addMembers"] },
-                { tag: "deleteGroupMembers", emit: function() { vGlobal.deleteGroupMembers() },
-                  file: "VGroupMembersManagerPopupWindow.qml", call: ["deleteMembers"] },
+                // The group pickers take the group they were asked for, not the open one.
+                { tag: "addGroupMembers", emit: function() { vGlobal.addGroupMembers("g7@group") },
+                  file: "VGroupMembersManagerPopupWindow.qml", call: ["addMembers", "g7@group"] },
+                { tag: "deleteGroupMembers", emit: function() { vGlobal.deleteGroupMembers("g7@group") },
+                  file: "VGroupMembersManagerPopupWindow.qml", call: ["deleteMembers", "g7@group"] },
                 { tag: "addMembersForSingleChat", emit: function() { vGlobal.addMembersForSingleChat() },
                   file: "VGroupMembersManagerPopupWindow.qml", call: ["createGroup", "friend@d"] },
-                { tag: "addGroupManagers", emit: function() { vGlobal.addGroupManagers(3) },
-                  file: "VGroupManagersManagerPopupWindow.qml", call: ["addManagers", 3] },
-                { tag: "deleteGroupManagers", emit: function() { vGlobal.deleteGroupManagers() },
-                  file: "VGroupManagersManagerPopupWindow.qml", call: ["deleteManagers"] },
-                { tag: "transferGroup", emit: function() { vGlobal.transferGroup() },
-                  file: "VTransferGroupPopupWindow.qml", call: ["show"] },
+                { tag: "addGroupManagers", emit: function() { vGlobal.addGroupManagers(3, "g7@group") },
+                  file: "VGroupManagersManagerPopupWindow.qml", call: ["addManagers", 3, "g7@group"] },
+                { tag: "deleteGroupManagers", emit: function() { vGlobal.deleteGroupManagers("g7@group") },
+                  file: "VGroupManagersManagerPopupWindow.qml", call: ["deleteManagers", "g7@group"] },
+                { tag: "transferGroup", emit: function() { vGlobal.transferGroup("g7@group") },
+                  file: "VTransferGroupPopupWindow.qml", call: ["openFor", "g7@group"] },
                 { tag: "openSyncToContactsWindow", emit: function() { vGlobal.openSyncToContactsWindow() },
                   file: "VSyncToContactsPopupWindow.qml", call: ["show"] },
                 { tag: "openSyncToContactsCheckedConfirmWindow",
@@ -158,7 +159,7 @@ Item {
             main.openSettingsPopup(Qt.point(10, 10))
             var popup = main.__popup
             verify(popup !== null && popup.visible)
-            vGlobal.transferGroup()
+            vGlobal.transferGroup("g1@group")
             verify(!popup.visible)
             verify(main._dialogs["VTransferGroupPopupWindow.qml"].visible)
             main._dialogs["VTransferGroupPopupWindow.qml"].close()

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.12
 import QtTest 1.12
 import "qrc:/qml/commons"
+import "qrc:/qml/commons/VPlacement.js" as Placement
 import "qrc:/qml/translator"
 
 // The shared widgets and their edge cases.
@@ -144,6 +145,36 @@ Item {
                 input.forceActiveFocus()
                 return input.activeFocus
             }, 5000)
+        }
+
+        // Where a window asked to stand at a point stands: inside the window it belongs
+        // to where it fits there, else inside the screen, moved no further than it must.
+        function test_placementKeepsAWindowInside_data() {
+            var screen = { x: 0, y: 0, width: 1366, height: 768 }
+            var main = { x: 200, y: 100, width: 915, height: 600 }
+            var card = { width: 300, height: 256 }
+            return [
+                { tag: "room where asked", at: { x: 400, y: 200 }, owner: main, size: card, x: 400, y: 200 },
+                { tag: "last row at the main window's bottom", at: { x: 400, y: 680 }, owner: main, size: card,
+                  x: 400, y: 444 },
+                { tag: "near the main window's right edge", at: { x: 1000, y: 200 }, owner: main, size: card,
+                  x: 815, y: 200 },
+                { tag: "main window reaching below the screen", at: { x: 400, y: 740 },
+                  owner: { x: 200, y: 300, width: 915, height: 600 }, size: card, x: 400, y: 512 },
+                { tag: "main window too small: the screen", at: { x: 400, y: 700 },
+                  owner: { x: 200, y: 500, width: 915, height: 200 }, size: card, x: 400, y: 512 },
+                { tag: "without a main window", at: { x: 1300, y: 700 }, owner: null, size: card,
+                  x: 1066, y: 512 },
+                { tag: "left of the screen", at: { x: -50, y: 100 }, owner: null, size: card, x: 0, y: 100 },
+                { tag: "taller than the screen", at: { x: 10, y: 300 }, owner: null,
+                  size: { width: 300, height: 900 }, x: 10, y: 0 }
+            ].map(function (row) { row.screen = screen; return row })
+        }
+
+        function test_placementKeepsAWindowInside(data) {
+            var place = Placement.keepInside(data.at, data.size, data.owner, data.screen)
+            compare(place.x, data.x)
+            compare(place.y, data.y)
         }
 
         function test_delayedSwitchFiresOnceAfterTheLastClick() {

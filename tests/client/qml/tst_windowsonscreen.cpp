@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QtWebEngine>
 #include <cstdlib>
@@ -348,6 +349,136 @@ class TestWindowsOnScreen : public QObject {
     }
     main->setGeometry(before);
     QTRY_COMPARE(main->geometry(), before);
+  }
+
+  // The contact card opens at the pointer resting on a friend's row. For the last
+  // row of a long list at the bottom of the screen all of the card stays on the
+  // screen, and over the main window where it fits there: with the main window at
+  // its size or at its minimum size against the screen's bottom, and reaching below
+  // the screen's edge.
+  void contactCardOfTheLastRowStaysOnScreen() {
+    QQuickWindow* main = current();
+    QVERIFY(main);
+    QTemporaryDir folder;
+    ImUiInterface* engine = ImUiInterface::instance();
+    QVERIFY(engine->SetDatabase(folder.filePath(QStringLiteral("cards.db")).toUtf8().constData()) >
+            0);
+    QVERIFY(engine->dbExecSql(QStringLiteral("BEGIN")));
+    for (int i = 0; i < 40; ++i)
+      QVERIFY(engine->dbExecSql(
+          QStringLiteral("INSERT INTO nq_contact (userid, account, name, logo, summary, isfriend, "
+                         "champflag) VALUES (%1, 'f%1@x', 'Friend %1', '', 'About %1', 1, 0)")
+              .arg(100 + i)));
+    QVERIFY(engine->dbExecSql(QStringLiteral("COMMIT")));
+    ImContactsManager::instance()->initData();
+    QTRY_VERIFY(ImContactsManager::instance()->rowCount() >= 40);
+    QVERIFY(main->setProperty("currentTab", 1));
+    auto* list = main->findChild<QQuickItem*>(QStringLiteral("friendList"));
+    QVERIFY(list);
+
+    const QRect before = main->geometry();
+    const QRect screen = main->screen()->geometry();
+    const QSize smallest = main->minimumSize();
+    const struct {
+      QRect place;
+      const char* shot;
+    } cases[] = {
+        {QRect(QPoint(before.x(), screen.bottom() + 1 - before.height()), before.size()),
+         "contact-card-last-row.png"},
+        {QRect(
+             QPoint(screen.right() + 1 - smallest.width(), screen.bottom() + 1 - smallest.height()),
+             smallest),
+         "contact-card-last-row-minimum.png"},
+        {QRect(QPoint(before.x(), screen.bottom() + 1 - before.height() + 150), before.size()),
+         "contact-card-last-row-below-the-screen.png"}};
+    for (const auto& c : cases) {
+      main->setGeometry(c.place);
+      QTRY_COMPARE(main->geometry(), c.place);
+      QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+      QCoreApplication::processEvents();
+      // The lowest row the list shows.
+      QQuickItem* last = nullptr;
+      const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+      const auto rows = list->property("contentItem").value<QQuickItem*>()->childItems();
+      for (QQuickItem* row : rows) {
+        const QRectF at = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        if (row->isVisible() && row->height() > 0 && shown.contains(at.center()) &&
+            (!last || at.top() > last->mapToScene(QPointF(0, 0)).y()))
+          last = row;
+      }
+      QVERIFY(last);
+      const QPoint pointer = last->mapToScene(QPointF(120, last->height() / 2)).toPoint();
+      QTest::mouseMove(main, pointer - QPoint(0, 5));
+      QTest::mouseMove(main, pointer);
+      QQuickWindow* card = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT(
+          [&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+              if (window->isVisible() && !window->property("currentAccount").toString().isEmpty())
+                card = qobject_cast<QQuickWindow*>(window);
+            return card != nullptr;
+          }(),
+          5000);
+      const QRect cardRect(card->mapToGlobal(QPoint(0, 0)), card->size());
+      const QRect onScreen = QRect(main->mapToGlobal(QPoint(0, 0)), main->size()) & screen;
+      QTest::qWait(300);
+      Keep(screenShot(main), QString::fromLatin1(c.shot));
+      QVERIFY2(screen.contains(cardRect), qPrintable(Text(cardRect) + " on " + Text(screen)));
+      QVERIFY2(onScreen.contains(cardRect), qPrintable(Text(cardRect) + " over " + Text(onScreen)));
+      QObject* page = list;
+      while (page && page->metaObject()->indexOfMethod("closeCard()") < 0) page = page->parent();
+      QVERIFY(page);
+      QVERIFY(QMetaObject::invokeMethod(page, "closeCard"));
+      QTRY_VERIFY(!card->isVisible());
+      QTest::mouseMove(main, QPoint(5, 5));
+    }
+    QVERIFY(main->setProperty("currentTab", 0));
+    main->setGeometry(before);
+    QTRY_COMPARE(main->geometry(), before);
+  }
+
+  // The title of a group's settings: a name carrying a right-to-left override, then
+  // the member count. On the screen the name's override ends with the name: the
+  // title shows what the same characters show in their shown order without any
+  // mark, the count "(4)" after the name.
+  void aNameKeepsItsDirectionToItself() {
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(420, 120);
+    QQmlComponent header(m_engine.data(),
+                         QUrl(QStringLiteral("qrc:/qml/contacts/VGroupSettingsHeader.qml")));
+    QQmlComponent reference(m_engine.data());
+    reference.setData(
+        "import QtQuick 2.12\n"
+        "Text { x: 75; y: 80; font.pixelSize: 16; color: \"#333333\";"
+        " textFormat: Text.PlainText; text: \"ba(4)\" }",
+        QUrl());
+    QScopedPointer<QQuickItem> title(
+        qobject_cast<QQuickItem*>(header.beginCreate(m_engine->rootContext())));
+    QVERIFY2(title, qPrintable(header.errorString()));
+    title->setProperty("name", QString(QChar(0x202E)) + QStringLiteral("ab"));
+    title->setProperty("count", 4);
+    title->setProperty("width", 400);
+    title->setParentItem(window.contentItem());
+    header.completeCreate();
+    QScopedPointer<QQuickItem> expected(qobject_cast<QQuickItem*>(reference.create()));
+    QVERIFY2(expected, qPrintable(reference.errorString()));
+    expected->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* shown = title->findChild<QQuickItem*>(QStringLiteral("groupTitle"));
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->property("contentWidth").toReal() > 0);
+    QTest::qWait(300);
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    Keep(shot, QStringLiteral("title-with-an-override.png"));
+    const int width = qCeil(expected->property("contentWidth").toReal());
+    const int height = qCeil(expected->property("contentHeight").toReal());
+    QCOMPARE(qCeil(shown->property("contentWidth").toReal()), width);
+    const QPoint at = shown->mapToScene(QPointF(0, (shown->height() - height) / 2)).toPoint();
+    const QPoint from = expected->mapToScene(QPointF(0, 0)).toPoint();
+    QCOMPARE(shot.copy(QRect(at, QSize(width, height))),
+             shot.copy(QRect(from, QSize(width, height))));
   }
 
   // Nobody places dialogs on an X server without a window manager: the kick-out

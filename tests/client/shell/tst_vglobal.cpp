@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "double/EngineDouble.h"
@@ -531,6 +532,53 @@ class TestVGlobal : public QObject {
     QFETCH(QString, html);
     QFETCH(QString, plain);
     QCOMPARE(Global()->richTextToPlainText(html), plain);
+  }
+
+  // Another user's text as shown: one isolated run per line, whatever marks it
+  // carries; an isolate it leaves open is closed, a stray closing one dropped.
+  void isolatesAnotherUsersText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069)), rlo(QChar(0x202E));
+    const QString rli(QChar(0x2067)), hebrew = QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd");
+    const QString arabic = QString::fromUtf8(u8"\u0634\u0631\u064a\u0641");
+    QTest::newRow("a plain name") << "Ann" << fsi + "Ann" + pdi;
+    QTest::newRow("a right-to-left name") << hebrew << fsi + hebrew + pdi;
+    QTest::newRow("mixed") << "Ann " + arabic + " 2" << fsi + "Ann " + arabic + " 2" + pdi;
+    QTest::newRow("right-to-left override") << rlo + "txt.exe" << fsi + rlo + "txt.exe" + pdi;
+    QTest::newRow("a stray closing isolate")
+        << "a" + pdi + rlo + "b" << fsi + "a" + rlo + "b" + pdi;
+    QTest::newRow("an isolate left open") << rli + hebrew << fsi + rli + hebrew + pdi + pdi;
+    QTest::newRow("lines apart") << "one\n" + rlo + "two\r\nthree"
+                                 << fsi + "one" + pdi + "\n" + fsi + rlo + "two" + pdi + "\r\n" +
+                                        fsi + "three" + pdi;
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+
+  void isolatesAnotherUsersText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(Global()->isolate(text), shown);
+  }
+
+  // The text after an isolated name keeps its own direction: "(5)" after a name
+  // carrying a right-to-left override reads left to right, right of the name, as
+  // Qt lays it out for a shown line.
+  void theTextAfterAnIsolatedNameIsNotReversed() {
+    const QString name = QString(QChar(0x202E)) + QStringLiteral("abc");
+    const QString line = Global()->isolate(name) + QStringLiteral("(5)");
+    QTextLayout layout(line);
+    layout.beginLayout();
+    QTextLine laid = layout.createLine();
+    QVERIFY(laid.isValid());
+    layout.endLayout();
+    const int open = line.indexOf(QLatin1Char('('));
+    const qreal first = laid.cursorToX(open);
+    const qreal digit = laid.cursorToX(open + 1);
+    const qreal last = laid.cursorToX(open + 2);
+    QVERIFY2(first < digit && digit < last, "\"(5)\" reads left to right");
+    QVERIFY2(first >= laid.cursorToX(line.indexOf(QLatin1Char('c'))) - 1, "after the name");
   }
 };
 

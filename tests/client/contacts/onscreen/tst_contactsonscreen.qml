@@ -95,6 +95,27 @@ Item {
     SignalSpy { id: answerSpy; target: groupManager; signalName: "changeAnswered" }
     SignalSpy { id: removedSpy; target: vGlobal; signalName: "deleteGroupMembersSuccessed" }
     SignalSpy { id: joinCodeSpy; target: groupManager; signalName: "getGroupByPasswordResult" }
+    SignalSpy { id: groupMadeSpy; target: groupManager; signalName: "createGroupResult" }
+
+    // A shown text as read: without the marks that keep another user's text apart.
+    function plain(text) {
+        return String(text).replace(/[\u2066-\u2069]/g, "")
+    }
+
+    // A visible text of the item's tree that reads this, marks apart.
+    function findShown(item, text) {
+        if (!item)
+            return null
+        if (item.visible && item.text !== undefined && plain(item.text) === text)
+            return item
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findShown(kids[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     // The conversation list's row of an account, -1 when it has none.
     function sessionRow(account) {
@@ -223,7 +244,7 @@ Item {
             tryCompare(answerSpy, "count", 2, 30000)
             compare(answerSpy.signalArguments[1][2], VGroupChange.Name)
             verify(answerSpy.signalArguments[1][4])
-            tryCompare(drawer, "titleText", "Night Shift Crew(2)")
+            tryVerify(function() { return plain(drawer.titleText) === "Night Shift Crew(2)" })
 
             var banJoin = findChild(drawer, "banJoinSwitch")
             var flick = findChild(drawer, "settingsFlick")
@@ -247,7 +268,7 @@ Item {
             drawer.updateGroupInfo()
             tryVerify(function() { return !drawer.loading }, 30000)
             compare(groupManager.info, "Night owls only")
-            compare(findChild(drawer, "introLine").text, "Intro: Night owls only")
+            compare(plain(findChild(drawer, "introLine").text), "Intro: Night owls only")
             // Joining open again for the steps that follow.
             flick.contentY = Math.max(0, banJoin.mapToItem(flick.contentItem, 0, 0).y - 100)
             wait(100)
@@ -258,8 +279,63 @@ Item {
             verify(e2e.shot("05a-introduction-kept"))
         }
 
+        // An introduction of 120 characters, longer than the editor takes: opened
+        // and left as it was, nothing reaches the server; typed past its limit, the
+        // field stops taking characters, and the whole of what it shows is sent.
+        function test_3b_aLongIntroductionIsNeverCut() {
+            var longIntro = ""
+            while (longIntro.length < 120)
+                longIntro += "Night owls share notes. "
+            longIntro = longIntro.substring(0, 119) + "!"
+            compare(longIntro.length, 120)
+            compare(e2e.command("groupnotify " + root.groupid + " info " + longIntro), "notified\n")
+            var line = findChild(drawer, "introLine")
+            tryVerify(function() { return line.text.indexOf(longIntro) >= 0 }, 30000)
+            answerSpy.clear()
+            var answers = e2e.groupCommandAnswers()
+            mouseClick(findChild(drawer, "introPencil"))
+            var intro = findChild(drawer, "introInput")
+            tryVerify(function() { return intro.activeFocus })
+            compare(intro.text, longIntro)
+            wait(300)
+            verify(e2e.shot("05b-long-introduction-open"))
+            // Left as it was: a click on a blank part of the drawer.
+            mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            tryVerify(function() { return !intro.activeFocus })
+            wait(2000)
+            compare(answerSpy.count, 0)
+            compare(e2e.groupCommandAnswers(), answers)
+            compare(serverGroup().info, longIntro)
+            verify(line.text.indexOf(longIntro) >= 0)
+
+            // Typed at its end: nothing more goes in. Shortened, then typed past 60:
+            // what the field holds is what goes.
+            mouseClick(findChild(drawer, "introPencil"))
+            tryVerify(function() { return intro.activeFocus })
+            intro.cursorPosition = intro.length
+            keyClick(Qt.Key_X)
+            keyClick(Qt.Key_Y)
+            compare(intro.text, longIntro)
+            for (var i = 0; i < 70; ++i)
+                keyClick(Qt.Key_Backspace)
+            compare(intro.length, 50)
+            var typed = "abcdefghijklm"
+            for (var k = 0; k < typed.length; ++k)
+                keyClick(typed.charAt(k))
+            compare(intro.length, 60)
+            var shown = intro.text
+            compare(shown, longIntro.substring(0, 50) + "abcdefghij")
+            wait(300)
+            verify(e2e.shot("05c-introduction-at-its-limit"))
+            mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            tryCompare(answerSpy, "count", 1, 30000)
+            verify(answerSpy.signalArguments[0][4])
+            tryVerify(function() { return serverGroup().info === shown.trim() }, 30000)
+            compare(groupManager.info, shown.trim())
+        }
+
         function test_4_addMember() {
-            memberPicker.addMembers()
+            memberPicker.addMembers(root.groupid)
             tryVerify(function() { return !memberPicker.loading }, 30000)
             laidOut(memberPicker)
             var candidates = findChild(memberPicker.contentItem, "candidates")
@@ -283,7 +359,7 @@ Item {
 
         // Removed, and the grid follows; then back in for the steps that follow.
         function test_4a_removeMember() {
-            memberPicker.deleteMembers()
+            memberPicker.deleteMembers(root.groupid)
             laidOut(memberPicker)
             var candidates = findChild(memberPicker.contentItem, "candidates")
             tryVerify(function() { return rowOf(candidates, root.far) !== null }, 30000)
@@ -301,7 +377,7 @@ Item {
             wait(300)
             verify(e2e.shot("06c-member-removed"))
 
-            memberPicker.addMembers()
+            memberPicker.addMembers(root.groupid)
             tryVerify(function() { return !memberPicker.loading }, 30000)
             laidOut(memberPicker)
             candidates = findChild(memberPicker.contentItem, "candidates")
@@ -316,7 +392,7 @@ Item {
 
         function test_5_makeAdministrator() {
             var before = groupAdminManager.itemCount
-            managerPicker.addManagers(before)
+            managerPicker.addManagers(before, root.groupid)
             laidOut(managerPicker)
             var candidates = findChild(managerPicker.contentItem, "candidates")
             tryVerify(function() { return rowOf(candidates, root.near) !== null })
@@ -378,7 +454,7 @@ Item {
             tryCompare(codeSpy, "count", 1, 30000)
             compare(codeSpy.signalArguments[0][0], 0)
 
-            transferDialog.show()
+            transferDialog.openFor(root.groupid)
             tryVerify(function() { return findChild(transferDialog.contentItem, "candidates") !== null })
             transferDialog.choose(root.far)
             wait(200)
@@ -467,7 +543,7 @@ Item {
             verify(findChild(drawer, "addMembers").visible)
             var before = groupManager.groupname
             verify(before !== "" && before !== "Renamed By Far")
-            tryVerify(function() { return findText(chats, before + "(" + groupManager.memberCount + ")") !== null }, 30000)
+            tryVerify(function() { return findShown(chats, before + "(" + groupManager.memberCount + ")") !== null }, 30000)
             wait(300)
             verify(e2e.shot("12-group-chat-before"))
 
@@ -480,10 +556,11 @@ Item {
                 return sessionListManager.getSessionName(sessionRow(root.groupid)) === "Renamed By Far"
             }, 30000)
             var title = "Renamed By Far(" + groupManager.memberCount + ")"
-            tryVerify(function() { return findText(chats, title) !== null }, 30000)
-            compare(drawer.titleText, title)
+            tryVerify(function() { return findShown(chats, title) !== null }, 30000)
+            compare(plain(drawer.titleText), title)
             // The three notices come one after the other.
-            tryCompare(findChild(drawer, "introLine"), "text", "Intro: Ask before you add", 30000)
+            tryVerify(function() { return plain(findChild(drawer, "introLine").text) === "Intro: Ask before you add" },
+                      30000)
             tryCompare(findChild(drawer, "addMembers"), "visible", false, 30000)
             compare(groupManager.getGroupEntity(root.groupid).groupname, "Renamed By Far")
             // The engine stored it too.
@@ -553,6 +630,105 @@ Item {
             mouseClick(deleteChat)
             tryVerify(function() { return !drawer.visible }, 30000)
             tryVerify(function() { return sessionRow(root.groupid) < 0 }, 30000)
+            chats.destroy()
+            page.visible = true
+        }
+
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The conversation list's row showing this account, as drawn.
+        function sessionRowItem(chats, account) {
+            return findWhere(chats, function(item) {
+                return item.isOpen !== undefined && item.item !== undefined && item.item !== null
+                        && item.item.account === account
+            })
+        }
+
+        // "Delete and exit" agreed in the settings of a group's chat; the server holds
+        // its answer while the user opens a friend's chat. When the answer comes the
+        // group's conversation and row go, and the friend's conversation, its row and
+        // its messages stay, still open.
+        function test_9a_leavingWhileAFriendsChatOpens() {
+            groupMadeSpy.clear()
+            groupManager.createGroup("", "Leaving soon", "0", [root.near])
+            tryCompare(groupMadeSpy, "count", 1, 30000)
+            compare(groupMadeSpy.signalArguments[0][0], 0)
+            var group = groupMadeSpy.signalArguments[0][1]
+            verify(e2e.command("push " + group + " " + root.near + " See you in the group").indexOf("pushed") === 0)
+            verify(e2e.command("push " + root.me + " " + root.near + " Lunch at noon?").indexOf("pushed") === 0)
+            page.visible = false
+            var chats = chatsComponent.createObject(root)
+            verify(chats !== null)
+            tryVerify(function() { return sessionRowItem(chats, group) !== null
+                                          && sessionRowItem(chats, root.near) !== null }, 30000)
+            var friendsMessages = "select count(*) from nq_message where (fromuser='" + root.near
+                    + "' or touser='" + root.near + "') and totype=0 and deleted=0"
+            tryVerify(function() { return Number(e2e.dbText(friendsMessages)) > 0 }, 30000)
+            var kept = Number(e2e.dbText(friendsMessages))
+
+            mouseClick(sessionRowItem(chats, group))
+            compare(sessionManager.currentSessionId, group)
+            var settings = findWhere(chats, function(item) {
+                return String(item.source).indexOf("group_settings.png") >= 0
+            })
+            verify(settings !== null)
+            mouseClick(settings)
+            tryVerify(function() { var d = chats.groupSettingsDrawer
+                                   return d !== null && d.isShowing() && !d.loading }, 30000)
+            var groupDrawer = chats.groupSettingsDrawer
+            var leaveLine = findChild(groupDrawer, "leaveLine")
+            var flick = findChild(groupDrawer, "settingsFlick")
+            flick.contentY = Math.max(0, Math.min(leaveLine.mapToItem(flick.contentItem, 0, 0).y - 50,
+                                                  flick.contentHeight - flick.height))
+            wait(100)
+            mouseClick(leaveLine)
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Exit group chat")
+            // The alert's box grows in for half a second.
+            wait(600)
+            leftSpy.clear()
+            verify(e2e.holdServer(true))
+            try {
+                mouseClick(findText(alert.contentItem, alert.rightButtonText))
+                tryCompare(alert, "visible", false)
+                mouseClick(sessionRowItem(chats, root.near))
+                compare(sessionManager.currentSessionId, root.near)
+                tryVerify(function() { return !groupDrawer.visible }, 30000)
+                wait(500)
+                compare(leftSpy.count, 0)
+                verify(e2e.shot("16-friends-chat-before-the-answer"))
+            } finally {
+                verify(e2e.holdServer(false))
+            }
+            tryCompare(leftSpy, "count", 1, 30000)
+            compare(leftSpy.signalArguments[0][0], group)
+            tryVerify(function() { return sessionRowItem(chats, group) === null }, 30000)
+            verify(sessionRowItem(chats, root.near) !== null)
+            compare(sessionManager.currentSessionId, root.near)
+            compare(chats.currentAccount, root.near)
+            compare(Number(e2e.dbText(friendsMessages)), kept)
+            compare(Number(e2e.dbText("select count(*) from nq_message where touser='" + group
+                                      + "' and totype=1 and deleted=0")), 0)
+            verify(!groupManager.isMember(group))
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Exit Successed")
+            wait(600)
+            verify(e2e.shot("17-left-with-the-friends-chat-open"))
+            mouseClick(findText(alert.contentItem, "OK"))
+            tryCompare(alert, "visible", false)
             chats.destroy()
             page.visible = true
         }

@@ -183,7 +183,8 @@ Item {
             var pointer = row.mapToGlobal(120, 30)
             verify(Math.abs(card.x - pointer.x) <= 2, card.x + " by " + pointer.x)
             verify(Math.abs(card.y - pointer.y) <= 2, card.y + " by " + pointer.y)
-            compare(findChild(card.contentItem, "cardSummary").text, "Signature: about f2")
+            compare(findChild(card.contentItem, "cardSummary").text.replace(/[\u2066-\u2069]/g, ""),
+                    "Signature: about f2")
         }
 
         // Each visit of the groups entry reads the group list again; choosing it
@@ -325,6 +326,44 @@ Item {
             vGlobal.userInfoUpdateSuccessed.disconnect(count)
         }
 
+        // A name and an introduction the profile holds longer than the editor takes
+        // stay whole: typing at their end adds nothing, deleting works, and
+        // "Finished" sends them as shown.
+        function test_aLongProfileIsNeverCut() {
+            var name = "Nightingale Owlsworth"
+            var summary = "Night owl, early riser, late sleeper and a lover of long walks"
+            vConfig.setValue("MY_NAME", name)
+            vConfig.setValue("MY_SUMMARY", summary)
+            var editor = make(editorComponent)
+            showWindow(editor)
+            editor.requestActivate()
+            tryVerify(function() { return editor.active })
+            var nick = findChild(editor.contentItem, "nickInput")
+            var intro = findChild(editor.contentItem, "introInput")
+            compare(nick.text, name)
+            compare(intro.text, summary)
+            nick.forceActiveFocus()
+            nick.cursorPosition = nick.length
+            keyClick(Qt.Key_X)
+            compare(nick.text, name)
+            intro.forceActiveFocus()
+            intro.cursorPosition = intro.length
+            keyClick(Qt.Key_X)
+            compare(intro.text, summary)
+            keyClick(Qt.Key_Backspace)
+            compare(intro.text, summary.substring(0, summary.length - 1))
+            fixture.clearCalls()
+            fixture.setReply(fixture.userCommand, 0, "{}")
+            editor.finish()
+            verify(fixture.settle())
+            var sent = fixture.bodiesOf("UserCommand")
+            compare(sent.length, 1)
+            compare(sent[0].name, name)
+            compare(sent[0].summary, summary.substring(0, summary.length - 1))
+            vConfig.setValue("MY_NAME", "Myself")
+            vConfig.setValue("MY_SUMMARY", "")
+        }
+
         // Letters are refused, an empty field asks nothing, and only answers 1 and
         // -5 change what the dialog shows.
         function test_searchRefusals() {
@@ -459,6 +498,8 @@ Item {
             tryCompare(results, "count", 1)
             fixture.setReply(fixture.groupCommand, 0,
                              '{"code":1,"result":{"user":[{"account":"m1","name":"M1"},{"account":"m2","name":"M2"}]}}')
+            // The @-mentions search the open group.
+            sessionManager.currentSessionId = "g1@group"
             groupManager.searchMembers("g1@group", "", 0)
             groupManager.searchPickerMembers("g1@group", "M", 0)
             verify(fixture.settle())

@@ -29,6 +29,11 @@ Item {
         return null
     }
 
+    // A shown text as read: without the marks that keep another user's text apart.
+    function plain(text) {
+        return String(text).replace(/[\u2066-\u2069]/g, "")
+    }
+
     function people(prefix, count) {
         var list = []
         for (var i = 0; i < count; ++i)
@@ -299,7 +304,7 @@ Item {
         // only when the server takes it.
         function test_renameToBlanksSendsNothing() {
             openWith(info("me", [], people("m", 1)))
-            compare(drawer.titleText, "Team(2)")
+            compare(plain(drawer.titleText), "Team(2)")
             var input = findChild(drawer, "titleInput")
             var pencil = findChild(drawer, "renamePencil")
             var tries = ["   ", "Team", " Team "]
@@ -313,7 +318,7 @@ Item {
             }
             verify(fixture.settle())
             compare(fixture.groupCommands("set").length, 0)
-            compare(drawer.titleText, "Team(2)")
+            compare(plain(drawer.titleText), "Team(2)")
 
             // Refused: the title keeps the old name.
             fixture.setReply(fixture.groupCommand, 0, '{"code":-3}')
@@ -324,7 +329,7 @@ Item {
             var sent = fixture.groupCommands("set")
             compare(sent.length, 1)
             compare(sent[0].groupname, "New name")
-            compare(drawer.titleText, "Team(2)")
+            compare(plain(drawer.titleText), "Team(2)")
             // Accepted: the title follows.
             fixture.setReply(fixture.groupCommand, 0,
                              '{"code":1,"result":{"groupid":"g1@group","groupname":"New name"}}')
@@ -333,7 +338,7 @@ Item {
             drawer.takeFocus()
             verify(fixture.settle())
             compare(fixture.groupCommands("set").length, 2)
-            compare(drawer.titleText, "New name(2)")
+            compare(plain(drawer.titleText), "New name(2)")
         }
 
         // The sync mark goes before the "leave" command, even when leaving fails.
@@ -371,7 +376,7 @@ Item {
             // Made as the main window makes its dialogs: a window of its own above it.
             var picker = managerPicker.createObject(root)
             extra.push(picker)
-            picker.deleteManagers()
+            picker.deleteManagers("g1@group")
             picker.requestActivate()
             tryVerify(function() { return picker.active })
             wait(600)
@@ -479,11 +484,89 @@ Item {
                 compare(seen[0], "Setting failed")
         }
 
+        // A group name carrying a right-to-left override, and a right-to-left one: each
+        // shows as its own run, the count after it and the label before the
+        // introduction out of it, and the title and the introduction stand where the
+        // interface puts them (how such a title is drawn: tst_windowsonscreen).
+        function test_aNameKeepsItsDirectionToItself_data() {
+            return [
+                { tag: "override", name: "\u202Eevil.exe" },
+                { tag: "right to left", name: "\u05e6\u05d5\u05d5\u05ea" }
+            ]
+        }
+
+        function test_aNameKeepsItsDirectionToItself(data) {
+            openWith(info("me", [], people("m", 2), { "groupname": data.name, "membercount": 4,
+                                                       "info": data.name }))
+            var title = findChild(drawer, "groupTitle")
+            compare(title.text, vGlobal.isolate(data.name) + "(4)")
+            compare(title.effectiveHorizontalAlignment, Text.AlignLeft)
+            var intro = findChild(drawer, "introLine")
+            compare(intro.text, "Intro: " + vGlobal.isolate(data.name))
+            compare(intro.effectiveHorizontalAlignment, Text.AlignLeft)
+        }
+
+        // A name, an introduction or a nickname the group holds longer than its editor
+        // takes: opened and left as it was, nothing is sent; typed at its end, nothing
+        // more goes in; shortened and typed past the limit, the field stops at it, and
+        // what it shows is what is sent, whole.
+        function test_longTextsAreNeverCut_data() {
+            return [
+                { tag: "name", pencil: "renamePencil", input: "titleInput", limit: 30, key: "groupname",
+                  cmd: "set", sent: "groupname" },
+                { tag: "introduction", pencil: "introPencil", input: "introInput", limit: 60, key: "info",
+                  cmd: "set", sent: "info" },
+                { tag: "nickname", pencil: "nickPencil", input: "nickInput", limit: 10, key: "nick",
+                  cmd: "join", sent: "nick" }
+            ]
+        }
+
+        function test_longTextsAreNeverCut(data) {
+            var longText = ""
+            while (longText.length < 2 * data.limit)
+                longText += "Owl" + longText.length + " "
+            longText = longText.substring(0, 2 * data.limit - 1) + "!"
+            var extra = {}
+            extra[data.key] = longText
+            openWith(info("me", [], people("m", 1), extra))
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            fixture.clearCalls()
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            compare(input.text, longText)
+            drawer.takeFocus()
+            verify(fixture.settle())
+            compare(fixture.groupCommands().length, 0, "nothing sent for an edit left as it was")
+
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            input.cursorPosition = input.length
+            keyClick(Qt.Key_X)
+            compare(input.text, longText)
+            for (var i = 0; i < data.limit + 5; ++i)
+                keyClick(Qt.Key_Backspace)
+            compare(input.length, data.limit - 5)
+            var typed = "abcdefgh"
+            for (var k = 0; k < typed.length; ++k)
+                keyClick(typed.charAt(k))
+            compare(input.text, longText.substring(0, data.limit - 5) + "abcde")
+            var shown = input.text
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            drawer.takeFocus()
+            verify(fixture.settle())
+            var sent = fixture.groupCommands(data.cmd)
+            compare(sent.length, 1)
+            compare(sent[0][data.sent], shown.trim())
+        }
+
         // Renaming, a new avatar or the join switch leave the introduction alone;
         // emptying the introduction still sends it.
         function test_otherChangesLeaveTheIntroduction() {
             openWith(info("me", [], people("m", 1), { "info": "Hello" }))
-            compare(findChild(drawer, "introLine").text, "Intro: Hello")
+            compare(plain(findChild(drawer, "introLine").text), "Intro: Hello")
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
             mouseClick(findChild(drawer, "renamePencil"))
@@ -523,18 +606,18 @@ Item {
             compare(groupMemberManager.itemCount, 1)
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0, info("me", [], people("m", 3)))
-            vGlobal.addGroupMembersSuccessed()
+            vGlobal.addGroupMembersSuccessed("g1@group")
             compare(fixture.groupCommands("getinfo").length, 1)
             verify(fixture.settle())
             tryCompare(groupMemberManager, "itemCount", 3)
-            compare(drawer.titleText, "Team(4)")
+            compare(plain(drawer.titleText), "Team(4)")
             tryVerify(function() { return !drawer.loading }, 2000)
 
             fixture.setReply(fixture.groupCommand, 0, info("me", [], people("m", 2)))
-            vGlobal.deleteGroupMembersSuccessed()
+            vGlobal.deleteGroupMembersSuccessed("g1@group")
             verify(fixture.settle())
             tryCompare(groupMemberManager, "itemCount", 2)
-            compare(drawer.titleText, "Team(3)")
+            compare(plain(drawer.titleText), "Team(3)")
         }
 
         // Good news shows in the drawer with a success mark, not as a warning over
@@ -543,7 +626,7 @@ Item {
             openWith(info("me", [], people("m", 1)))
             var seen = warnings()
             fixture.setReply(fixture.groupCommand, 0, info("me", people("a", 1), people("m", 1)))
-            vGlobal.addGroupManagersSuccessed()
+            vGlobal.addGroupManagersSuccessed("g1@group")
             var tip = findChild(drawer, "successTip")
             verify(tip.visible)
             compare(findChild(tip, "successText").text, "New group administrator(s) was added successfully")
@@ -613,7 +696,7 @@ Item {
             compare(sent[0].groupname, "New name")
             compare(sent[1].type, 1)
             verify(fixture.settle())
-            compare(drawer.titleText, data.title)
+            compare(plain(drawer.titleText), data.title)
             verify(banJoin.checked)
             compare(groupManager.joinGroupType("g1@group"), 1)
             // Typing clears the notice line; only a refused name is told as failed.
@@ -726,8 +809,8 @@ Item {
         function test_anotherMembersChangeShows(data) {
             vConfig.setValue("MY_ACCOUNT", data.me)
             openWith(info("o0", people("a", 1), people("m", 2), { "info": "Old intro" }))
-            compare(drawer.titleText, "Team(4)")
-            compare(findChild(drawer, "introLine").text, "Intro: Old intro")
+            compare(plain(drawer.titleText), "Team(4)")
+            compare(plain(findChild(drawer, "introLine").text), "Intro: Old intro")
             verify(visibleOf("addMembers"))
             verify(!findChild(drawer, "banJoinSwitch").checked)
             fixture.clearCalls()
@@ -736,9 +819,9 @@ Item {
                 "groupname": "Night Crew", "logo": "http://127.0.0.1:1/n.png",
                 "info": "Night owls only", "type": 1 }))
             verify(fixture.settle())
-            tryCompare(drawer, "titleText", "Night Crew(4)")
+            tryVerify(function() { return plain(drawer.titleText) === "Night Crew(4)" })
             compare(groupManager.groupIcon, "http://127.0.0.1:1/n.png")
-            compare(findChild(drawer, "introLine").text, "Intro: Night owls only")
+            compare(plain(findChild(drawer, "introLine").text), "Intro: Night owls only")
             compare(findChild(drawer, "banJoinSwitch").checked, true)
             compare(visibleOf("addMembers"), data.canAddAfter)
             // The group list's row shows the new name too; nothing was sent.
@@ -847,12 +930,12 @@ Item {
         // it opens again or something asks the group list for a command.
         function test_aFormerMemberIsOfferedOnlyTheConversation_data() {
             return [
-                { tag: "removed while it shows", notice: { "notify": "remove", "userid": "o0" } },
-                { tag: "the group dissolved", notice: { "notify": "destroy", "userid": "o0" } },
-                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 } },
-                { tag: "information refused", answer: '{"code":1,"result":{"cmd":"GROUP_ERR_USER"}}' },
-                { tag: "no role in the group", answer: info("o0", [], people("m", 2), { "role": 0 }) },
-                { tag: "stored as left", stored: true }
+                { tag: "removed while it shows", notice: { "notify": "remove", "userid": "o0" }, count: 5 },
+                { tag: "the group dissolved", notice: { "notify": "destroy", "userid": "o0" }, count: 5 },
+                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 }, count: 2 },
+                { tag: "information refused", answer: '{"code":1,"result":{"cmd":"GROUP_ERR_USER"}}', count: 5 },
+                { tag: "no role in the group", answer: info("o0", [], people("m", 2), { "role": 0 }), count: 5 },
+                { tag: "stored as left", stored: true, count: 5 }
             ]
         }
 
@@ -894,7 +977,8 @@ Item {
             verify(visibleOf("deleteChatLine"))
             compare(findChild(drawer, "formerMemberLine").text, "You are no longer a member of this group")
             compare(findChild(drawer, "deleteChatLine").text, "Delete chat")
-            compare(drawer.titleText, "Team")
+            // The name and member count the store keeps.
+            compare(plain(drawer.titleText), "Team(" + data.count + ")")
 
             // Opened again, and asked directly: nothing goes out for the group.
             if (!data.stored && !data.answer)
@@ -922,6 +1006,36 @@ Item {
             compare(knownSpy.count, 1)
             tryVerify(function() { return !drawer.visible })
             vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // The drawer shows a group the account is out of after another group: what the
+        // store keeps of that group (its introduction, name and member count), nothing
+        // of the one shown before, whether the drawer went out between the two or not.
+        function test_aFormerGroupShowsItsOwnStore_data() {
+            return [{ tag: "opened over the other" }, { tag: "after it went out", closed: true }]
+        }
+
+        function test_aFormerGroupShowsItsOwnStore(data) {
+            verify(fixture.addGroup("g2@group", "Old crew", 7))
+            fixture.exec("UPDATE nq_group SET groupstate = 1, groupinfo = 'We met in 2019' "
+                         + "WHERE groupid = 'g2@group'")
+            groupManager.wipeData()
+            groupManager.initData()
+            openWith(info("me", [], people("m", 1), { "info": "Night owls only" }))
+            compare(plain(findChild(drawer, "introLine").text), "Intro: Night owls only")
+            if (data.closed) {
+                drawer.close()
+                tryVerify(function() { return !drawer.visible })
+                wait(600)
+            }
+            fixture.clearCalls()
+            sessionManager.currentSessionId = "g2@group"
+            drawer.open("g2@group")
+            tryVerify(function() { return drawer.isShowing() })
+            verify(!drawer.inGroup)
+            compare(plain(findChild(drawer, "introLine").text), "Intro: We met in 2019")
+            compare(plain(drawer.titleText), "Old crew(7)")
+            compare(fixture.groupCommands().length, 0)
         }
 
         // Back in the group (added by someone, or by its code): the drawer offers
@@ -990,7 +1104,7 @@ Item {
                 seen = warnings()
                 drawer.takeFocus()
                 verify(fixture.settle())
-                compare(findChild(drawer, data.line).text, data.shown)
+                compare(plain(findChild(drawer, data.line).text), data.shown)
             }
             if (data.held !== undefined)
                 compare(groupManager.info, data.held)

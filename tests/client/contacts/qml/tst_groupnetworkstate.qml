@@ -98,7 +98,7 @@ Item {
                     made.choose(contactsManager.getUserEntity("f2"))
                 } else {
                     fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"user":[{"id":"f1"}]}}')
-                    made.addMembers()
+                    made.addMembers("g1@group")
                     verify(fixture.settle())
                 }
                 made.choose(contactsManager.getUserEntity("f1"))
@@ -107,14 +107,14 @@ Item {
             if (action === "managers") {
                 loadGroup()
                 made = managerPicker.createObject(null)
-                made.addManagers(1)
+                made.addManagers(1, "g1@group")
                 made.choose(groupMemberManager.get(0))
                 return { go: made.finish, tip: findChild(made.contentItem, "warningTip") }
             }
             if (action === "transfer") {
                 loadGroup()
                 made = transferDialog.createObject(null)
-                made.show()
+                made.openFor("g1@group")
                 made.choose("m1")
                 return { go: made.accept, tip: findChild(made.contentItem, "warningTip") }
             }

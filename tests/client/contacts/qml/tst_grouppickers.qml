@@ -119,7 +119,7 @@ Item {
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"user":[{"id":"f0"}]}}')
             var picker = make(memberPicker)
-            picker.addMembers()
+            picker.addMembers("g1@group")
             verify(picker.loading)
             verify(picker.rowShown("f0", 0))
             verify(!picker.rowShown("f1", 1))
@@ -219,7 +219,7 @@ Item {
         function test_managerLimitKeepsTheChoice() {
             loadGroup(2, 4)
             var picker = make(managerPicker)
-            picker.addManagers(3)
+            picker.addManagers(3, "g1@group")
             compare(picker.needManagersCount, 2)
             picker.choose(groupMemberManager.get(0))
             picker.choose(groupMemberManager.get(1))
@@ -271,7 +271,7 @@ Item {
         function test_ownerNeverListedForRemoval() {
             loadGroup(2, 1)
             var picker = make(managerPicker)
-            picker.deleteManagers()
+            picker.deleteManagers("g1@group")
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
             tryCompare(candidates, "count", 3)
@@ -298,7 +298,7 @@ Item {
             loadGroup(0, 2)
             var picker = make(memberPicker)
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"endid":0}}')
-            picker.deleteMembers()
+            picker.deleteMembers("g1@group")
             verify(fixture.settle())
             fixture.clearCalls()
             fixture.setReply(fixture.groupCommand, 0,
@@ -342,6 +342,36 @@ Item {
             return shown.sort()
         }
 
+        // Right-to-left names leave the picker's rows aligned as the interface is, and a
+        // name's override ends with it.
+        function test_rightToLeftNamesKeepTheRowsAligned() {
+            var names = ["\u05e6\u05d5\u05d5\u05ea", "\u202Eevil.exe", "Ann \u0634\u0631\u064a\u0641"]
+            var members = []
+            for (var i = 0; i < names.length; ++i)
+                members.push({ "account": "r" + i, "name": names[i] })
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify({ "code": 1, "result": {
+                "groupid": "g1@group", "owner": [{ "account": "me", "name": "Me" }], "admin": [],
+                "member": members, "membercount": 4 } }))
+            groupManager.getGroupInfo("g1@group")
+            verify(fixture.settle())
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"endid":0}}')
+            var picker = make(memberPicker)
+            picker.deleteMembers("g1@group")
+            tryVerify(function() { return picker.contentItem.height > 0 })
+            verify(fixture.settle())
+            var candidates = findChild(picker.contentItem, "candidates")
+            tryCompare(candidates, "count", 3)
+            compare(shownAccounts(candidates), ["r0", "r1", "r2"])
+            for (var r = 0; r < candidates.contentItem.children.length; ++r) {
+                var row = candidates.contentItem.children[r]
+                if (row.account === undefined || !row.visible)
+                    continue
+                var name = findChild(row, "pickerName")
+                compare(name.effectiveHorizontalAlignment, Text.AlignLeft, row.account)
+                compare(name.text, vGlobal.isolate(row.name))
+            }
+        }
+
         // Removing members offers only whom the user may remove, in the list and in
         // its search results: the owner managers and members, a manager members.
         function test_removeOffersOnlyWhomTheUserMayRemove_data() {
@@ -360,7 +390,7 @@ Item {
             var everybody = [{ "account": "o0", "name": "Owner" }].concat(people("a", 2), people("m", 2))
             fixture.setReply(fixture.groupCommand, 0,
                              JSON.stringify({ "code": 1, "result": { "member": everybody, "endid": 0 } }))
-            picker.deleteMembers()
+            picker.deleteMembers("g1@group")
             verify(fixture.settle())
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
@@ -405,7 +435,7 @@ Item {
             compare(groupMemberManager.itemCount, 5)
             fixture.clearCalls()
             var picker = make(managerPicker)
-            picker.addManagers(groupAdminManager.itemCount)
+            picker.addManagers(groupAdminManager.itemCount, "g1@group")
             tryVerify(function() { return picker.contentItem.height > 0 })
             var candidates = findChild(picker.contentItem, "candidates")
             tryCompare(candidates, "count", 5)
@@ -440,6 +470,7 @@ Item {
         function test_transferNeedsAChoice() {
             loadGroup(1, 2)
             var dialog = make(transferDialog)
+            dialog.groupid = "g1@group"
             showWindow(dialog)
             var ok = findChild(dialog.contentItem, "okButton")
             verify(!ok.enabled)

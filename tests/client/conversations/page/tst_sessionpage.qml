@@ -184,11 +184,13 @@ Item {
             makePage()
             open(group)
             tryVerify(function () { return listRow(page, group) !== null }, 5000)
-            compare(listRow(page, group).previewText, "Bob Left the group")
-            compare(viewRows().pop(), "6:Bob Left the group")
+            // The name in a notice is kept apart by marks that show nothing.
+            function plain(text) { return text.replace(/[\u2066-\u2069]/g, "") }
+            compare(plain(listRow(page, group).previewText), "Bob Left the group")
+            compare(plain(viewRows().pop()), "6:Bob Left the group")
             vTranslator.setCurrentLanguage(1)
-            compare(listRow(page, group).previewText, "Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")
-            compare(viewRows().pop(), "6:Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")
+            compare(plain(listRow(page, group).previewText), "Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")
+            compare(plain(viewRows().pop()), "6:Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")
             vTranslator.setCurrentLanguage(before)
         }
 
@@ -897,10 +899,10 @@ Item {
             makePage()
             tryCompare(sessionManager, "unReadMsgCount", 2, 10000)
             pageFixture.setEngineText("GetBlackList", group)
-            groupManager.muteResult(1)
+            groupManager.muteResult(1, group)
             compare(sessionManager.unReadMsgCount, 1)
             pageFixture.setEngineText("GetBlackList", "")
-            groupManager.muteResult(1)
+            groupManager.muteResult(1, group)
             compare(sessionManager.unReadMsgCount, 2)
         }
 

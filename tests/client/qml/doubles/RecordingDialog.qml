@@ -9,20 +9,28 @@ Window {
     property url webViewUrl
     property int containerWidth: 400
     property int containerHeight: 650
+    property bool _openingFor: false
 
     function record(name, args) {
         calls = calls.concat([[name].concat(args)])
     }
 
     function createGroup(account) { record("createGroup", [account]) }
-    function addMembers() { record("addMembers", []) }
-    function deleteMembers() { record("deleteMembers", []) }
-    function addManagers(count) { record("addManagers", [count]) }
-    function deleteManagers() { record("deleteManagers", []) }
+    function addMembers(group) { record("addMembers", [group]) }
+    function deleteMembers(group) { record("deleteMembers", [group]) }
+    function addManagers(count, group) { record("addManagers", [count, group]) }
+    function deleteManagers(group) { record("deleteManagers", [group]) }
+    // Shows itself for the group: recorded as the one call.
+    function openFor(group) {
+        record("openFor", [group])
+        _openingFor = true
+        show()
+        _openingFor = false
+    }
     function open(id, message, msgtype) { record("open", [id, message, msgtype]) }
 
     width: 400
     height: 300
     visible: false
-    onVisibleChanged: if (visible) record("show", [])
+    onVisibleChanged: if (visible && !_openingFor) record("show", [])
 }

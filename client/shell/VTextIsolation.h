@@ -1,0 +1,16 @@
+#ifndef TESMO_CLIENT_SHELL_VTEXTISOLATION_H
+#define TESMO_CLIENT_SHELL_VTEXTISOLATION_H
+
+#include <QString>
+
+// Another user's text (a name, an introduction, a notice's part) as shown: each line
+// its own isolated run, FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE, so that its
+// direction marks end with it and turn neither the text after it nor the alignment.
+// For showing only: what is stored and sent stays as it came.
+namespace VTextIsolation {
+
+QString isolate(const QString& text);
+
+}  // namespace VTextIsolation
+
+#endif
