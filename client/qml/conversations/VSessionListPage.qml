@@ -215,7 +215,7 @@ Item {
         if (account === currentAccount)
             return false
         var previous = currentAccount
-        _notMemberPending = false
+        _notMemberPending = ""
         var openedRow = rowOfAccount(account)
         _pendingAtMe = openedRow >= 0 && sessionListManager.get(openedRow).atflag > 0
         currentAccount = account
@@ -335,7 +335,7 @@ Item {
         openSession(groupid, true)
     }
 
-    // Removes a conversation and opens the row that stands at the remembered index.
+    // Removes a group the user left or is out of, and its conversation.
     function removeGroup(groupid) {
         if (groupid === undefined || groupid === "")
             return
@@ -343,6 +343,7 @@ Item {
         removeSession(groupid)
     }
 
+    // Removes a conversation and opens the row that stands at the remembered index.
     function removeSession(account) {
         sessionListManager.removeSession(account)
         forgetDraft(account)
@@ -400,9 +401,10 @@ Item {
         tellView()
         if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
-        if (_notMemberPending) {
-            _notMemberPending = false
-            vGlobal.notGroupMember()
+        if (_notMemberPending !== "") {
+            var group = _notMemberPending
+            _notMemberPending = ""
+            vGlobal.notGroupMember(group)
         }
         // The tab shown gives the keyboard back to what had it here; what went while
         // the page was hidden (a drawer, a menu) gives it to the input.
@@ -455,9 +457,9 @@ Item {
         fileSaveDialog.open()
     }
 
-    // The open group stopped taking sends while this page was hidden: the alert
+    // The open group that stopped taking sends while this page was hidden: the alert
     // comes when it is shown again.
-    property bool _notMemberPending: false
+    property string _notMemberPending: ""
 
     // The banner comes up for a mention in the open conversation: one its row
     // carried when it was opened (opening clears the row's mark) or one arriving
@@ -594,9 +596,9 @@ Item {
             if (account !== sessionListPage.currentAccount)
                 return
             if (sessionListPage.visible)
-                vGlobal.notGroupMember()
+                vGlobal.notGroupMember(account)
             else
-                sessionListPage._notMemberPending = true
+                sessionListPage._notMemberPending = account
         }
         // The server refused the recall (the user's role changed, say): say so.
         function onRecallMsgNotify(state) {

@@ -279,12 +279,15 @@ class TestMessageLogging : public QObject {
                                  {"membercount", 3}};
         EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                                Json({{"code", 1}, {"result", result}}).toStdString());
-        // The drawer asks for the group whose chat is open.
-        ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("g1@group"));
+        // The drawer asks for the group whose chat is open; the chat open before is
+        // open again afterwards, as the cases that follow expect it.
+        ImSessionManager* session = ImSessionManager::instance();
+        const QVariant before = session->property("currentSessionId");
+        session->setProperty("currentSessionId", QStringLiteral("g1@group"));
         groups->getGroupInfo(QStringLiteral("g1@group"));
         QTRY_COMPARE(groups->code(), code);
         QCOMPARE(groups->info(), kSecret);
-        ImSessionManager::instance()->setProperty("currentSessionId", QString());
+        session->setProperty("currentSessionId", before);
         call.clear();
         break;
       }
