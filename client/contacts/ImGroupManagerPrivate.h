@@ -22,8 +22,8 @@ struct ImGroupChange {
   // For a "set": the name it gives (empty when none), for a "join" the nickname;
   // for a "set" also the introduction it stores (null when it leaves the
   // introduction alone).
-  QString name;
-  QString info;
+  QString name{};
+  QString info{};
   // The join type it sets, -1 when none.
   int type = -1;
 };

@@ -230,9 +230,10 @@ TEST_F(GroupNotifyTest, AWholeGroupsNoticeNamingTheOwnAccountActsForIt) {
              start +
              ");insert into nq_groupuser(groupid,account,nick,role) values"
              "('7@group.d','5@d','Five',1),('7@group.d','112@d','Other',3)"));
-    if (row.ownMember)
+    if (row.ownMember) {
       ASSERT_TRUE(
           Exec("insert into nq_groupuser(groupid,account,role) values('7@group.d','12@d',3)"));
+    }
     std::string text;
     EXPECT_EQ(Notify(row.content, &text), 1);
     std::string state =
