@@ -17,6 +17,7 @@
 #include "conversations/ImSessionListManagerPrivate.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VTextIsolation.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -282,7 +283,9 @@ QString ImSessionManagerPrivate::senderName(const QVariantMap& message, const QS
 }
 
 QString ImSessionManagerPrivate::recallLine(const QString& name) {
-  return name + VTranslator::instance()->getString(QStringLiteral("hint_chlytxx"));
+  // The name is another user's text: its direction marks end with it.
+  return VTextIsolation::isolate(name) +
+         VTranslator::instance()->getString(QStringLiteral("hint_chlytxx"));
 }
 
 QString ImSessionManagerPrivate::recallNoticeLine(int sendflag, int recalledId,

@@ -44,7 +44,8 @@ Rectangle {
             youRecall: VTr.youRecall, someoneRecall: VTr.someoneRecall, picture: VTr.picture,
             file: VTr.file, audio: VTr.audio, video: VTr.video, redEnvelope: VTr.redEnvelope,
             quotes: VTr.quotes
-        }, function (group) { return VSettings.getEmojiTextByFormatText(group) })
+        }, function (group) { return VSettings.getEmojiTextByFormatText(group) },
+        function (text) { return vGlobal.isolate(text) })
     }
     readonly property string tipText: {
         switch (tip) {

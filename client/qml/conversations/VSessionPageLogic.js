@@ -52,19 +52,20 @@ function replaceBracketGroups(text, captionOf) {
 
 // The preview of a conversation row. row: revokeflag, sendflag, msgtype, content,
 // fromName, name, totype. words: youRecall, someoneRecall, picture, file, audio, video,
-// redEnvelope, quotes.
-function preview(row, words, captionOf) {
+// redEnvelope, quotes. isolate (optional): shows another user's text as its own run,
+// so that the direction marks of a name or a message end with it.
+function preview(row, words, captionOf, isolate) {
+    var own = isolate || function (text) { return text }
     var content = row.content === undefined || row.content === null ? "" : String(row.content)
+    // fromName carries the ": " of the group preview; a person's row may have none.
+    var who = row.fromName ? String(row.fromName).replace(/:\s*$/, "") : ""
     if (row.revokeflag === 1) {
         if (row.sendflag === 1)
             return words.youRecall
-        // fromName carries the ": " of the group preview; a person's row may have none.
-        var who = row.fromName ? String(row.fromName).replace(/:\s*$/, "") : ""
-        return (who !== "" ? who : (row.name || "")) + words.someoneRecall
+        return own(who !== "" ? who : (row.name || "")) + words.someoneRecall
     }
-    // A group row's fromName already ends with ": "; a sender without a nick leaves
-    // only that, which is no prefix.
-    var prefix = row.totype === 1 && /[^:\s]/.test(String(row.fromName || "")) ? String(row.fromName) : ""
+    // A sender without a nick leaves only the ": ", which is no prefix.
+    var prefix = row.totype === 1 && /[^:\s]/.test(who) ? own(who) + ": " : ""
     switch (row.msgtype) {
     case 1:
     case 6:
@@ -88,7 +89,7 @@ function preview(row, words, captionOf) {
         // A conversation opened before its first message has no text: its sender's
         // name alone says nothing.
         var text = replaceBracketGroups(content.trim(), captionOf)
-        return text === "" ? "" : prefix + text
+        return text === "" ? "" : prefix + own(text)
     }
 }
 

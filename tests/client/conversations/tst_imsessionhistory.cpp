@@ -12,6 +12,7 @@
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
+#include "support/ShownText.h"
 #include "support/StubPing.h"
 
 using namespace SessionFixture;
@@ -285,7 +286,7 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(ViewIds(), QList<int>{before} << mine << notices);
     QCOMPARE(manager()->getMsgEntity(mine)->revokeflag(), 1);
     if (withNotice) {
-      QCOMPARE(manager()->getMsgEntity(notices.at(0))->content(),
+      QCOMPARE(Plain(manager()->getMsgEntity(notices.at(0))->content()),
                QString("R've recalled a message"));
     }
   }
@@ -1038,7 +1039,7 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(Field(voice, "localpath"), item->localpath());
     QCOMPARE(item->downloadState(), 0);
     QCOMPARE(LastDialogOf("DownloadFile") > 0, true);
-    QCOMPARE(manager()->getMsgEntity(recall)->content(), QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann've recalled a message"));
   }
 };
 

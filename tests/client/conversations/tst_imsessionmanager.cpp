@@ -688,7 +688,7 @@ class TestImSessionManager : public QObject {
            Received(notice, kPeer, kMe, 0, 9, QString::number(shown),
                     {{"from", QVariantMap{{"nick", "Ann"}}}}));
     QCOMPARE(ViewIds(), QList<int>{notice});
-    QCOMPARE(manager()->getMsgEntity(notice)->content(), QString("Ann'") + "ve recalled a message");
+    QCOMPARE(Plain(manager()->getMsgEntity(notice)->content()), QString("Ann'") + "ve recalled a message");
   }
 
   // A peer's recall names the recalled row by its local id: the open chat shows
@@ -726,7 +726,9 @@ class TestImSessionManager : public QObject {
     Notify(100008, 0, 0, Received(notice, kPeer, kMe, 0, 9, QString::number(shown), remark));
     QCOMPARE(ViewIds(), QList<int>{notice});
     const QString live = manager()->getMsgEntity(notice)->content();
-    QCOMPARE(live, name + "'ve recalled a message");
+    // The name is the sender's text, its own run: its direction marks end with it.
+    const QString run = name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
+    QCOMPARE(live, run + "'ve recalled a message");
     QVERIFY(!live.contains(QString::number(shown)));
     // Reopened, the same line.
     manager()->entrySession(kPeer, 0);
@@ -935,10 +937,10 @@ class TestImSessionManager : public QObject {
              QString::fromUtf8(u8"Bob离开了该群"));
     QCOMPARE(manager()->getMsgEntity(red)->content(), QString::fromUtf8(u8"[TesmoChat红包]"));
     QCOMPARE(Plain(manager()->getMsgEntity(live)->content()), QString::fromUtf8(u8"Ann发起了群聊"));
-    QCOMPARE(manager()->getMsgEntity(recall)->content(), QString::fromUtf8(u8"Ann 撤回了一条消息"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString::fromUtf8(u8"Ann 撤回了一条消息"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
     QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob Left the group"));
-    QCOMPARE(manager()->getMsgEntity(recall)->content(), QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann've recalled a message"));
   }
 
   void dissolvedGroupIsReportedOnce() {

@@ -95,6 +95,31 @@ TestCase {
                               words, caption), "[Picture]")
     }
 
+    // The sender's name and the text are other users' words: each its own run, so
+    // that an override in the name turns neither the ": " nor the text after it.
+    function test_previewIsolatesNameAndText_data() {
+        var evil = "\u202Eevil"
+        return [
+            { tag: "group text", row: { msgtype: 0, content: "hi", fromName: evil + ": ", totype: 1 },
+              want: "[" + evil + "]: [hi]" },
+            { tag: "group picture", row: { msgtype: 2, content: "", fromName: evil + ": ", totype: 1 },
+              want: "[" + evil + "]: [Picture]" },
+            { tag: "person's text", row: { msgtype: 0, content: evil, fromName: "", totype: 0 },
+              want: "[" + evil + "]" },
+            { tag: "recall by a member", row: { revokeflag: 1, sendflag: 0, msgtype: 0, content: "x",
+                                               fromName: evil + ": ", totype: 1 },
+              want: "[" + evil + "] recalled" },
+            { tag: "notice lines come isolated already", row: { msgtype: 6, content: "line", fromName: "", totype: 1 },
+              want: "line" }
+        ]
+    }
+
+    function test_previewIsolatesNameAndText(data) {
+        var row = data.row
+        if (row.revokeflag === undefined) { row.revokeflag = 0; row.sendflag = 0 }
+        compare(Logic.preview(row, words, caption, function (text) { return "[" + text + "]" }), data.want)
+    }
+
     // A row without text (a conversation just opened, a just-made group) shows no
     // sender's name with nothing after it.
     function test_previewWithoutText_data() {
