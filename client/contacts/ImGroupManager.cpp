@@ -117,11 +117,14 @@ void ImGroupManager::parseData(const QList<QObject*>& items) {
 
 void ImGroupManager::wipeData() {
   if (d->m_groups.isEmpty()) return;
-  for (ImGroupEntity* group : qAsConst(d->m_groups)) {
+  // Out of the map before any goes: a removal is told to listeners at once, and
+  // they look groups up (whether the account is still a member, say).
+  QMap<QString, ImGroupEntity*> groups;
+  groups.swap(d->m_groups);
+  for (ImGroupEntity* group : qAsConst(groups)) {
     removeItem(group);
     delete group;
   }
-  d->m_groups.clear();
   m_items->clear();
 }
 

@@ -254,6 +254,43 @@ class TestGroupList : public QObject {
     QVERIFY(!groups()->getGroupEntity("b@group"));
   }
 
+  // A reload ("groupchange") while a group's chat is open: every removal is told at
+  // once, and the open chat asks then whether the account is still a member. No
+  // listener may reach a group already deleted, and a reload is no removal.
+  void reloadWhileAGroupChatIsOpenReachesNoDeletedGroup() {
+    insert("a@group", "A");
+    insert("b@group", "B");
+    insert("c@group", "C");
+    groups()->initData();
+    ImSessionManager* session = ImSessionManager::instance();
+    session->setProperty("currentSessionType", 1);
+    session->setProperty("currentSessionId", QStringLiteral("b@group"));
+    QVERIFY(session->maySend());
+    const QStringList ids{"a@group", "b@group", "c@group"};
+    QSet<const QObject*> deleted;
+    for (const QString& id : ids) {
+      connect(groups()->getGroupEntity(id), &QObject::destroyed, this,
+              [&deleted](QObject* gone) { deleted.insert(gone); });
+    }
+    int reached = 0;
+    const QMetaObject::Connection watch =
+        connect(groups(), &ImBaseListModel::itemCountChanged, this, [&] {
+          for (const QString& id : ids) {
+            const ImGroupEntity* group = groups()->getGroupEntity(id);
+            if (group && deleted.contains(group)) ++reached;
+          }
+        });
+    QSignalSpy ended(session, &ImSessionManager::sendingEnded);
+    notify(R"({"notify":"groupchange"})");
+    disconnect(watch);
+    QCOMPARE(reached, 0);
+    QCOMPARE(groups()->rowCount(), 3);
+    QVERIFY(session->maySend());
+    QCOMPARE(ended.count(), 0);
+    session->setProperty("currentSessionId", QString());
+    session->setProperty("currentSessionType", 0);
+  }
+
   // The own role, with group ids that hold quotes.
   void roles_data() {
     QTest::addColumn<QString>("groupid");
