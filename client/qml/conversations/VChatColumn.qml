@@ -154,7 +154,8 @@ Item {
         if (!item)
             return
         var recall = Logic.canRecall(page.isGroup, page.isCurrentGroupOwner || page.isCurrentGroupManager,
-                                     item.sendflag, vGlobal.isRecallable(item.sendtime))
+                                     item.sendflag, vGlobal.isRecallable(item.sendtime),
+                                     item.sendflag !== 1 || item.sendstate === 1, sessionManager.maySend)
         var entries = Logic.menuEntries(item, recall, _playerState())
         if (entries === null)
             return

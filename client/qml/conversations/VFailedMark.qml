@@ -1,8 +1,11 @@
 import QtQuick 2.12
 
-// The red mark of a failed send or download; a click tries again.
+// The red mark of a failed send or download; a click tries again, while that is
+// offered (a group the user is out of takes no resend: the mark only tells).
 Image {
     id: failed
+
+    property bool offered: true
 
     signal clicked()
 
@@ -15,7 +18,8 @@ Image {
     MouseArea {
         anchors.fill: parent
         anchors.margins: -5
-        cursorShape: Qt.PointingHandCursor
+        enabled: failed.offered
+        cursorShape: failed.offered ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: failed.clicked()
     }
 }

@@ -21,7 +21,8 @@ VSendFrame {
     }
     side: Component {
         VFailedMark {
-            visible: frame.msg.sendstate === 0 && frame.canResend
+            visible: frame.msg.sendstate === 0
+            offered: frame.canResend
             onClicked: frame.resend()
         }
     }

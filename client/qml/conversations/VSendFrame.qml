@@ -65,7 +65,8 @@ Item {
             watchedId: frame.msg.id
         }
         VFailedMark {
-            visible: frame.sendMarks && frame.msg.sendstate === 0 && frame.canResend
+            visible: frame.sendMarks && frame.msg.sendstate === 0
+            offered: frame.canResend
             onClicked: frame.resend()
         }
     }

@@ -148,7 +148,12 @@ function componentFile(revokeflag, msgtype, sendflag, content) {
 
 // Recall: any message for the owner or a manager of the open group, otherwise only
 // the user's own message while it is still recallable.
-function canRecall(isGroup, isOwnerOrManager, sendflag, recallable) {
+// sent: the message reached the server (a failed or pending send has nothing there to
+// recall); maySend: the conversation still takes what the user sends. Both count as
+// true when not given.
+function canRecall(isGroup, isOwnerOrManager, sendflag, recallable, sent, maySend) {
+    if (sent === false || maySend === false)
+        return false
     if (isGroup && isOwnerOrManager)
         return true
     return sendflag === 1 && recallable

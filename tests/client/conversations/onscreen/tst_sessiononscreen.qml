@@ -517,8 +517,8 @@ Item {
             return Number(match[1])
         }
 
-        // Whether a failed mark (the resend) is offered on the message's row.
-        function resendOffered(view, id) {
+        // The failed mark shown on the message's row, or null.
+        function failedMark(view, id) {
             for (var i = 0; i < sessionManager.itemCount; ++i) {
                 if (sessionManager.get(i).id !== id)
                     continue
@@ -527,17 +527,24 @@ Item {
                 verify(row !== null, "the row is built")
                 var visit = function (node) {
                     if (node.objectName === "failedMark" && node.visible)
-                        return true
+                        return node
                     var kids = node.children || []
                     for (var k = 0; k < kids.length; ++k) {
-                        if (visit(kids[k]))
-                            return true
+                        var found = visit(kids[k])
+                        if (found !== null)
+                            return found
                     }
-                    return false
+                    return null
                 }
                 return visit(row)
             }
-            return false
+            return null
+        }
+
+        // Whether a failed mark offers the resend on the message's row.
+        function resendOffered(view, id) {
+            var mark = failedMark(view, id)
+            return mark !== null && mark.offered
         }
 
         // The group's owner removes the user while its chat is open in the main window:
@@ -596,6 +603,7 @@ Item {
             wait(600)
             verify(chats.atSomebodyPopup === null || !chats.atSomebodyPopup.visible, "no mention picker")
             verify(!resendOffered(view, failed.id), "no resend is offered")
+            verify(failedMark(view, failed.id) !== null, "the message still shows it failed")
             // Asked directly, the chat sends nothing either.
             sessionManager.repeatSendMsg(failed.id)
             sessionManager.sendTextMsg(group, "sentdirectly", 1)

@@ -266,12 +266,24 @@ TestCase {
               want: true },
             { tag: "member on a member's text", group: true, admin: false, sendflag: 0, ago: 1000, want: false },
             { tag: "member on own old text", group: true, admin: false, sendflag: 1, ago: 300000, want: false },
-            { tag: "admin flag outside a group", group: false, admin: true, sendflag: 0, ago: 1000, want: false }
+            { tag: "admin flag outside a group", group: false, admin: true, sendflag: 0, ago: 1000, want: false },
+            // Nothing on the server to recall, or a conversation that takes nothing.
+            { tag: "own failed text", group: false, admin: false, sendflag: 1, ago: 1000, sent: false,
+              want: false },
+            { tag: "manager on an own failed text", group: true, admin: true, sendflag: 1, ago: 1000,
+              sent: false, want: false },
+            { tag: "own text in a group the user is out of", group: true, admin: false, sendflag: 1,
+              ago: 1000, maySend: false, want: false },
+            { tag: "former manager on a member's text", group: true, admin: true, sendflag: 0, ago: 1000,
+              maySend: false, want: false },
+            { tag: "own sent text, may send", group: true, admin: false, sendflag: 1, ago: 1000, sent: true,
+              maySend: true, want: true }
         ]
     }
 
     function test_recallRule(data) {
-        compare(Logic.canRecall(data.group, data.admin, data.sendflag, vGlobal.isRecallable(stamp(data.ago))),
+        compare(Logic.canRecall(data.group, data.admin, data.sendflag, vGlobal.isRecallable(stamp(data.ago)),
+                                data.sent, data.maySend),
                 data.want)
     }
 

@@ -233,29 +233,31 @@ Item {
             verify(!marks[0].visible)
         }
 
-        // The failed mark is offered only while the conversation takes a resend.
-        function test_failedMarkOnlyWhileItMaySendAgain_data() {
+        // The failed mark always tells a send failed; its resend is offered only while
+        // the conversation takes one.
+        function test_failedMarkOffersAResendOnlyWhileItMaySendAgain_data() {
             return [
                 { tag: "a text", component: sendText, msgtype: 0 },
                 { tag: "a file", component: sendFile, msgtype: 3 }
             ]
         }
 
-        function test_failedMarkOnlyWhileItMaySendAgain(data) {
+        function test_failedMarkOffersAResendOnlyWhileItMaySendAgain(data) {
             var made = row(data.component, { "id": 43, "msgtype": data.msgtype, "content": "x",
                                              "fileName": "x.txt", "sendstate": 0 })
-            var shown = function () {
+            var marks = function (offered) {
                 return findChildren(made.frame, "VFailedMark").filter(function (mark) {
-                    return mark.visible
+                    return mark.visible && mark.offered === offered
                 }).length
             }
-            compare(shown(), 1)
+            compare(marks(true), 1)
             made.frame.row.canResend = false
-            compare(shown(), 0)
+            compare(marks(true), 0)
+            compare(marks(false), 1)
             made.frame.resend()
             compare(made.item.sendstate, 0)
             made.frame.row.canResend = true
-            compare(shown(), 1)
+            compare(marks(true), 1)
         }
 
         // Over the open conversation's own model: a failed send's mark sends again.
