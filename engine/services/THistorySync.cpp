@@ -81,6 +81,12 @@ bool WrittenAfter(const std::string& sendtime, const std::string& since) {
   return read(sendtime, &sent) && read(since, &start) && sent > start;
 }
 
+// True when a refusal notice read into page refuses the text r.
+bool IsRefusedIn(const THistoryPage& page, const THistoryRecord& r) {
+  const auto found = page.refusals.find(r.msgid);
+  return found != page.refusals.end() && found->second == r.fromuser;
+}
+
 // The path on the IM server: the group form for a group target.
 std::string HistoryPath(const std::string& target, const char* name) {
   return std::string(IsGroupTarget(target) ? "/im/message/group/" : "/im/message/user/") + name;
@@ -338,6 +344,13 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
   std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
     return SqlLeadingNumber(a) < SqlLeadingNumber(b);
   });
+  THistoryPage pending;
+  bool unstored = false;  // chunks were read into pending
+  auto store = [&] {
+    if (unstored) StoreHistoryPage(packet, &pending, finishConversations);
+    pending = THistoryPage();
+    unstored = false;
+  };
   int failed = 0;
   bool ended = false;  // before its last chunk
   for (size_t start = 0; start < list.size() && !ended; start += kMidHistoryChunk) {
@@ -358,15 +371,18 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
       ended = true;
       break;
     }
-    const std::string reply = packet->s4;
-    int finish = 0;
-    // An unreadable chunk stores nothing; the later chunks are still fetched, but
-    // the last id stays below the missing rows.
-    if (!ParseHistory(packet, reply, finishConversations, seeflag, &finish)) {
+    if (ReadHistory(packet->s4, seeflag, &pending, m_line)) {
+      unstored = true;
+      if (pending.records.size() + pending.revokes.size() >= kStoreRows) store();
+    } else {
+      // An unreadable chunk stores nothing; the later chunks are still fetched, but
+      // the last id stays below the missing rows (the chunks before it reach theirs).
+      store();
       failed = kHttpUndecodable;
       m_incomplete = true;
     }
   }
+  store();
   // What the chunks before a failed one stored is announced all the same.
   FinishStored();
   if (failed == 0 && !ended && !TAccountScope::IsLoginOver()) allStored();
@@ -447,6 +463,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const int ownDevice = core ? core->GetDeviceType() : 0;
   const std::string blackList = core ? core->GetBlackList() : std::string();
   std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
+  bool refusalRead = false;              // texts read before it may be the ones it refuses
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
   // Pages are appended to one another: growing by exactly one page each time would
@@ -475,14 +492,19 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     if (r.msgid <= 0 || r.touser.empty()) continue;  // nothing to key the row by
     // Not kept, as a push of it would not be. No refusal goes out from here: each
     // later road (every start, every device, every page) would send one again.
-    if (TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList) !=
-        TMessageFilter::kKeep) {
-      continue;
+    const TMessageFilter::Verdict verdict =
+        TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList);
+    if (verdict == TMessageFilter::kOwnRefusal) {
+      if (const long long text = TRefusedTexts::RefusedBy(r.remark, r.touser)) {
+        page->refusals[text] = r.touser;
+        refusalRead = true;
+      }
     }
-    // What the live road refused stays refused after the sender is off the list.
+    if (verdict != TMessageFilter::kKeep) continue;
+    // What the account refused stays refused after the sender is off the list.
     if (r.touser == own && r.fromuser != own) {
       if (!refused) refused = TRefusedTexts::Load();
-      if (refused->Contains(r.msgid, r.fromuser)) continue;
+      if (refused->Contains(r.msgid, r.fromuser) || IsRefusedIn(*page, r)) continue;
     }
     if (r.msgtype == kGroupNotifyType) {
       int lostGroup = 0;
@@ -508,6 +530,16 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     page->conversations.insert(r.touser);
     page->records.push_back(std::move(r));
   }
+  // The page's order does not matter: a notice read after the text it refuses (in
+  // this reply or in an earlier one read into the page) takes it out again.
+  if (refusalRead) {
+    auto& records = page->records;
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [&](const THistoryRecord& r) {
+                                   return r.touser == own && IsRefusedIn(*page, r);
+                                 }),
+                  records.end());
+  }
   return 1;
 }
 
@@ -519,6 +551,8 @@ void THistorySync::StoreHistoryPage(TAPIPacket* packet, THistoryPage* page,
 
 void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* page,
                                     int finishConversations) {
+  // Kept for the later roads: the refused texts may come in an older page.
+  if (!page->refusals.empty()) TRefusedTexts::Remember(page->refusals);
   bool stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.

@@ -7,6 +7,7 @@
 #define TESMO_SERVICES_THISTORYSYNC_H
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct THistoryPage {
   std::vector<THistoryRecord> revokes;  // stored after the records
   std::set<std::string> conversations;
   std::set<std::string> senders;
+  // The texts the account's refusal notices among these messages refuse: server id ->
+  // sender. Kept with the rows; no text among them is stored.
+  std::map<long long, std::string> refusals;
   long long maxid = 0;
   int finish = 0;  // of the last reply read
 };
@@ -100,9 +104,11 @@ class THistorySync {
   // The comma-separated ids the server lists for target, "" on any failure.
   std::string GetHistoryIds(TAPIPacket* packet, const std::string& target, long long lastid,
                             int pagesize);
-  // Fetches and stores the ids not yet stored, in chunks of kMidHistoryChunk. 0 when
-  // every chunk was read (or none was needed); a failed exchange ends it with its
-  // code, an empty or unreadable reply gives kHttpUndecodable.
+  // Fetches the ids not yet stored, in chunks of kMidHistoryChunk, and stores what
+  // they bring once all are read (a notice in a later chunk may refuse a text of an
+  // earlier one), or kStoreRows wait, or a chunk fails. 0 when every chunk was read
+  // (or none was needed); a failed exchange ends it with its code, an empty or
+  // unreadable reply gives kHttpUndecodable.
   int GetMidHistory(TAPIPacket* packet, const std::string& ids, int finishConversations,
                     int seeflag);
   // The ids of the list (in list order) that are not stored for target; ids that are
@@ -115,7 +121,8 @@ class THistorySync {
                    int seeflag, int* finish);
   // The reading half: appends the reply's messages to page (maxid the largest seen,
   // finish the reply's), marked by line (seeflag where it draws none); what the
-  // account does not keep (TMessageFilter) is left out. 1 when usable, else 0 with
+  // account does not keep (TMessageFilter, the texts it refused, also by a refusal
+  // notice read later into the same page) is left out. 1 when usable, else 0 with
   // page unchanged.
   static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
                          const THistoryReadLine& line = THistoryReadLine());

@@ -52,8 +52,9 @@ class TMessageService {
   // The run of fetches (internal request kInternalSenderDetail): asks the user
   // server for each wanted sender in turn and stores what it answers.
   void FetchSenderDetail(TAPIPacket* packet);
-  // Tells a blocked sender that the message was refused.
-  void SendRefusalNotice(const std::string& peer);
+  // Tells a blocked sender that its message msgid was refused; the notice names it, so
+  // the account's other devices refuse it too.
+  void SendRefusalNotice(const std::string& peer, long long msgid);
 
   // Seconds the synchronous exchanges of the push path may wait for a server: the
   // refusal notice runs on the IM dispatch thread, which also carries the

@@ -104,13 +104,17 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
       // commit fails would take the memory of it along.
       TReceiveBatch::Flush();
       TRefusedTexts::Remember(msgid, sender);
-      SendRefusalNotice(sender);
+      SendRefusalNotice(sender, msgid);
       return 0;
     case TMessageFilter::kOwnRefusal:
+      // Another device of the account refused a text: this one refuses it too.
+      TRefusedTexts::Remember(TRefusedTexts::RefusedBy(remark, target), target);
       return 0;
     case TMessageFilter::kKeep:
       break;
   }
+  // A refused text the server hands over again.
+  if (!group && target == own && !fromOwn && TRefusedTexts::IsRefused(msgid, sender)) return 0;
 
   if (type == kGroupNotifyType) {
     int lostGroup = 0;
@@ -197,10 +201,8 @@ void TMessageService::FetchSenderDetail(TAPIPacket*) {
   }
 }
 
-void TMessageService::SendRefusalNotice(const std::string& peer) {
-  const std::string remark =
-      JsonTextCloseObject(JsonTextStringField("en", TMessageFilter::kRefusalTextEn) +
-                          JsonTextStringField("dest", peer));
+void TMessageService::SendRefusalNotice(const std::string& peer, long long msgid) {
+  const std::string remark = TRefusedTexts::NoticeRemark(peer, msgid);
   TReceiveBatch::Flush();
   int error = 0;
   m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),

@@ -226,4 +226,45 @@ TEST_F(LocalServerHistoryTest, ABlockedAccountsTextsComeByNoRoad) {
   }
 }
 
+// A text refused on one device while its sender was blocked comes to no other device of
+// the account once the sender is taken off the black list: the refusal the server keeps
+// names it. The sender's later texts come as any do.
+TEST_F(LocalServerHistoryTest, ATextRefusedOnOneDeviceComesToNoOtherAfterTheUnblock) {
+  ASSERT_NO_FATAL_FAILURE(LogIn("13900000101", "101101", "ada.db"));
+  auto push = [&](const std::string& from, const std::string& text) {
+    const std::string answer = server->Command("push " + kAda + " " + from + " " + text);
+    EXPECT_EQ(answer.rfind("pushed ", 0), 0u) << answer;
+    return std::stoll("0" + answer.substr(std::string("pushed ").size()));
+  };
+  auto stored = [&](const std::string& text) {
+    return QueryInt(api, "select count(*) from nq_message where content='" + text + "'");
+  };
+  auto await = [&](const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stored(text) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return stored(text) == 1;
+  };
+  const long long refused = push(kCy, "refused while blocked");
+  ASSERT_GT(refused, 0);
+  // Pushes are handled in turn: once the friend's is stored, the refusal went out.
+  push(kBo, "hello after the refusal");
+  ASSERT_TRUE(await("hello after the refusal"));
+  const std::string url = api.CreateRequestURL("/userinfo/user/setblack.do", "USERSERVER");
+  const int dialog = api.CreateDialogID();
+  api.SendPost(dialog, url.c_str(), ("{\"deluser\":\"" + kCy + "\"}").c_str());
+  ASSERT_TRUE(Wait(_REQUEST_HTTP_SENDPOST, dialog));
+  ASSERT_EQ(std::string(api.GetBlackList()).find(kCy), std::string::npos);
+  push(kCy, "said after the unblock");
+  ASSERT_TRUE(await("said after the unblock"));
+  api.Release();
+
+  ASSERT_NO_FATAL_FAILURE(LogIn("13900000101", "101101", "ada-second-device.db"));
+  EXPECT_EQ(QueryRows(api, "select content from nq_message where fromuser='" + kCy + "'"),
+            std::vector<std::string>{"said after the unblock"});
+  EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgid=" + std::to_string(refused)),
+            0);
+  EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where touser='" + kCy + "'"), 0);
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "TAPIInterface.h"
 #include "engine/db/StoreTestSupport.h"
@@ -491,6 +493,167 @@ TEST_F(HistoryRoadsTest, ATextRefusedWhileItsSenderWasBlockedIsStoredOnNoLaterRo
               std::to_string(before) + "," + std::to_string(after));
     EXPECT_EQ(Refusals(), refusals + 1);
     LogOut();
+  }
+}
+
+// What one device of the account refused stays refused on another: its refusal notice,
+// kept by the server in the conversation, names the text, and a new device's download
+// stores neither the text nor the notice, whether both come in its first pass, in the
+// next start's download on pages of one message each, the notice in the first pass and
+// the text in a page the chat brings as it is paged up, or in one page of more ids
+// than one download fetches, the notice in its later download. The same sender's texts
+// from before the block and after it are stored.
+TEST_F(HistoryRoadsTest, ATextAnotherDeviceRefusedIsStoredOnNoRoadOfANewDevice) {
+  enum class Road { kFirstPass, kNextStart, kPagedUp, kLongPage };
+  const struct {
+    const char* name;
+    Road road;
+    int before;  // the sender's texts before the block
+    int after;   // and after it
+    int shown;   // the sender's texts the first pass stores, when the chat is paged up
+  } rows[] = {
+      {"a new device's first pass", Road::kFirstPass, 1, 1, 0},
+      {"the next start's download, a page per message", Road::kNextStart, 1, 1, 0},
+      // The user's own text, between the refused one and the notice, is the oldest row
+      // the first pass stores: the page up starts below the notice.
+      {"paged up: the notice in a newer page than the text", Road::kPagedUp, 1, 28, 28},
+      {"one page of more ids than a download fetches", Road::kLongPage, 99, 35, 30},
+  };
+  // One run of ids for the texts and the notices, within what a page request names.
+  sends.SetFirstMsgid(40000);
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string peer = std::to_string(2020 + n) + "@im.test";
+    const std::string device = "new" + std::to_string(n++) + ".db";
+    AddUser(peer);
+    for (int i = 0; i < row.before; ++i)
+      world.AddMessage(Line(sends.TakeMsgid(), peer, kOwn, "2024-06-01 12:00:00"));
+    if (row.road == Road::kNextStart) {
+      ASSERT_NO_FATAL_FAILURE(LogIn(device));
+      LogOut();
+    }
+
+    // Another device of the account refuses the text while the sender is blocked.
+    const int64_t refused = sends.TakeMsgid();
+    if (row.road == Road::kPagedUp)
+      world.AddMessage(Line(sends.TakeMsgid(), kOwn, peer, "2024-06-01 12:00:00"));
+    ASSERT_NO_FATAL_FAILURE(LogIn("other.db"));
+    ASSERT_NO_FATAL_FAILURE(Black("adduser", peer));
+    const size_t refusals = Refusals();
+    Push(Line(refused, peer, kOwn, Time(0)));
+    ASSERT_TRUE(sends.WaitForMessages(refusals + 1, 120000));
+    ASSERT_NO_FATAL_FAILURE(Black("deluser", peer));
+    LogOut();
+    for (int i = 0; i < row.after; ++i)
+      world.AddMessage(Line(sends.TakeMsgid(), peer, kOwn, Time(1)));
+
+    if (row.road == Road::kNextStart) world.SetLoginTimePageSize(1);
+    ASSERT_NO_FATAL_FAILURE(LogIn(device));
+    world.SetLoginTimePageSize(100);
+    const std::string in = " from nq_message where fromuser='" + peer + "'";
+    if (row.shown > 0) {
+      ASSERT_EQ(Number("select count(*)" + in), row.shown);
+      const std::string chat =
+          " from nq_message where fromuser='" + peer + "' or touser='" + peer + "'";
+      ASSERT_NO_FATAL_FAILURE(Page(peer, Number("select min(msgid)" + chat), 200));
+    }
+    EXPECT_EQ(Number("select count(*)" + in), row.before + row.after);
+    EXPECT_EQ(One("select count(*) from nq_message where msgid=" + std::to_string(refused)), "0");
+    EXPECT_EQ(One("select count(*) from nq_message where touser='" + peer + "' and msgtype=1"),
+              "0");
+    EXPECT_EQ(Refusals(), refusals + 1);
+    LogOut();
+  }
+}
+
+// A refusal told live by another device of the account (the server relays the own
+// account's messages to each of its devices) refuses the text it names when history
+// serves it later, on the chat paged up or in the next start's download.
+TEST_F(HistoryRoadsTest, ARefusalToldLiveByAnotherDeviceRefusesTheTextHistoryServesLater) {
+  const struct {
+    const char* name;
+    bool paged;
+  } rows[] = {{"paged up", true}, {"the next start's download", false}};
+  ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string peer = std::to_string(2030 + n++) + "@im.test";
+    AddUser(peer);
+    const int64_t before = sends.TakeMsgid();
+    const int64_t refused = sends.TakeMsgid();
+    FakeSyncWorld::Message notice = Line(sends.TakeMsgid(), kOwn, peer, Time(1), "notify");
+    notice.content = "对方拒收你的消息";
+    notice.remark = R"({"en":"The other party refused your message.","dest":")" + peer +
+                    R"(","msgid":")" + std::to_string(refused) + R"("})";
+    Push(notice);
+    // Pushes are handled in order: once this one is stored, so is the notice.
+    const int64_t marker = sends.TakeMsgid();
+    Push(Line(marker, kFriend, kOwn, Time(0)));
+    ASSERT_TRUE(
+        Reads("select count(*) from nq_message where msgid=" + std::to_string(marker), "1"));
+    // The server had them before the notice; this device has not stored them yet.
+    world.AddMessage(Line(before, peer, kOwn, Time(1)));
+    world.AddMessage(Line(refused, peer, kOwn, Time(1)));
+    if (row.paged) {
+      ASSERT_NO_FATAL_FAILURE(Page(peer, -1, 30));
+    } else {
+      LogOut();
+      ASSERT_NO_FATAL_FAILURE(LogIn("a.db"));
+    }
+    const std::string in = " from nq_message where fromuser='" + peer + "'";
+    EXPECT_EQ(One("select group_concat(msgid)" + in), std::to_string(before));
+    EXPECT_EQ(One("select count(*) from nq_message where touser='" + peer + "'"), "0");
+  }
+}
+
+// A refusal notice refuses on a new device the text it names for the account it went
+// to. One of an older version names no text, and one that names its text for another
+// account, or by no plain number, refuses nothing: the text is stored as before. The
+// notice is no line of the user's chat either way.
+TEST_F(HistoryRoadsTest, ARefusalNoticeRefusesOnlyTheTextItNamesOnANewDevice) {
+  const struct {
+    const char* name;
+    const char* remark;  // {dest} the peer, {id} the text's id
+    bool stored;
+  } rows[] = {
+      {"names the text",
+       R"({"en":"The other party refused your message.","dest":"{dest}","msgid":"{id}"})", false},
+      {"an older version's", R"({"en":"The other party refused your message.","dest":"{dest}"})",
+       true},
+      {"dest another account",
+       R"({"en":"The other party refused your message.","dest":"2099@im.test","msgid":"{id}"})",
+       true},
+      {"an id that is no number",
+       R"({"en":"The other party refused your message.","dest":"{dest}","msgid":"{id}z"})", true},
+  };
+  auto fill = [](std::string text, const std::string& key, const std::string& value) {
+    const size_t at = text.find(key);
+    if (at != std::string::npos) text.replace(at, key.size(), value);
+    return text;
+  };
+  int n = 0;
+  std::vector<std::pair<std::string, int64_t>> texts;
+  for (const auto& row : rows) {
+    const std::string peer = std::to_string(2040 + n++) + "@im.test";
+    AddUser(peer);
+    const int64_t text = sends.TakeMsgid();
+    world.AddMessage(Line(text, peer, kOwn, "2024-06-01 12:00:00"));
+    FakeSyncWorld::Message notice =
+        Line(sends.TakeMsgid(), kOwn, peer, "2024-06-01 12:00:01", "notify");
+    notice.content = "对方拒收你的消息";
+    notice.remark = fill(fill(row.remark, "{dest}", peer), "{id}", std::to_string(text));
+    world.AddMessage(notice);
+    texts.emplace_back(peer, text);
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("new.db"));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    const auto& [peer, text] = texts[i];
+    EXPECT_EQ(One("select count(*) from nq_message where msgid=" + std::to_string(text)),
+              rows[i].stored ? "1" : "0");
+    EXPECT_EQ(One("select count(*) from nq_message where touser='" + peer + "'"), "0");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -444,6 +445,57 @@ TEST(HistoryReadMarkTest, AFirstPassMarksByTheLoginTimeALaterPassByTheNewestIdIt
         std::string(row.msgtype) == "revoke" ? page.revokes : page.records;
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].seeflag, row.stored);
+  }
+}
+
+// The account's refusal notice takes out the text it names wherever the two lie among
+// the replies read into one page: the notice before the text or after it, in the same
+// reply or in the next one. The sender's other texts stay.
+TEST_F(HistorySyncTest, ARefusalNoticeTakesItsTextOutOfAPageWhateverTheOrder) {
+  auto item = [](int64_t id, const std::string& from, const std::string& to,
+                 const std::string& type, const std::string& content) {
+    Json::Value m;
+    m["id"] = static_cast<Json::Int64>(id);
+    m["fromuser"] = from;
+    m["touser"] = to;
+    m["msgtype"] = type;
+    m["content"] = content;
+    m["curtime"] = "2024-06-01 12:00:00";
+    return m;
+  };
+  const Json::Value text = item(10, kPeer, kOwn, "msg", "refused");
+  const Json::Value other = item(11, kPeer, kOwn, "msg", "kept");
+  Json::Value notice = item(12, kOwn, kPeer, "notify", "对方拒收你的消息");
+  notice["remark"] = R"({"en":"The other party refused your message.","dest":")" +
+                     std::string(kPeer) + R"(","msgid":"10"})";
+  auto reply = [](const std::vector<Json::Value>& items) {
+    Json::Value root;
+    root["code"] = 1;
+    root["result"]["maxid"] = 12;
+    root["result"]["count"] = static_cast<int>(items.size());
+    root["result"]["finish"] = 1;
+    root["result"]["array"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& m : items) root["result"]["array"].append(m);
+    return Json::FastWriter().write(root);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::vector<Json::Value>> replies;
+  } rows[] = {
+      {"text, then notice", {{text, other, notice}}},
+      {"notice, then text", {{notice, other, text}}},
+      {"the notice in the next reply", {{text, other}, {notice}}},
+      {"the text in the next reply", {{notice}, {other, text}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    THistoryPage page;
+    for (const auto& items : row.replies)
+      ASSERT_EQ(THistorySync::ReadHistory(reply(items), 0, &page), 1);
+    std::vector<int64_t> read;
+    for (const THistoryRecord& r : page.records) read.push_back(r.msgid);
+    EXPECT_EQ(read, std::vector<int64_t>{11});
+    EXPECT_EQ(page.refusals, (std::map<long long, std::string>{{10, kPeer}}));
   }
 }
 

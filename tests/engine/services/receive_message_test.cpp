@@ -158,6 +158,54 @@ TEST_F(ReceiveTest, BlockedSenderIsRefusedAndAContainingIdIsNot) {
   ASSERT_TRUE(Json::Reader().parse(sent[0].remark, remark));
   EXPECT_EQ(remark["dest"].asString(), kPeer);
   EXPECT_EQ(remark["en"].asString(), "The other party refused your message.");
+  // It names the text it refuses, after what other clients read.
+  EXPECT_EQ(remark["msgid"], Json::Value("3001"));
+  EXPECT_EQ(remark.getMemberNames().size(), 3u);
+  EXPECT_LT(sent[0].remark.find("\"en\""), sent[0].remark.find("\"dest\""));
+  EXPECT_LT(sent[0].remark.find("\"dest\""), sent[0].remark.find("\"msgid\""));
+}
+
+// A refusal another device of the account sent, told live, refuses the text it names
+// on this device too: the server's next copy of it is not stored. A notice that names
+// no text (an older version's), names it badly, or names it for another account refuses
+// nothing; none of them is a line of the user's chat.
+TEST_F(ReceiveTest, ARefusalToldByAnotherDeviceRefusesOnlyTheTextItNames) {
+  users.AddUser(pushtest::User("15"));
+  const struct {
+    const char* name;
+    std::string dest;
+    std::string msgid;  // "" for none
+    std::string from;   // the sender of text 6000+n
+    bool stored;
+  } rows[] = {
+      {"names the text", kPeer, "6001", kPeer, false},
+      {"an older version's, naming none", kPeer, "", kPeer, true},
+      {"dest is not the account it went to", "15@d.test", "6003", kPeer, true},
+      {"the id is no plain number", kPeer, "6004x", kPeer, true},
+      {"the id is negative", kPeer, "-6005", kPeer, true},
+      {"the id names another sender's text", kPeer, "6006", "15@d.test", true},
+  };
+  long long n = 0;
+  for (const auto& row : rows) {
+    Json::Value remark;
+    remark["en"] = "The other party refused your message.";
+    remark["dest"] = row.dest;
+    if (!row.msgid.empty()) remark["msgid"] = row.msgid;
+    Push(Chat(kOwn, kPeer, "notify", 6100 + ++n, "对方拒收你的消息",
+              {{"remark", Json::FastWriter().write(remark)}}));
+  }
+  Sync();
+  n = 0;
+  for (const auto& row : rows) Push(Chat(row.from, kOwn, "msg", 6000 + ++n, row.name));
+  Sync();
+  n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ++n;
+    EXPECT_EQ(Rows("msgid=" + std::to_string(6000 + n)), row.stored ? 1 : 0);
+    EXPECT_EQ(Rows("msgid=" + std::to_string(6100 + n)), 0);
+  }
+  EXPECT_TRUE(sendPaths.Messages().empty());
 }
 
 TEST_F(ReceiveTest, RevokesFlagTheKnownMessageAndIgnoreUnknownOnes) {
