@@ -1,12 +1,8 @@
 #include "services/THistorySync.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -26,10 +22,8 @@
 #include "services/TContactCache.h"
 #include "services/TGroupCatchUp.h"
 #include "services/TGroupSetNotices.h"
-#include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
-#include "services/TMessageMention.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
@@ -39,7 +33,6 @@
 #include "services/TUserService.h"
 #include "util/TJsonHelper.h"
 #include "util/TJsonText.h"
-#include "util/TTextCodec.h"
 #include "util/TTextUtil.h"
 
 namespace {
@@ -67,24 +60,6 @@ long long NewestListedId(const std::string& ids) {
     if (SqlIsDecimalId(id)) newest = std::max(newest, SqlLeadingNumber(id));
   }
   return newest;
-}
-
-// True when sendtime is later than since; both "YYYY-MM-DD hh:mm:ss". A time that
-// does not read as one counts as not later.
-bool WrittenAfter(const std::string& sendtime, const std::string& since) {
-  auto read = [](const std::string& text, std::array<int, 6>* t) {
-    return sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &(*t)[0], &(*t)[1], &(*t)[2], &(*t)[3],
-                  &(*t)[4], &(*t)[5]) == 6;
-  };
-  std::array<int, 6> sent{};
-  std::array<int, 6> start{};
-  return read(sendtime, &sent) && read(since, &start) && sent > start;
-}
-
-// True when a refusal notice read into page refuses the text r.
-bool IsRefusedIn(const THistoryPage& page, const THistoryRecord& r) {
-  const auto found = page.refusals.find(r.msgid);
-  return found != page.refusals.end() && found->second == r.fromuser;
 }
 
 // The path on the IM server: the group form for a group target.
@@ -198,12 +173,6 @@ class TPageStorer {
 };
 
 }  // namespace
-
-int THistoryReadLine::Mark(const std::string& sendtime, long long msgid, int seeflag) const {
-  if (!afterTime.empty()) return WrittenAfter(sendtime, afterTime) ? 0 : 1;
-  if (afterId >= 0) return msgid > afterId ? 0 : 1;
-  return seeflag;
-}
 
 THistorySync::THistorySync(THttpRequestService& service, std::string readBefore)
     : m_service(service) {
@@ -442,104 +411,6 @@ int THistorySync::ParseHistory(TAPIPacket* packet, const std::string& reply,
   if (!ReadHistory(reply, seeflag, &page, m_line)) return 0;
   if (finish) *finish = page.finish;
   StoreHistoryPage(packet, &page, finishConversations);
-  return 1;
-}
-
-int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                              const THistoryReadLine& line) {
-  const Json::Value root = TJsonHelper::ParseAccepted(reply);
-  // A page holds hundreds of messages: members are read in place, never copied.
-  const Json::Value* found = TJsonHelper::FindMember(root, "result");
-  if (!found || !found->isObject()) return 0;
-  const Json::Value& result = *found;
-  page->maxid =
-      std::max(page->maxid, static_cast<long long>(TJsonHelper::GetInt64(result, "maxid")));
-  page->finish = TJsonHelper::GetInt(result, "finish");
-  const int count = TJsonHelper::GetInt(result, "count");
-
-  TServiceContext* core = TServiceContext::Instance();
-  const std::string own = OwnAccount();
-  const std::string ownUserId = core ? core->GetUserID() : std::string();
-  const int ownDevice = core ? core->GetDeviceType() : 0;
-  const std::string blackList = core ? core->GetBlackList() : std::string();
-  std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
-  bool refusalRead = false;              // texts read before it may be the ones it refuses
-  const Json::Value* array = TJsonHelper::FindMember(result, "array");
-  if (count <= 0 || !array || !array->isArray()) return 1;
-  // Pages are appended to one another: growing by exactly one page each time would
-  // move every record read so far on every page.
-  if (page->records.capacity() < page->records.size() + array->size())
-    page->records.reserve(std::max(page->records.size() + array->size(), 2 * page->records.size()));
-  for (const Json::Value& item : *array) {
-    if (!item.isObject()) continue;
-    THistoryRecord r;
-    r.msgid = TJsonHelper::GetInt64(item, "id");
-    r.fromuser = TJsonHelper::GetString(item, "fromuser");
-    r.fromgroup = TJsonHelper::GetString(item, "fromgroup");
-    r.fromver = TJsonHelper::GetInt(item, "fromversion");
-    r.device = TJsonHelper::GetInt(item, "fromdev");
-    r.touser = TJsonHelper::GetString(item, "touser");
-    r.msgtype = MessageTypeIndex(TJsonHelper::GetString(item, "msgtype").c_str());
-    r.content = UnescapeEmoji(TJsonHelper::GetString(item, "content"));
-    r.remark = TJsonHelper::GetString(item, "remark");
-    r.sendtime = TJsonHelper::GetString(item, "curtime");
-    // A stored text ends at its first zero byte; the duplicate test must compare
-    // what is stored.
-    for (std::string* text :
-         {&r.fromuser, &r.fromgroup, &r.touser, &r.content, &r.remark, &r.sendtime}) {
-      text->resize(strnlen(text->c_str(), text->size()));
-    }
-    if (r.msgid <= 0 || r.touser.empty()) continue;  // nothing to key the row by
-    // Not kept, as a push of it would not be. No refusal goes out from here: each
-    // later road (every start, every device, every page) would send one again.
-    const TMessageFilter::Verdict verdict =
-        TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList);
-    if (verdict == TMessageFilter::kOwnRefusal) {
-      if (const long long text = TRefusedTexts::RefusedBy(r.remark, r.touser)) {
-        page->refusals[text] = r.touser;
-        refusalRead = true;
-      }
-    }
-    if (verdict != TMessageFilter::kKeep) continue;
-    // What the account refused stays refused after the sender is off the list.
-    if (r.touser == own && r.fromuser != own) {
-      if (!refused) refused = TRefusedTexts::Load();
-      if (refused->Contains(r.msgid, r.fromuser) || IsRefusedIn(*page, r)) continue;
-    }
-    if (r.msgtype == kGroupNotifyType) {
-      int lostGroup = 0;
-      r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
-      if (r.content.empty()) continue;
-    }
-    r.seeflag = line.Mark(r.sendtime, r.msgid, seeflag);
-    r.totype = IsGroupTarget(r.touser) ? 1 : 0;
-    r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
-    r.sendflag = r.fromuser == own ? 1 : 0;
-    // A message stored read was read elsewhere, its mention with it; the own account's
-    // words mention the user to no one. Most messages carry no remark at all.
-    r.atflag = r.remark.empty() || r.seeflag == 1 || r.sendflag
-                   ? kAtNone
-                   : ParseMention(r.msgtype, r.remark, ownUserId, own);
-    r.localsend = r.sendflag && r.device == ownDevice ? 1 : 0;
-    page->senders.insert(r.fromuser);
-    if (r.msgtype == kRevokeType) {
-      page->revokes.push_back(std::move(r));
-      continue;
-    }
-    page->conversations.insert(r.fromuser);
-    page->conversations.insert(r.touser);
-    page->records.push_back(std::move(r));
-  }
-  // The page's order does not matter: a notice read after the text it refuses (in
-  // this reply or in an earlier one read into the page) takes it out again.
-  if (refusalRead) {
-    auto& records = page->records;
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [&](const THistoryRecord& r) {
-                                   return r.touser == own && IsRefusedIn(*page, r);
-                                 }),
-                  records.end());
-  }
   return 1;
 }
 
