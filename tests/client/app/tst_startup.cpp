@@ -138,6 +138,19 @@ int SoundChild(int argc, char** argv) {
   return result;
 }
 
+// Runs this test program as the child named by the flag: empty once it ended with
+// 0, else its exit code and the end of its output.
+QString RunChild(const char* flag, const QProcessEnvironment& environment) {
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag)});
+  if (!child.waitForFinished(180000)) return QStringLiteral("still running");
+  const QString output = QString::fromUtf8(child.readAll());
+  if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) return QString();
+  return QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000));
+}
+
 QString WriteQml(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
   const QString path = dir.filePath(name);
   QFile file(path);
@@ -381,28 +394,15 @@ class TestStartup : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {kWebChild});
-    QVERIFY(child.waitForFinished(180000));
-    const QString output = QString::fromUtf8(child.readAll());
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-        qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000))));
+    const QString failure = RunChild(kWebChild, environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
   // The login sound plays on the sound thread and the main window holds a voice
   // player: neither makes an object whose parent lives on the other's thread.
   void promptSoundAndVoicePlayerKeepToTheirThreads() {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {kSoundChild});
-    QVERIFY(child.waitForFinished(180000));
-    const QString output = QString::fromUtf8(child.readAll());
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-        qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000))));
+    const QString failure = RunChild(kSoundChild, QProcessEnvironment::systemEnvironment());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
   // Exit: the engine stops first, then the bootstrap goes, then every singleton
