@@ -33,6 +33,18 @@
 #include "shell/VSystemTrayIcon.h"
 #include "shell/VTranslator.h"
 
+namespace {
+VTranslator::VLanguage StoredLanguage() {
+  // A stored value that names none of the four languages counts as none stored.
+  bool isNumber = false;
+  int language = VConfig::instance()
+                     ->value(VProcessValues::languageKey(), int(VTranslator::ZH_CN))
+                     .toInt(&isNumber);
+  if (!isNumber || !VTranslator::isLanguage(language)) language = VTranslator::ZH_CN;
+  return static_cast<VTranslator::VLanguage>(language);
+}
+}  // namespace
+
 const QUrl& VStartup::firstWindow() {
   static const QUrl url(QStringLiteral("qrc:/qml/VSplashPage.qml"));
   return url;
@@ -122,14 +134,10 @@ QSharedPointer<ImCreateClassManager> VStartup::setupEngine(QQmlEngine& engine) {
 }
 
 void VStartup::applyStoredLanguage() {
-  // A stored value that names none of the four languages counts as none stored.
-  bool isNumber = false;
-  int language = VConfig::instance()
-                     ->value(VProcessValues::languageKey(), int(VTranslator::ZH_CN))
-                     .toInt(&isNumber);
-  if (!isNumber || !VTranslator::isLanguage(language)) language = VTranslator::ZH_CN;
-  VTranslator::instance()->setCurrentLanguage(static_cast<VTranslator::VLanguage>(language));
+  VTranslator::instance()->setCurrentLanguage(StoredLanguage());
 }
+
+void VStartup::showStoredLanguage() { VTranslator::instance()->showLanguage(StoredLanguage()); }
 
 void VStartup::registerQmlTypes() {
   qmlRegisterType<VTranslator>("VTranslator", 1, 0, "VLanguage");

@@ -47,6 +47,9 @@ class VStartup {
   static QSharedPointer<ImCreateClassManager> setupEngine(QQmlEngine& engine);
   // The language kept in the settings, or simplified Chinese when none is.
   static void applyStoredLanguage();
+  // The same for this run's texts alone: the settings are left as they are, for a
+  // start on a profile another program holds.
+  static void showStoredLanguage();
   static void registerQmlTypes();
   // Loads the first window; false when it produced no root object.
   static bool loadFirstWindow(QQmlApplicationEngine& engine, const QUrl& url);

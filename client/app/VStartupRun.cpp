@@ -31,8 +31,8 @@ int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad
       return 0;
     case VSingleInstance::Claim::Unanswered:
       // Started from the desktop, nobody reads the output: the user is told, in
-      // the user's language.
-      applyStoredLanguage();
+      // the user's language. The settings belong to the program holding the profile.
+      showStoredLanguage();
       VSingleInstance::tellUnanswered();
       finish();
       return kUnansweredExitCode;

@@ -187,7 +187,18 @@ bool VTranslator::isLanguage(int value) { return value >= EN_US && value <= KO_K
 
 void VTranslator::setCurrentLanguage(VLanguage language) {
   qDebug() << Q_FUNC_INFO << language;
-  if (!isLanguage(language)) return;
+  if (!switchTo(language)) return;
+  VConfig::instance()->setValue(VProcessValues::languageKey(), static_cast<int>(language));
+  emit currentLanguageChanged();
+}
+
+void VTranslator::showLanguage(VLanguage language) {
+  qDebug() << Q_FUNC_INFO << language;
+  if (switchTo(language)) emit currentLanguageChanged();
+}
+
+bool VTranslator::switchTo(VLanguage language) {
+  if (!isLanguage(language)) return false;
   const QString fileName = QString::fromLatin1(kFileNames[language]);
   // A failed load empties a translator, so the new file goes into a fresh one and
   // the installed translation stays until the new one is ready.
@@ -195,7 +206,7 @@ void VTranslator::setCurrentLanguage(VLanguage language) {
   if (!loaded->load(fileName, QString::fromLatin1(kTranslationFolder), QString(), QString())) {
     qWarning() << Q_FUNC_INFO << "cannot load" << fileName;
     delete loaded;
-    return;
+    return false;
   }
   qDebug() << Q_FUNC_INFO << "fileName = " << fileName;
   // Installing the same translator again would stack it; one language at a time.
@@ -207,8 +218,7 @@ void VTranslator::setCurrentLanguage(VLanguage language) {
   QCoreApplication::installTranslator(loaded);
   d->replaceQtTranslation(language);
   g_language = language;
-  VConfig::instance()->setValue(VProcessValues::languageKey(), static_cast<int>(language));
-  emit currentLanguageChanged();
+  return true;
 }
 
 VTranslator::VLanguage VTranslator::language() const { return currentLanguage(); }

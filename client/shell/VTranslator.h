@@ -29,6 +29,9 @@ class VTranslator : public QObject {
   static bool isLanguage(int value);
 
   Q_INVOKABLE void setCurrentLanguage(VLanguage language);
+  // The same switch without storing the choice: for a start that must leave the
+  // settings to the program that owns them.
+  void showLanguage(VLanguage language);
   VLanguage language() const;
   // Always empty: translated QML texts append it to be re-evaluated on a switch.
   QString i18n() const { return QString(); }
@@ -39,6 +42,9 @@ class VTranslator : public QObject {
   void currentLanguageChanged();
 
  private:
+  // Loads and installs the language's translations; false when it cannot.
+  bool switchTo(VLanguage language);
+
   QScopedPointer<VTranslatorPrivate> d;
 };
 

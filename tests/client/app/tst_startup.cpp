@@ -1,6 +1,7 @@
 // Start-up and the manager bootstrap against the engine test double: what QML
 // sees before and after login, the stored language, the first window and exit,
-// and a web page shown by a program started as root.
+// a web page shown by a program started as root, and a prompt sound followed by
+// the main window's voice player.
 #include <unistd.h>
 
 #include <QFontDatabase>
@@ -31,6 +32,7 @@
 #include "shell/VClipboard.h"
 #include "shell/VConfig.h"
 #include "shell/VGlobal.h"
+#include "shell/VSoundPlayThread.h"
 #include "shell/VTranslator.h"
 #include "support/ClientTestMain.h"
 
@@ -83,6 +85,70 @@ int WebChild(int argc, char** argv) {
     })");
   QTimer::singleShot(120000, [] { QCoreApplication::exit(4); });
   return app.exec();
+}
+
+const char kSoundChild[] = "--sound-child";
+// A child that saw an object made with a parent living on another thread.
+constexpr int kCrossThreadParent = 5;
+
+int g_crossThreadParents = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CountCrossThreadParents(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+  if (text.contains(QLatin1String("Cannot create children"))) ++g_crossThreadParents;
+  g_previousHandler(type, context, text);
+}
+
+// As after a login: the login sound on the sound thread, then the main window's
+// voice player. 0 when no object got a parent of another thread.
+int SoundChild(int argc, char** argv) {
+  ClientTest::QuietDebugOutput();
+  g_previousHandler = qInstallMessageHandler(CountCrossThreadParents);
+  VStartup::setProcessAttributes();
+  QApplication app(argc, argv);
+  int result = 0;
+  {
+    QQmlEngine engine;
+    QSharedPointer<ImCreateClassManager> classManager = VStartup::setupEngine(engine);
+    auto* sounds = VGlobal::instance()->findChild<VSoundPlayThread*>();
+    if (!sounds) return 2;
+    QSignalSpy finished(sounds, &VSoundPlayThread::finished);
+    // One after the other on the sound thread: once the missing one is over, the
+    // player of the first has been made, whether an audio system plays it or not.
+    emit sounds->play(QStringLiteral(":/sound/loginSuccess.wav"));
+    emit sounds->play(QStringLiteral(":/sound/none.wav"));
+    const auto missingOneOver = [&finished] {
+      for (const QList<QVariant>& call : finished)
+        if (call.at(0).toString() == QLatin1String(":/sound/none.wav")) return true;
+      return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!missingOneOver() && clock.elapsed() < 120000) finished.wait(100);
+    if (!missingOneOver()) return 3;
+    QQmlComponent player(&engine);
+    player.setData("import QtMultimedia 5.12\nMediaPlayer {}\n", QUrl("qrc:/test/player.qml"));
+    QScopedPointer<QObject> made(player.create());
+    if (!made) return 4;
+    result = g_crossThreadParents > 0 ? kCrossThreadParent : 0;
+    VStartup::shutdown(classManager);
+  }
+  VStartup::finish();
+  return result;
+}
+
+// Runs this test program as the child named by the flag: empty once it ended with
+// 0, else its exit code and the end of its output.
+QString RunChild(const char* flag, const QProcessEnvironment& environment) {
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag)});
+  if (!child.waitForFinished(180000)) return QStringLiteral("still running");
+  const QString output = QString::fromUtf8(child.readAll());
+  if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) return QString();
+  return QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000));
 }
 
 QString WriteQml(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
@@ -328,15 +394,15 @@ class TestStartup : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {kWebChild});
-    QVERIFY(child.waitForFinished(180000));
-    const QString output = QString::fromUtf8(child.readAll());
-    QVERIFY2(
-        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-        qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output.right(2000))));
+    const QString failure = RunChild(kWebChild, environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  // The login sound plays on the sound thread and the main window holds a voice
+  // player: neither makes an object whose parent lives on the other's thread.
+  void promptSoundAndVoicePlayerKeepToTheirThreads() {
+    const QString failure = RunChild(kSoundChild, QProcessEnvironment::systemEnvironment());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
   // Exit: the engine stops first, then the bootstrap goes, then every singleton
@@ -369,6 +435,7 @@ class TestStartup : public QObject {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && qstrcmp(argv[1], kWebChild) == 0) return WebChild(argc, argv);
+  if (argc >= 2 && qstrcmp(argv[1], kSoundChild) == 0) return SoundChild(argc, argv);
   return ClientTest::Run<TestStartup>(argc, argv);
 }
 #include "tst_startup.moc"

@@ -208,19 +208,22 @@ QProcessEnvironment ProfileEnvironment(const QString& home, const QString& tempo
   return environment;
 }
 
-// The notice as the program shows it in the language (-1: none stored).
+// The notice as the program shows it in the language.
 QString ExpectedNotice(int language) {
   static const char* const kFiles[] = {"en_us", "zh_cn", "zh_tw", "ko_kr"};
   QTranslator translator;
-  if (!translator.load(
-          QStringLiteral("TesmoChat_%1.qm")
-              .arg(QLatin1String(kFiles[language < 0 ? VTranslator::ZH_CN : language])),
-          QStringLiteral(":/i18n")))
+  if (!translator.load(QStringLiteral("TesmoChat_%1.qm").arg(QLatin1String(kFiles[language])),
+                       QStringLiteral(":/i18n")))
     return QStringLiteral("<no translation>");
   QCoreApplication::installTranslator(&translator);
   const QString text = VSingleInstance::unansweredText();
   QCoreApplication::removeTranslator(&translator);
   return text;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 enum class Holder { Stopped, Silent, Deaf };
@@ -314,32 +317,50 @@ class TestSingleInstance : public QObject {
 
   // A program that holds the profile but does not answer (stopped, hung with its
   // socket open, or without one): the later start neither runs beside it nor ends
-  // as if it had handed over. It tells the user, in the user's language, and ends
-  // with a failure once the user closed the notice; the holder keeps the profile.
+  // as if it had handed over. It tells the user, in the language the settings hold
+  // (simplified Chinese when they hold none), and ends with a failure once the user
+  // closed the notice; the holder keeps the profile. The settings are the holder's:
+  // the later start leaves them as they were, byte for byte, also where it fell
+  // back to its own language.
   void startOnAProfileWhoseProgramDoesNotAnswerFails_data() {
     QTest::addColumn<Holder>("holder");
-    QTest::addColumn<int>("language");
-    QTest::newRow("stopped program, in Korean") << Holder::Stopped << int(VTranslator::KO_KR);
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("stopped program, in Korean")
+        << Holder::Stopped << QVariant(int(VTranslator::KO_KR)) << int(VTranslator::KO_KR);
     QTest::newRow("socket that never answers, in English")
-        << Holder::Silent << int(VTranslator::EN_US);
-    QTest::newRow("no socket, no language stored") << Holder::Deaf << -1;
+        << Holder::Silent << QVariant(int(VTranslator::EN_US)) << int(VTranslator::EN_US);
+    QTest::newRow("no socket, no language stored")
+        << Holder::Deaf << QVariant() << int(VTranslator::ZH_CN);
+    QTest::newRow("stopped program, a number naming no language")
+        << Holder::Stopped << QVariant(7) << int(VTranslator::ZH_CN);
+    QTest::newRow("no socket, not a number")
+        << Holder::Deaf << QVariant(QStringLiteral("korean")) << int(VTranslator::ZH_CN);
   }
 
   void startOnAProfileWhoseProgramDoesNotAnswerFails() {
     QFETCH(Holder, holder);
-    QFETCH(int, language);
+    QFETCH(QVariant, stored);
+    QFETCH(int, shown);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
     const QString home = Folder(tag + "/home");
     const QProcessEnvironment environment =
         ProfileEnvironment(home, Folder(tag + "/tmp"), Folder(tag + "/run"));
-    if (language >= 0) {
-      QSettings settings(home + "/config/Tesmo/Tesmo Chat.conf", QSettings::IniFormat);
-      settings.setValue("CurrentLanguage", language);
+    // As the holder left them: an account logged in, its values in its own group.
+    const QString settingsFile = home + "/config/Tesmo/Tesmo Chat.conf";
+    {
+      QSettings settings(settingsFile, QSettings::IniFormat);
+      settings.setValue("SETTINGS_ACCOUNTS_GROUP/LastloginAccount", "held@x");
+      settings.setValue("held@x/MY_ACCOUNT", "held@x");
+      if (stored.isValid()) settings.setValue("held@x/CurrentLanguage", stored);
+      settings.setValue("held@x/MessagePromptToneSwitch", true);
       settings.sync();
       QCOMPARE(settings.status(), QSettings::NoError);
     }
-    const QString expected = ExpectedNotice(language);
-    if (language != VTranslator::EN_US) QVERIFY(expected != ExpectedNotice(VTranslator::EN_US));
+    const QByteArray settingsBefore = FileBytes(settingsFile);
+    QVERIFY(!settingsBefore.isEmpty());
+    const QString expected = ExpectedNotice(shown);
+    if (shown != VTranslator::EN_US) QVERIFY(expected != ExpectedNotice(VTranslator::EN_US));
     std::unique_ptr<Program> held;
     if (holder == Holder::Stopped) {
       held = std::make_unique<Program>(QStringList(), kChild, environment);
@@ -354,6 +375,7 @@ class TestSingleInstance : public QObject {
     QCOMPARE(later.line(120000), "notice:" + expected);
     QCOMPARE(later.exitCode(60000), VStartup::kUnansweredExitCode);
     QVERIFY(held->running());
+    QCOMPARE(FileBytes(settingsFile), settingsBefore);
   }
 
   // The profile is free again once its program ended: the next start takes it.

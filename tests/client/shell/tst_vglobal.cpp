@@ -61,9 +61,8 @@ class TestVGlobal : public QObject {
   void soundsArePlayedOnTheSoundThread() {
     auto* sounds = Global()->findChild<VSoundPlayThread*>();
     QSignalSpy finished(sounds, &VSoundPlayThread::finished);
-    // No such resource: the player fails, on its own thread, and is freed there. It runs
-    // before the tests that play real sounds: without an audio system those never end,
-    // and the failure would wait behind them.
+    // No such resource: the sound fails on its own thread. It runs before the tests
+    // that play real sounds, so that the failure does not wait behind them.
     emit sounds->play(QStringLiteral(":/sound/none.wav"));
     const auto seen = [&finished] {
       for (const QList<QVariant>& call : finished)

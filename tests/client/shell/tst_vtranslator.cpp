@@ -71,6 +71,19 @@ class TestVTranslator : public QObject {
     QCOMPARE(LoginButton(), QStringLiteral("Login"));
   }
 
+  // Shown, not stored: the texts and the language switch, the setting keeps the
+  // choice made before.
+  void shownLanguageIsNotStored() {
+    VTranslator* translator = VTranslator::instance();
+    translator->setCurrentLanguage(VTranslator::EN_US);
+    QSignalSpy changed(translator, &VTranslator::currentLanguageChanged);
+    translator->showLanguage(VTranslator::KO_KR);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(translator->language()), 3);
+    QCOMPARE(LoginButton(), QStringLiteral("로그인"));
+    QCOMPARE(StoredLanguage(), 0);
+  }
+
   void valuesOutsideTheFourChangeNothing_data() {
     QTest::addColumn<int>("value");
     QTest::newRow("4") << 4;
