@@ -469,16 +469,21 @@ class TestWindowsOnScreen : public QObject {
     auto* shown = title->findChild<QQuickItem*>(QStringLiteral("groupTitle"));
     QVERIFY(shown);
     QTRY_VERIFY(shown->property("contentWidth").toReal() > 0);
-    QTest::qWait(300);
-    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
-    Keep(shot, QStringLiteral("title-with-an-override.png"));
     const int width = qCeil(expected->property("contentWidth").toReal());
     const int height = qCeil(expected->property("contentHeight").toReal());
     QCOMPARE(qCeil(shown->property("contentWidth").toReal()), width);
     const QPoint at = shown->mapToScene(QPointF(0, (shown->height() - height) / 2)).toPoint();
     const QPoint from = expected->mapToScene(QPointF(0, 0)).toPoint();
-    QCOMPARE(shot.copy(QRect(at, QSize(width, height))),
-             shot.copy(QRect(from, QSize(width, height))));
+    // Grabbed until both texts are drawn (a loaded display may show a frame late);
+    // a title whose override reached "(4)" never matches.
+    QImage shot;
+    const auto same = [&] {
+      shot = window.screen()->grabWindow(window.winId()).toImage();
+      return shot.copy(QRect(at, QSize(width, height))) ==
+             shot.copy(QRect(from, QSize(width, height)));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(same(), 10000);
+    Keep(shot, QStringLiteral("title-with-an-override.png"));
   }
 
   // Nobody places dialogs on an X server without a window manager: the kick-out
