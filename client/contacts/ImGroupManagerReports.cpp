@@ -209,6 +209,12 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     if (!accepted || groupid.isEmpty()) {
       emit createGroupResult(accepted ? kRefused : outcome, QString(), QString(), QString());
     } else {
+      // The account is in the group it made. Its members' notices may have come first
+      // and stored the row before the engine took this answer, without the account's
+      // state: the list is read again, and the group is the account's whatever it
+      // said then.
+      initData();
+      setMembership(groupid, true);
       // The new group's chat opens next: its name and member count come from the
       // group server, not from the creation (which stores one member).
       getGroupInfo(groupid);

@@ -291,6 +291,29 @@ class TestGroupList : public QObject {
     session->setProperty("currentSessionType", 0);
   }
 
+  // The members' notices of a new group can come before the answer to its creation
+  // and store its row without the account's state; the creation's answer makes it
+  // the account's group: listed, and a member, so its chat takes what is sent.
+  void aGroupMadeHereIsTheAccountsWhateverItsNoticesStoredFirst() {
+    exec("INSERT INTO nq_group (groupid, groupname, usercount, groupstate) "
+         "VALUES ('n1@group', '', 3, -1)");
+    notify(R"({"notify":"groupchange"})");
+    QVERIFY(!rows().contains("n1@group"));
+    QVERIFY(!groups()->isMember("n1@group"));
+    // The engine takes the answer before the program hears it.
+    exec("UPDATE nq_group SET groupstate = 0, groupname = 'N' WHERE groupid = 'n1@group'");
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
+                           R"({"code":1,"result":{"groupid":"n1@group","groupname":"N",)"
+                           R"("parentid":""}})");
+    QSignalSpy created(groups(), &ImGroupManager::createGroupResult);
+    groups()->createGroup("", "N", "0", {"u1", "u2"});
+    GroupTest::Settle();
+    QCOMPARE(created.count(), 1);
+    QVERIFY(groups()->isMember("n1@group"));
+    QVERIFY(rows().contains("n1@group"));
+    QCOMPARE(groups()->getGroupEntity("n1@group")->groupstate(), 0);
+  }
+
   // The own role, with group ids that hold quotes.
   void roles_data() {
     QTest::addColumn<QString>("groupid");
