@@ -273,8 +273,16 @@ class TestGroupList : public QObject {
               [&deleted](QObject* gone) { deleted.insert(gone); });
     }
     int reached = 0;
+    // Only while rows go: once they come back, a new group may live at a deleted
+    // one's address.
+    int last = groups()->rowCount();
+    bool refilling = false;
     const QMetaObject::Connection watch =
         connect(groups(), &ImBaseListModel::itemCountChanged, this, [&] {
+          const int now = groups()->rowCount();
+          refilling = refilling || now > last;
+          last = now;
+          if (refilling) return;
           for (const QString& id : ids) {
             const ImGroupEntity* group = groups()->getGroupEntity(id);
             if (group && deleted.contains(group)) ++reached;
