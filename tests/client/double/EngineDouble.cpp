@@ -47,6 +47,7 @@ struct State {
   std::vector<EngineDouble::Report> delivered;
   Worker workers[EngineDouble::kWorkerCount];
   int nextWorker = 0;
+  int pending = 0;  // queued or being delivered
   bool initialized = false;
   bool running = false;
   bool stopping = false;
@@ -143,6 +144,9 @@ void WorkerLoop(int index) {
       s.workers[index].queue.pop_front();
     }
     Deliver(task.report);
+    std::lock_guard<std::mutex> guard(s.mutex);
+    --s.pending;
+    s.changed.notify_all();
   }
 }
 
@@ -150,6 +154,7 @@ void Queue(int worker, const EngineDouble::Report& report) {
   State& s = S();
   std::lock_guard<std::mutex> guard(s.mutex);
   s.workers[worker % EngineDouble::kWorkerCount].queue.push_back({report});
+  ++s.pending;
   s.wake.notify_all();
 }
 
@@ -186,7 +191,9 @@ namespace EngineDouble {
 
 void Reset() {
   State& s = S();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  std::unique_lock<std::mutex> guard(s.mutex);
+  // An answer still queued for the last case would be counted in the next one.
+  s.changed.wait_for(guard, std::chrono::seconds(5), [&] { return !s.running || s.pending == 0; });
   s.calls.clear();
   s.names.clear();
   s.texts.clear();
@@ -311,6 +318,7 @@ void TAPIInterface::Release() {
     s.initialized = false;
     for (int i = 0; i < EngineDouble::kWorkerCount; ++i) {
       threads[i] = std::move(s.workers[i].thread);
+      s.pending -= static_cast<int>(s.workers[i].queue.size());
       s.workers[i].queue.clear();  // nothing is forwarded while shutting down
     }
     s.wake.notify_all();
