@@ -158,8 +158,8 @@ std::string LocalServer::Command(const std::string& line) {
     message.type = "revoke";
     message.content = msgid;
     message.time = Now();
-    m_store.AddMessage(message);
-    Relay(message);
+    // A device's recall of it may have been kept since the check.
+    if (!KeepRecall(message)) return "revoked " + msgid + " (already)\n";
     return "revoked " + msgid + "\n";
   }
   if (verb == "repeat") {
