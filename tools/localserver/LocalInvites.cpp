@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <utility>
+
+#include "LocalJson.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ constexpr int kTooMany = -4;
 // A number's digits, as international numbers have them at most.
 constexpr size_t kMinDigits = 5;
 constexpr size_t kMaxDigits = 15;
-
-FakeReply Answer(int code, const std::string& msg, const Json::Value& result = Json::Value()) {
-  Json::Value root;
-  root["code"] = code;
-  root["msg"] = msg;
-  if (!result.isNull()) root["result"] = result;
-  Json::StreamWriterBuilder w;
-  w["indentation"] = "";
-  return FakeReply::Json(Json::writeString(w, root));
-}
 
 // A number as a card writes it ("+86 138-0000 (0001)"): its digits with the leading
 // "+"; "" when it is none.
@@ -57,16 +48,11 @@ void LocalInvites::Mount(FakeHttpServer& server) {
 
 FakeReply LocalInvites::Serve(const FakeRequest& request) {
   const std::string account = m_accountOf(request);
-  if (account.empty()) return Answer(kNoSession, "no session");
+  if (account.empty()) return LocalJson::Refuse(kNoSession, "no session");
   Json::Value body;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  const bool parsed = reader->parse(request.body.data(), request.body.data() + request.body.size(),
-                                    &body, &errors) &&
-                      body.isObject();
-  if (!parsed || !body["mobiles"].isString())
-    return Answer(kMalformed, "not an invitation: \"mobiles\" holds the numbers joined with \",\"");
+  if (!LocalJson::ParseObject(request.body, &body) || !body["mobiles"].isString())
+    return LocalJson::Refuse(kMalformed,
+                             "not an invitation: \"mobiles\" holds the numbers joined with \",\"");
 
   Invitation invitation;
   invitation.account = account;
@@ -75,7 +61,8 @@ FakeReply LocalInvites::Serve(const FakeRequest& request) {
   size_t count = 0;
   while (std::getline(entries, entry, ',')) {
     if (++count > kMaxNumbers)
-      return Answer(kTooMany, "at most " + std::to_string(kMaxNumbers) + " numbers at a time");
+      return LocalJson::Refuse(kTooMany,
+                               "at most " + std::to_string(kMaxNumbers) + " numbers at a time");
     const std::string number = Normalized(entry);
     if (number.empty()) {
       ++invitation.skipped;
@@ -84,7 +71,7 @@ FakeReply LocalInvites::Serve(const FakeRequest& request) {
       invitation.numbers.push_back(number);
     }
   }
-  if (invitation.numbers.empty()) return Answer(kNoNumber, "no phone number to invite");
+  if (invitation.numbers.empty()) return LocalJson::Refuse(kNoNumber, "no phone number to invite");
 
   invitation.time = m_clock();
   Json::Value result;
@@ -98,7 +85,7 @@ FakeReply LocalInvites::Serve(const FakeRequest& request) {
     m_invitations.push_back(std::move(invitation));
     if (m_invitations.size() > kKept) m_invitations.pop_front();
   }
-  return Answer(1, "ok", result);
+  return LocalJson::Result(result);
 }
 
 std::string LocalInvites::List() const {
