@@ -159,6 +159,8 @@ class LocalServer {
   // Keeps a recall and relays it, unless a recall of the same message was kept before
   // (its check passed beside this one's): false then, and nothing is kept or told.
   bool KeepRecall(const LocalMessage& recall);
+  // Whether a message may go to: an account of the world or a group that has members.
+  bool KnownTarget(const std::string& to);
   // "" when FROM is a world account and TO one or a known group, else what is wrong.
   std::string CheckPushParties(const std::string& to, const std::string& from);
   // Stores the file at path in the file store and pushes a message of type (pic,
@@ -194,7 +196,7 @@ class LocalServer {
   bool m_qrAuto = true;
   bool m_started = false;
   size_t m_pushes = 0;
-  std::map<std::string, size_t> m_sendsTo;  // send requests received, by target
+  std::map<std::string, size_t> m_sendsTo;  // send requests received, by known target
   GroupMembers m_groupMembers;
   GroupRole m_groupRole;
   GroupSetter m_groupSetter;

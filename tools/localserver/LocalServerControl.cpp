@@ -15,7 +15,7 @@ const char* kHelp =
     "                                none is sent anywhere)\n"
     "status                          pushes sent to clients and those still unanswered\n"
     "sends [TARGET]                  send and recall requests received (to TARGET), taken\n"
-    "                                or refused\n"
+    "                                or refused, to accounts and groups that exist\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
     "                                store and pushes it from FROM to TO as a message of\n"

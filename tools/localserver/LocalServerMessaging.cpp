@@ -44,8 +44,10 @@ const LocalMessage* RecallOf(const std::vector<LocalMessage>& messages, int64_t 
 
 FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
                                                const FakeRequest& r) {
-  {
-    // Counted whatever the answer: what a client sent, refused or not.
+  // Counted whatever the answer (what a client sent, refused or not), but only for a
+  // target that exists: the key is the client's text, and the counts live as long as
+  // the run.
+  if (KnownTarget(m.touser)) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_sendsTo[m.touser];
   }
@@ -160,10 +162,13 @@ std::vector<LocalMessage> LocalServer::Messages() const {
   return out;
 }
 
+bool LocalServer::KnownTarget(const std::string& to) {
+  return IsGroup(to) ? !MembersOf(to).empty() : m_world.FindAccount(to) != nullptr;
+}
+
 std::string LocalServer::CheckPushParties(const std::string& to, const std::string& from) {
   if (!m_world.FindAccount(from)) return "unknown account " + from + "\n";
-  if (IsGroup(to) ? MembersOf(to).empty() : !m_world.FindAccount(to))
-    return "unknown target " + to + "\n";
+  if (!KnownTarget(to)) return "unknown target " + to + "\n";
   return "";
 }
 
