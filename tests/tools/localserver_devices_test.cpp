@@ -1,9 +1,10 @@
 // Several devices of one account on the local server, as a real deployment treats
 // them: the newest login of a device type takes the pushes and the older one is told
-// it was logged in elsewhere (and told again should it speak up later); devices of
-// other types stay; a recall reaches the recaller's other devices once, also when
-// several devices and the control recall one message at the same moment. The engine is
-// one device, a socket of the test speaking the IM protocol by hand the other.
+// it was logged in elsewhere (and told again should it speak up later, and its leave
+// ends nothing of the newer one); devices of other types stay; a recall reaches the
+// recaller's other devices once, also when several devices and the control recall one
+// message at the same moment. The engine is one device, a socket of the test speaking
+// the IM protocol by hand the other.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -76,6 +77,20 @@ class LocalServerDevicesTest : public LocalServerFixture {
   }
   std::string MsgidOf(int id) {
     return QueryText(api, "select msgid from nq_message where id=" + std::to_string(id));
+  }
+  // Whether the account's line of "accounts" names no device online (within a minute,
+  // for a leave the test cannot see handled).
+  bool NoDeviceOnline() {
+    const std::string line = server->AccountLine(kMe);
+    return !line.empty() && line.find("  online:") == std::string::npos;
+  }
+  bool WaitNoDeviceOnline() {
+    const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+    while (!NoDeviceOnline()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
   // The recalls the server kept (of the message msgid only, when given).
   std::vector<Json::Value> KeptRecallRows(const std::string& msgid = "") {
@@ -228,6 +243,45 @@ TEST_F(LocalServerDevicesTest, ARecallReachesTheRecallersOtherDevicesOnce) {
   ExpectStatus("pushes: 2 sent, 0 unanswered\n");
   EXPECT_EQ(KeptRecalls(), 2);
   EXPECT_EQ(CallbackRecorder::Get().ReportsWith(_EVENT_RECV_KICKOUT).size(), 0u);
+}
+
+// A device kicked out by a newer login of its type that then leaves (its unregister
+// text, "R" + device type + account, from its own address) ends nothing of the newer
+// login, which keeps taking the pushes; once the newer one leaves too, the account has
+// no device online.
+TEST_F(LocalServerDevicesTest, AKickedOutDeviceLeavingEndsNothingOfTheNewerLogin) {
+  // The engine's user logs out first: its leave ends its registration.
+  ASSERT_EQ(api.MakeUnRegister(), 1);
+  ASSERT_TRUE(WaitNoDeviceOnline()) << server->AccountLine(kMe);
+  RawImDevice older(server->Port("IM"));
+  RawImDevice newer(server->Port("IM"));
+  ASSERT_EQ(older.LogIn(kMe, 2, "older-desktop@1"), "t");
+  ASSERT_EQ(newer.LogIn(kMe, 2, "newer-desktop@1"), "t");
+  const Json::Value kicked = older.WaitFor(IsKickout);
+  ASSERT_FALSE(kicked.isNull());
+  EXPECT_EQ(RawImDevice::Param(kicked, "regsterid"), "older-desktop@1");
+
+  // The older one leaves, as a client does (five copies).
+  for (int i = 0; i < 5; ++i) older.SendText("R2" + kMe);
+  ASSERT_TRUE(older.Settle());
+  EXPECT_TRUE(EndsWith(server->AccountLine(kMe), kDesktopOnline)) << server->AccountLine(kMe);
+  ASSERT_EQ(server->Command("push " + kMe + " " + kFriend + " after the leave").rfind("pushed ", 0),
+            0u);
+  EXPECT_FALSE(newer
+                   .WaitFor([](const Json::Value& p) {
+                     return RawImDevice::Param(p, "content") == "after the leave";
+                   })
+                   .isNull());
+  older.Drain(200);
+  for (const Json::Value& p : older.Packets())
+    EXPECT_NE(RawImDevice::Param(p, "content"), "after the leave");
+  ExpectStatus("pushes: 2 sent, 0 unanswered\n");
+
+  // The newer one leaves: nothing is online, and a push finds nobody.
+  for (int i = 0; i < 5; ++i) newer.SendText("R2" + kMe);
+  ASSERT_TRUE(newer.Settle());
+  EXPECT_TRUE(NoDeviceOnline()) << server->AccountLine(kMe);
+  EXPECT_EQ(server->Command("sys " + kMe + " jlhb"), "not online: " + kMe + "\n");
 }
 
 // Recalls of one message made at nearly the same moment by several devices and by the
