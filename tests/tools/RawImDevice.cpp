@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "fakes/FakeIMServer.h"
@@ -106,6 +107,18 @@ Json::Value RawImDevice::WaitFor(const std::function<bool(const Json::Value& pac
     if (std::chrono::steady_clock::now() >= deadline) return Json::Value();
     ReceiveOne(50);
   }
+}
+
+bool RawImDevice::Settle(int timeoutMs) {
+  auto echoes = [this] { return std::count(m_texts.begin(), m_texts.end(), "a"); };
+  const auto before = echoes();
+  Send("a");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (echoes() == before) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ReceiveOne(50);
+  }
+  return true;
 }
 
 void RawImDevice::Drain(int ms) {

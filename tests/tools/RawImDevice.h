@@ -29,6 +29,9 @@ class RawImDevice {
   // satisfies want; the first such packet, null when none came.
   Json::Value WaitFor(const std::function<bool(const Json::Value& packet)>& want, size_t since = 0,
                       int timeoutMs = 30000);
+  // Sends the keep-alive "a" and waits for its echo: the server, which reads a device's
+  // texts in order, has handled every text sent before. False when none came.
+  bool Settle(int timeoutMs = 30000);
   // Receives for a while; what came is in Packets().
   void Drain(int ms);
   // The packets pushed to this device (parsed), oldest first.

@@ -1,8 +1,10 @@
 // Several devices of one account on the local server, as a real deployment treats
 // them: the newest login of a device type takes the pushes and the older one is told
-// it was logged in elsewhere (and told again should it speak up later); devices of
-// other types stay; a recall reaches the recaller's other devices once. The engine is
-// one device, a socket of the test speaking the IM protocol by hand the other.
+// it was logged in elsewhere (and told again should it speak up later, and its leave
+// ends nothing of the newer one); devices of other types stay; a recall reaches the
+// recaller's other devices once, also when several devices and the control recall one
+// message at the same moment. The engine is one device, a socket of the test speaking
+// the IM protocol by hand the other.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -10,12 +12,14 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TAPIInterface.h"
 #include "support/CallbackRecorder.h"
 #include "tools/EngineQueries.h"
 #include "tools/LocalServerFixture.h"
 #include "tools/RawImDevice.h"
+#include "tools/TlsExchange.h"
 
 namespace {
 
@@ -74,14 +78,43 @@ class LocalServerDevicesTest : public LocalServerFixture {
   std::string MsgidOf(int id) {
     return QueryText(api, "select msgid from nq_message where id=" + std::to_string(id));
   }
-  int KeptRecalls() {
+  // Whether the account's line of "accounts" names no device online (within a minute,
+  // for a leave the test cannot see handled).
+  bool NoDeviceOnline() {
+    const std::string line = server->AccountLine(kMe);
+    return !line.empty() && line.find("  online:") == std::string::npos;
+  }
+  bool WaitNoDeviceOnline() {
+    const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+    while (!NoDeviceOnline()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  // The recalls the server kept (of the message msgid only, when given).
+  std::vector<Json::Value> KeptRecallRows(const std::string& msgid = "") {
     std::ifstream in(dir + "/state/messages.jsonl");
-    int n = 0;
+    std::vector<Json::Value> rows;
     for (std::string line; std::getline(in, line);) {
       Json::Value v;
-      if (Json::Reader().parse(line, v) && v["type"] == "revoke") ++n;
+      if (Json::Reader().parse(line, v) && v["type"] == "revoke" &&
+          (msgid.empty() || v["content"] == msgid))
+        rows.push_back(v);
     }
-    return n;
+    return rows;
+  }
+  int KeptRecalls() { return static_cast<int>(KeptRecallRows().size()); }
+  // A recall request of the account's device of that type, as its client sends it.
+  static std::string RecallRequest(const std::string& token, const std::string& to,
+                                   const std::string& msgid, int device) {
+    Json::Value body;
+    body["name"] = kMe;
+    body["device"] = device;
+    body["type"] = "revoke";
+    body["touser"] = to;
+    body["content"] = msgid;
+    return PostRequest(token, "/im/message/user/send.do", Json::FastWriter().write(body));
   }
 };
 
@@ -210,6 +243,94 @@ TEST_F(LocalServerDevicesTest, ARecallReachesTheRecallersOtherDevicesOnce) {
   ExpectStatus("pushes: 2 sent, 0 unanswered\n");
   EXPECT_EQ(KeptRecalls(), 2);
   EXPECT_EQ(CallbackRecorder::Get().ReportsWith(_EVENT_RECV_KICKOUT).size(), 0u);
+}
+
+// A device kicked out by a newer login of its type that then leaves (its unregister
+// text, "R" + device type + account, from its own address) ends nothing of the newer
+// login, which keeps taking the pushes; once the newer one leaves too, the account has
+// no device online.
+TEST_F(LocalServerDevicesTest, AKickedOutDeviceLeavingEndsNothingOfTheNewerLogin) {
+  // The engine's user logs out first: its leave ends its registration.
+  ASSERT_EQ(api.MakeUnRegister(), 1);
+  ASSERT_TRUE(WaitNoDeviceOnline()) << server->AccountLine(kMe);
+  RawImDevice older(server->Port("IM"));
+  RawImDevice newer(server->Port("IM"));
+  ASSERT_EQ(older.LogIn(kMe, 2, "older-desktop@1"), "t");
+  ASSERT_EQ(newer.LogIn(kMe, 2, "newer-desktop@1"), "t");
+  const Json::Value kicked = older.WaitFor(IsKickout);
+  ASSERT_FALSE(kicked.isNull());
+  EXPECT_EQ(RawImDevice::Param(kicked, "regsterid"), "older-desktop@1");
+
+  // The older one leaves, as a client does (five copies).
+  for (int i = 0; i < 5; ++i) older.SendText("R2" + kMe);
+  ASSERT_TRUE(older.Settle());
+  EXPECT_TRUE(EndsWith(server->AccountLine(kMe), kDesktopOnline)) << server->AccountLine(kMe);
+  ASSERT_EQ(server->Command("push " + kMe + " " + kFriend + " after the leave").rfind("pushed ", 0),
+            0u);
+  EXPECT_FALSE(newer
+                   .WaitFor([](const Json::Value& p) {
+                     return RawImDevice::Param(p, "content") == "after the leave";
+                   })
+                   .isNull());
+  older.Drain(200);
+  for (const Json::Value& p : older.Packets())
+    EXPECT_NE(RawImDevice::Param(p, "content"), "after the leave");
+  ExpectStatus("pushes: 2 sent, 0 unanswered\n");
+
+  // The newer one leaves: nothing is online, and a push finds nobody.
+  for (int i = 0; i < 5; ++i) newer.SendText("R2" + kMe);
+  ASSERT_TRUE(newer.Settle());
+  EXPECT_TRUE(NoDeviceOnline()) << server->AccountLine(kMe);
+  EXPECT_EQ(server->Command("sys " + kMe + " jlhb"), "not online: " + kMe + "\n");
+}
+
+// Recalls of one message made at nearly the same moment by several devices and by the
+// control: one is kept and told, once to each device; the others are done and tell
+// nobody.
+TEST_F(LocalServerDevicesTest, RecallsOfOneMessageAtOnceAreKeptAndToldOnce) {
+  RawImDevice phone(server->Port("IM"));
+  ASSERT_EQ(phone.LogIn(kMe, 1, "phone@1"), "t");
+  const std::string token = SessionToken(kMe);
+  ASSERT_FALSE(token.empty());
+  constexpr int kRounds = 6;
+  constexpr int kDevices = 12;
+  size_t pushes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::string msgid = MsgidOf(Send(kPeer, "taken back at once " + std::to_string(round)));
+    ASSERT_FALSE(msgid.empty());
+    const size_t seen = phone.Packets().size();
+    // Device type 3: neither the phone nor the desktop engine made them.
+    const std::vector<std::string> requests(kDevices, RecallRequest(token, kPeer, msgid, 3));
+    const std::vector<std::string> replies =
+        TlsExchangeAtOnce(server->Port("IMSERVER"), server->Value("TESMO_CA_FILE"), requests, [&] {
+          for (int i = 0; i < 3; ++i) {
+            const std::string answer = server->Command("revoke " + kPeer + " " + kMe + " " + msgid);
+            EXPECT_EQ(answer.rfind("revoked " + msgid, 0), 0u) << answer;
+          }
+        });
+    for (const std::string& reply : replies) {
+      const size_t body = reply.find("\r\n\r\n");
+      Json::Value answer;
+      ASSERT_NE(body, std::string::npos) << reply;
+      ASSERT_TRUE(Json::Reader().parse(reply.substr(body + 4), answer)) << reply;
+      EXPECT_EQ(answer["code"], 1) << reply;
+    }
+
+    const std::vector<Json::Value> kept = KeptRecallRows(msgid);
+    ASSERT_EQ(kept.size(), 1u);
+    // A device's recall reaches the phone and the desktop; the control's (device
+    // type 1) the desktop alone.
+    const bool byDevice = kept[0]["device"].asInt() == 3;
+    pushes += byDevice ? 2 : 1;
+    phone.Drain(200);
+    ExpectStatus("pushes: " + std::to_string(pushes) + " sent, 0 unanswered\n");
+    size_t told = 0;
+    for (size_t i = seen; i < phone.Packets().size(); ++i)
+      told += RawImDevice::Param(phone.Packets()[i], "msgtype") == "revoke" ? 1 : 0;
+    EXPECT_EQ(told, byDevice ? 1u : 0u);
+  }
+  EXPECT_EQ(KeptRecalls(), kRounds);
 }
 
 }  // namespace

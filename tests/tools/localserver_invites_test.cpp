@@ -1,7 +1,8 @@
 // The invitation by text message on the local server, posted through the engine as
-// the program posts it: answered as the program takes success ("code" 1), kept for
-// the control's "invites", sent nowhere, and a broken request answered with a clear
-// refusal. The numbers are private: the server's log counts them.
+// the program posts it: answered as the program takes success ("code" 1) however many
+// numbers the address book holds, kept for the control's "invites", sent nowhere, and
+// a broken request answered with a clear refusal. The numbers are private: the
+// server's log counts them.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -41,14 +42,24 @@ class LocalServerInvitesTest : public LocalServerFixture {
 
 TEST_F(LocalServerInvitesTest, NumbersAreCountedKeptForTheControlAndSentNowhere) {
   EXPECT_EQ(server->Command("invites"), "no invitations since the start\n");
+  // Numbers as cards write them: separators, a leading "+", a vCard 4 "tel:" URI.
   const Json::Value sent =
-      Post(R"({"transid":"1","mobiles":"+86 138-0000-0001,13800000002,13800000002,call me"})");
+      Post(R"({"transid":"1","mobiles":"+86 138-0000-0001,13800000002,13800000002,call me,)"
+           R"( tel:+86-138-0000-0003,TEL:138/0000/0004,tel:,fax:13800000005"})");
   EXPECT_EQ(sent["code"].asInt(), 1) << sent;
-  EXPECT_EQ(sent["result"]["count"].asInt(), 2);
-  EXPECT_EQ(sent["result"]["skipped"].asInt(), 1);
+  EXPECT_EQ(sent["result"]["count"].asInt(), 4);
+  EXPECT_EQ(sent["result"]["skipped"].asInt(), 3);
 
-  std::string tooMany;
-  for (int i = 0; i < 1001; ++i) tooMany += (i ? "," : "") + std::to_string(13700000000LL + i);
+  // A whole address book in one request, as the program sends it: every number taken
+  // and counted (each once), the control listing the first of them.
+  std::string book;
+  for (int i = 0; i < 1200; ++i) book += (i ? "," : "") + std::to_string(13700000000LL + i);
+  book += ",13700000000,137/0000/0001";
+  const Json::Value whole = Post(R"({"transid":"2","mobiles":")" + book + R"("})");
+  EXPECT_EQ(whole["code"].asInt(), 1) << whole;
+  EXPECT_EQ(whole["result"]["count"].asInt(), 1200);
+  EXPECT_EQ(whole["result"]["skipped"].asInt(), 0);
+
   struct Row {
     std::string body;
     int code;
@@ -59,8 +70,7 @@ TEST_F(LocalServerInvitesTest, NumbersAreCountedKeptForTheControlAndSentNowhere)
       {R"({"mobiles":13800000003})", -2},
       {R"({"numbers":"13800000003"})", -2},
       {R"({"mobiles":""})", -3},
-      {R"({"mobiles":"call me,12,+,"})", -3},
-      {R"({"mobiles":")" + tooMany + R"("})", -4},
+      {R"({"mobiles":"call me,12,+,tel:,/"})", -3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.body.substr(0, 40));
@@ -74,18 +84,34 @@ TEST_F(LocalServerInvitesTest, NumbersAreCountedKeptForTheControlAndSentNowhere)
                 R"({"mobiles":"13800000004"})");
   EXPECT_NE(anonymous.find("\"code\":-1"), std::string::npos) << anonymous;
 
-  // The operator sees the one invitation taken, with its numbers.
+  // The operator sees the two invitations taken, with their numbers: of the address
+  // book the first 20, and how many more.
+  std::string firstOfBook;
+  for (int i = 0; i < 20; ++i) firstOfBook += (i ? ", " : " ") + std::to_string(13700000000LL + i);
+  const std::string lines[] = {
+      "  200001@test.local  4 numbers: +8613800000001, 13800000002, +8613800000003, "
+      "13800000004  (3 skipped: no phone number)\n",
+      "  200001@test.local  1200 numbers:" + firstOfBook + " \u2026 and 1180 more\n",
+  };
   const std::string invites = server->Command("invites");
-  EXPECT_EQ(invites.find('\n'), invites.size() - 1) << invites;
-  const std::string line =
-      "  200001@test.local  2 numbers: +8613800000001, 13800000002  (1 skipped: no phone number)\n";
-  ASSERT_GE(invites.size(), line.size());
-  EXPECT_EQ(invites.substr(invites.size() - line.size()), line) << invites;
+  size_t start = 0;
+  for (const std::string& line : lines) {
+    const size_t end = invites.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << invites;
+    const std::string got = invites.substr(start, end + 1 - start);
+    ASSERT_GE(got.size(), line.size()) << invites;
+    EXPECT_EQ(got.substr(got.size() - line.size()), line) << invites;
+    start = end + 1;
+  }
+  EXPECT_EQ(start, invites.size()) << invites;
 
   // The log counts; no number of an invited person appears in it.
   ASSERT_EQ(server->Stop(), 0) << server->Errors();
   const std::string log = server->Output();
-  EXPECT_NE(log.find("invitation by text message: 2 numbers (1 skipped), sent to nobody\n"),
+  EXPECT_NE(log.find("invitation by text message: 4 numbers (3 skipped), sent to nobody\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("invitation by text message: 1200 numbers (0 skipped), sent to nobody\n"),
             std::string::npos)
       << log;
   for (const char* number : {"13800000001", "13800000002", "13700000000", "13800000004"})

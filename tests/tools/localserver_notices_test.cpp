@@ -4,7 +4,8 @@
 // the managers), the control's recalls meet the same rule, "groupnotify" changes a
 // group as its owner would and the members hear the group server's "set" notice, and a
 // member hears each notice about itself (joining by code, being removed and added
-// again, making a group) live as the group's history tells it.
+// again, making a group) live as the group's history tells it. "sends" counts the
+// requests to targets that exist.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -322,6 +323,40 @@ TEST_F(LocalServerNoticesTest, GroupnotifyRemovesAMemberAsItsOwnerWould) {
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kOwner),
             "the owner is never removed\n");
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove").rfind("usage: ", 0), 0u);
+}
+
+// "sends" counts the requests to targets that exist, refused or not: one to a target
+// nobody has (a client may name anything) is refused and counted nowhere.
+TEST_F(LocalServerNoticesTest, SendsCountsOnlyTargetsThatExist) {
+  const std::string token = SessionToken(kMe);
+  ASSERT_FALSE(token.empty());
+  const struct {
+    std::string path;
+    std::string to;
+    int code;
+  } rows[] = {
+      {"/im/message/user/send.do", "299999@notices.test", -2},
+      {"/im/message/user/send.do", "not even an account", -2},
+      {"/im/message/group/send.do", "339999@group.notices.test", -2},
+      {"/im/message/group/send.do", kCrew, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.to);
+    Json::Value body;
+    body["name"] = kMe;
+    body["device"] = 2;
+    body["type"] = "msg";
+    body["touser"] = row.to;
+    body["content"] = "counted or not";
+    const std::string answer = TlsPostAs(server->Port("IMSERVER"), server->Value("TESMO_CA_FILE"),
+                                         token, row.path, Json::FastWriter().write(body));
+    const size_t at = answer.find("\r\n\r\n");
+    EXPECT_EQ(Parse(at == std::string::npos ? "" : answer.substr(at + 4))["code"], row.code)
+        << answer;
+    EXPECT_EQ(server->Command("sends " + row.to),
+              std::string("sends: ") + (row.code == 1 ? "1" : "0") + " received\n");
+  }
+  EXPECT_EQ(server->Command("sends"), "sends: 1 received\n");
 }
 
 // A member that joins by code hears its own "join" at once, the notice the group's

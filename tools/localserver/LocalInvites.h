@@ -1,7 +1,8 @@
 // The user server's invitation by text message ("/userinfo/user/sendinviesm.do": the
-// numbers of an address book, joined with ","). The local server sends no message
-// anywhere: it checks and counts the numbers and keeps them for the control's
-// "invites". The numbers are the invited people's: its log tells counts only.
+// numbers of a whole address book, joined with ","). The local server sends no message
+// anywhere: it checks and counts the numbers and keeps the first few of each
+// invitation for the control's "invites". The numbers are the invited people's: its
+// log tells counts only.
 #ifndef TESMO_TOOLS_LOCALSERVER_LOCALINVITES_H
 #define TESMO_TOOLS_LOCALSERVER_LOCALINVITES_H
 
@@ -17,8 +18,9 @@
 class LocalInvites {
  public:
   static constexpr const char* kPath = "/userinfo/user/sendinviesm.do";
-  // Numbers one request may carry; invitations kept for the control.
-  static constexpr size_t kMaxNumbers = 1000;
+  // Numbers listed per invitation (the others are counted) and invitations kept for
+  // the control, so that what is kept stays small however long the address books.
+  static constexpr size_t kListed = 20;
   static constexpr size_t kKept = 100;
 
   using AccountOf = std::function<std::string(const FakeRequest&)>;
@@ -34,8 +36,9 @@ class LocalInvites {
   struct Invitation {
     std::string time;
     std::string account;
-    std::vector<std::string> numbers;
-    size_t skipped = 0;  // entries that were no phone number
+    std::vector<std::string> listed;  // the first kListed numbers
+    size_t count = 0;                 // the numbers, each once
+    size_t skipped = 0;               // entries that were no phone number
   };
 
   const AccountOf m_accountOf;

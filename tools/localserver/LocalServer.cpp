@@ -14,9 +14,15 @@
 #include <sstream>
 
 #include "LocalFileRemark.h"
+#include "LocalJson.h"
 #include "LocalKeys.h"
 #include "LocalPlugins.h"
 #include "fakes/TestCipherKit.h"
+
+using LocalJson::ParseObject;
+using LocalJson::Refuse;
+using LocalJson::Result;
+using LocalJson::Str;
 
 namespace {
 
@@ -37,37 +43,6 @@ std::string RandomHex(size_t bytes) {
     out += kHex[b & 15];
   }
   return out;
-}
-
-bool ParseObject(const std::string& body, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(body.data(), body.data() + body.size(), root, &errors) && root->isObject();
-}
-
-std::string Str(const Json::Value& root, const char* key) {
-  const Json::Value& v = root[key];
-  return v.isString() ? v.asString() : std::string();
-}
-
-FakeReply Refuse(int code, const std::string& msg) {
-  Json::Value root;
-  root["code"] = code;
-  root["msg"] = msg;
-  Json::StreamWriterBuilder w;
-  w["indentation"] = "";
-  return FakeReply::Json(Json::writeString(w, root));
-}
-
-FakeReply Result(const Json::Value& result) {
-  Json::Value root;
-  root["code"] = 1;
-  root["msg"] = "ok";
-  root["result"] = result;
-  Json::StreamWriterBuilder w;
-  w["indentation"] = "";
-  return FakeReply::Json(Json::writeString(w, root));
 }
 
 FakeReply Page(const std::string& title, const std::string& text) {

@@ -156,6 +156,11 @@ class LocalServer {
   // as its owner or a manager.
   FakeImHttpPaths::Script CheckRecall(const FakeImHttpPaths::Message& m, const std::string& sender);
   void Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& r);
+  // Keeps a recall and relays it, unless a recall of the same message was kept before
+  // (its check passed beside this one's): false then, and nothing is kept or told.
+  bool KeepRecall(const LocalMessage& recall);
+  // Whether a message may go to: an account of the world or a group that has members.
+  bool KnownTarget(const std::string& to);
   // "" when FROM is a world account and TO one or a known group, else what is wrong.
   std::string CheckPushParties(const std::string& to, const std::string& from);
   // Stores the file at path in the file store and pushes a message of type (pic,
@@ -191,13 +196,16 @@ class LocalServer {
   bool m_qrAuto = true;
   bool m_started = false;
   size_t m_pushes = 0;
-  std::map<std::string, size_t> m_sendsTo;  // send requests received, by target
+  std::map<std::string, size_t> m_sendsTo;  // send requests received, by known target
   GroupMembers m_groupMembers;
   GroupRole m_groupRole;
   GroupSetter m_groupSetter;
   std::vector<std::pair<std::string, std::string>> m_serverNames;  // name, server key
   LoginProfile m_loginProfile;
   std::vector<std::function<void()>> m_afterStart;
+  // Held from the look for an earlier recall of a message to the keeping of a new one,
+  // so that recalls of one message at once (devices, the control) keep one.
+  std::mutex m_recallMutex;
   std::mutex m_msgidMutex;
   int64_t m_msgidMark = 0;  // ids below it are covered by the kept mark
 

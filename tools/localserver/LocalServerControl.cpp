@@ -11,10 +11,11 @@ const char* kHelp =
     "                                login per device type: a newer one on the same type\n"
     "                                kicks the older out)\n"
     "invites                         the invitations by text message received (the\n"
-    "                                numbers; none is sent anywhere)\n"
+    "                                numbers, the first 20 of each and how many more;\n"
+    "                                none is sent anywhere)\n"
     "status                          pushes sent to clients and those still unanswered\n"
     "sends [TARGET]                  send and recall requests received (to TARGET), taken\n"
-    "                                or refused\n"
+    "                                or refused, to accounts and groups that exist\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
     "                                store and pushes it from FROM to TO as a message of\n"
@@ -158,8 +159,8 @@ std::string LocalServer::Command(const std::string& line) {
     message.type = "revoke";
     message.content = msgid;
     message.time = Now();
-    m_store.AddMessage(message);
-    Relay(message);
+    // A device's recall of it may have been kept since the check.
+    if (!KeepRecall(message)) return "revoked " + msgid + " (already)\n";
     return "revoked " + msgid + "\n";
   }
   if (verb == "repeat") {

@@ -32,12 +32,22 @@ int64_t RecalledMsgid(const std::string& content) {
   return id;
 }
 
+// The recall of msgid among messages; null when there is none.
+const LocalMessage* RecallOf(const std::vector<LocalMessage>& messages, int64_t msgid) {
+  for (const LocalMessage& m : messages) {
+    if (m.type == "revoke" && RecalledMsgid(m.content) == msgid) return &m;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
                                                const FakeRequest& r) {
-  {
-    // Counted whatever the answer: what a client sent, refused or not.
+  // Counted whatever the answer (what a client sent, refused or not), but only for a
+  // target that exists: the key is the client's text, and the counts live as long as
+  // the run.
+  if (KnownTarget(m.touser)) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_sendsTo[m.touser];
   }
@@ -67,10 +77,8 @@ FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message&
   const std::vector<LocalMessage> messages = Messages();
   // Taken back before: the recall is done, and nobody is told twice.
   auto accept = [&]() -> FakeImHttpPaths::Script {
-    for (const LocalMessage& earlier : messages) {
-      if (earlier.type == "revoke" && RecalledMsgid(earlier.content) == msgid)
-        return {FakeImHttpPaths::Answer::kAcceptedBefore, 0, "", earlier.msgid, earlier.time};
-    }
+    if (const LocalMessage* earlier = RecallOf(messages, msgid))
+      return {FakeImHttpPaths::Answer::kAcceptedBefore, 0, "", earlier->msgid, earlier->time};
     return {FakeImHttpPaths::Answer::kAccept, 0};
   };
   for (const LocalMessage& kept : messages) {
@@ -103,11 +111,12 @@ void LocalServer::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& 
   message.time = m.answeredTime;
   message.device = m.device < 0 ? 1 : static_cast<int>(m.device);
   NoteMsgid(message.msgid);
-  // A recall is kept like any message: history serves it with the message it takes
-  // back, so a later login shows that message recalled.
+  if (message.type == "revoke") {
+    KeepRecall(message);
+    return;
+  }
   m_store.AddMessage(message);
   Relay(message);
-  if (message.type == "revoke") return;
 
   const LocalAccount* peer = m_world.FindAccount(message.to);
   if (!peer || !peer->scripted || message.type != "msg") return;
@@ -127,6 +136,21 @@ void LocalServer::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& 
   });
 }
 
+bool LocalServer::KeepRecall(const LocalMessage& recall) {
+  {
+    // Each recall's check looked before any was kept: the second of two at once
+    // finds the first here.
+    std::lock_guard<std::mutex> lock(m_recallMutex);
+    const std::vector<LocalMessage> messages = Messages();
+    if (RecallOf(messages, RecalledMsgid(recall.content))) return false;
+    // A recall is kept like any message: history serves it with the message it takes
+    // back, so a later login shows that message recalled.
+    m_store.AddMessage(recall);
+  }
+  Relay(recall);
+  return true;
+}
+
 std::vector<LocalMessage> LocalServer::Messages() const {
   std::vector<LocalMessage> out = m_world.History();
   for (LocalMessage& m : out) {
@@ -138,10 +162,13 @@ std::vector<LocalMessage> LocalServer::Messages() const {
   return out;
 }
 
+bool LocalServer::KnownTarget(const std::string& to) {
+  return IsGroup(to) ? !MembersOf(to).empty() : m_world.FindAccount(to) != nullptr;
+}
+
 std::string LocalServer::CheckPushParties(const std::string& to, const std::string& from) {
   if (!m_world.FindAccount(from)) return "unknown account " + from + "\n";
-  if (IsGroup(to) ? MembersOf(to).empty() : !m_world.FindAccount(to))
-    return "unknown target " + to + "\n";
+  if (!KnownTarget(to)) return "unknown target " + to + "\n";
   return "";
 }
 
