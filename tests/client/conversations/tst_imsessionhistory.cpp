@@ -67,6 +67,21 @@ class TestImSessionHistory : public QObject {
     return ids;
   }
 
+  // The engine's report of a mention of the account in a group.
+  static void TellGroupMention(int id, const QString& group, qint64 seconds) {
+    Notify(100008, 0, 0,
+           Json({{"id", id},
+                 {"fromuser", "5@x"},
+                 {"touser", group},
+                 {"fromgroup", group},
+                 {"totype", 1},
+                 {"msgtype", 0},
+                 {"content", "@me"},
+                 {"sendflag", 0},
+                 {"atflag", 1},
+                 {"sendtime", Time(seconds)}}));
+  }
+
   void PageToTheEnd() {
     for (int guard = 0; guard < 100 && !manager()->noMoreMsg(); ++guard)
       manager()->doLoadMoreHistory(true);
@@ -766,17 +781,7 @@ class TestImSessionHistory : public QObject {
     for (int i = 0; i < 5; ++i) peer << Insert({kPeer, kMe, 0, 60 * i});
     const QString other = "88@group.tesmo.x";
     const int elsewhere = Insert({"5@x", other, 1, 30});
-    Notify(100008, 0, 0,
-           Json({{"id", elsewhere},
-                 {"fromuser", "5@x"},
-                 {"touser", other},
-                 {"fromgroup", other},
-                 {"totype", 1},
-                 {"msgtype", 0},
-                 {"content", "@me"},
-                 {"sendflag", 0},
-                 {"atflag", 1},
-                 {"sendtime", Time(30)}}));
+    TellGroupMention(elsewhere, other, 30);
     manager()->entrySession(kPeer, 0);
     QCOMPARE(manager()->getToLastAtMessage(), -1);
     QCOMPARE(ViewIds(), peer);
@@ -876,32 +881,12 @@ class TestImSessionHistory : public QObject {
     const int elsewhere = Insert({"5@x", other, 1, 60 * 40});
     QVERIFY(ui()->dbExecSql(
         QStringLiteral("update nq_message set atflag=1 where id=%1").arg(elsewhere)));
-    Notify(100008, 0, 0,
-           Json({{"id", elsewhere},
-                 {"fromuser", "5@x"},
-                 {"touser", other},
-                 {"fromgroup", other},
-                 {"totype", 1},
-                 {"msgtype", 0},
-                 {"content", "@me"},
-                 {"sendflag", 0},
-                 {"atflag", 1},
-                 {"sendtime", Time(60 * 40)}}));
+    TellGroupMention(elsewhere, other, 60 * 40);
     QCOMPARE(manager()->lastAtMessagePlace().value("row", -2).toInt(), shownRow);
     QCOMPARE(manager()->getToLastAtMessage(), shownRow);
 
     const int here = Insert({"5@x", kGroup, 1, 60 * 41});
-    Notify(100008, 0, 0,
-           Json({{"id", here},
-                 {"fromuser", "5@x"},
-                 {"touser", kGroup},
-                 {"fromgroup", kGroup},
-                 {"totype", 1},
-                 {"msgtype", 0},
-                 {"content", "@me"},
-                 {"sendflag", 0},
-                 {"atflag", 1},
-                 {"sendtime", Time(60 * 41)}}));
+    TellGroupMention(here, kGroup, 60 * 41);
     QCOMPARE(manager()->getToLastAtMessage(), manager()->getMsgIndexByid(here));
     // The other conversation's mention is its own when it opens.
     manager()->entrySession(other, 1);
