@@ -254,12 +254,17 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
 
   const int atflag = Int(map, "atflag");
   if (atflag > 0) {
-    if (!d->lastAtMessage) {
-      d->lastAtMessage = new ImMsgEntity(map);
-    } else {
-      d->lastAtMessage->setData(map);
+    // The banner follows the open conversation's mention alone: the one it kept
+    // when it opened has no stored flag any more, so a mention elsewhere must not
+    // replace it. Another conversation finds its own in the store when it opens.
+    if (open) {
+      if (!d->lastAtMessage) {
+        d->lastAtMessage = new ImMsgEntity(map);
+      } else {
+        d->lastAtMessage->setData(map);
+      }
+      d->lastAtAccount = key;
     }
-    d->lastAtAccount = key;
     // The desktop notice, like the sound, is for a mention the user does not see.
     if (unseen) emit atMsgNotify(key, fromNick, fromLogo, atflag);
   }

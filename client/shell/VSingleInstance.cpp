@@ -57,9 +57,15 @@ VSingleInstance::VSingleInstance(const QStringList& folders, QObject* parent)
 
 VSingleInstance::~VSingleInstance() = default;
 
-QString VSingleInstance::socketName(const QString& folder) {
+QString VSingleInstance::socketName(const QString& folder) { return socketNames(folder).first(); }
+
+QStringList VSingleInstance::socketNames(const QString& folder) {
   const QString inFolder = QDir(folder).absoluteFilePath(QLatin1String(kSocketName));
-  if (FitsSocketAddress(inFolder)) return inFolder;
+  if (FitsSocketAddress(inFolder)) return {inFolder, keyedSocketName(folder)};
+  return {keyedSocketName(folder)};
+}
+
+QString VSingleInstance::keyedSocketName(const QString& folder) {
   // Keyed by where the folder really is: each profile has its own, and every
   // start on one profile computes the same.
   const QString canonical = QDir(folder).canonicalPath();
@@ -130,13 +136,16 @@ VSingleInstance::Claim VSingleInstance::claim() {
 }
 
 bool VSingleInstance::handOver(const QString& folder) {
-  const QString name = socketName(folder);
+  // The holder listens at the first name that took a socket (the folder's own
+  // file system may refuse one).
+  const QStringList names = socketNames(folder);
   QElapsedTimer clock;
   clock.start();
   do {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(kHandOverMs)) {
+    for (const QString& name : names) {
+      QLocalSocket socket;
+      socket.connectToServer(name);
+      if (!socket.waitForConnected(kHandOverMs)) continue;
       socket.write(kShow);
       while (socket.waitForReadyRead(kHandOverMs)) {
         if (socket.canReadLine()) return socket.readLine() == kShown;
@@ -153,18 +162,23 @@ bool VSingleInstance::handOver(const QString& folder) {
 void VSingleInstance::listen(const QString& folder) {
   auto* server = new QLocalServer(this);
   server->setSocketOptions(QLocalServer::UserAccessOption);
-  const QString name = socketName(folder);
-  if (!server->listen(name)) {
-    // A socket left by a program that ended without closing it: the lock is this
-    // program's, so nobody listens there any more.
-    QLocalServer::removeServer(name);
+  // A file system that takes no socket (a network-mounted home) leaves the name
+  // keyed by the folder, which later starts try next.
+  for (const QString& name : socketNames(folder)) {
     if (!server->listen(name)) {
-      qWarning() << Q_FUNC_INFO << "cannot listen for later starts:" << server->errorString();
-      delete server;
-      return;
+      // A socket left by a program that ended without closing it: the lock is this
+      // program's, so nobody listens there any more.
+      QLocalServer::removeServer(name);
+      if (!server->listen(name)) {
+        qInfo() << Q_FUNC_INFO << "no socket at" << VLogged("path", name) << server->errorString();
+        continue;
+      }
     }
+    connect(server, &QLocalServer::newConnection, this, [this, server] { onConnection(server); });
+    return;
   }
-  connect(server, &QLocalServer::newConnection, this, [this, server] { onConnection(server); });
+  qWarning() << Q_FUNC_INFO << "cannot listen for later starts";
+  delete server;
 }
 
 void VSingleInstance::onConnection(QLocalServer* server) {

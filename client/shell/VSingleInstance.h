@@ -16,8 +16,9 @@ class QLockFile;
 //
 // Each folder holds a lock file; the program holding it listens on a local socket
 // in the folder itself, so that every start on the profile finds it whatever its
-// temporary folder. A lock left by a program that crashed names a process that is
-// gone and is taken over.
+// temporary folder (where the folder takes no socket, at a name keyed by it in the
+// user's runtime folder). A lock left by a program that crashed names a process
+// that is gone and is taken over.
 class VSingleInstance : public QObject {
   Q_OBJECT
 
@@ -48,6 +49,9 @@ class VSingleInstance : public QObject {
   // is too long for a socket address, one keyed by the folder in the user's
   // runtime folder.
   static QString socketName(const QString& folder);
+  // The names the program listens at, first that takes a socket: socketName, then
+  // the keyed one when the folder's own file system refuses sockets.
+  static QStringList socketNames(const QString& folder);
 
   // What the user is told when the program holding the profile does not answer.
   static QString unansweredText();
@@ -62,6 +66,7 @@ class VSingleInstance : public QObject {
   // Asks the program holding the folder to come to the front; false when it
   // could not be reached.
   static bool handOver(const QString& folder);
+  static QString keyedSocketName(const QString& folder);
   void listen(const QString& folder);
   void onConnection(QLocalServer* server);
 

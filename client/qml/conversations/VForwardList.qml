@@ -8,8 +8,28 @@ Item {
 
     property var model: null
     property bool groups: false
+    // Whether an entry is offered (a function of the entry); null offers every one.
+    // Asked again whenever `revision` moves.
+    property var takes: null
+    property int revision: 0
+    readonly property int offeredCount: _countOffered(list.count, revision)
 
     signal toggled(var item)
+
+    function offers(entry) {
+        return entry !== null && entry !== undefined && (takes === null || takes(entry) === true)
+    }
+
+    function _countOffered() {
+        if (takes === null || !model)
+            return list.count
+        var count = 0
+        for (var row = 0; row < list.count; ++row) {
+            if (offers(model.get(row)))
+                ++count
+        }
+        return count
+    }
 
     ListView {
         id: list
@@ -20,9 +40,11 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         delegate: Rectangle {
             readonly property var entry: model.object
+            readonly property bool offered: forwardList.revision >= 0 && forwardList.offers(entry)
 
             width: list.width
-            height: 55
+            height: offered ? 55 : 0
+            visible: offered
             color: rowArea.containsMouse ? "#F5F5F5" : "transparent"
 
             Rectangle {
@@ -79,6 +101,6 @@ Item {
     // The page's empty-list picture.
     VSessionEmptyLoader {
         anchors.fill: parent
-        active: list.count === 0
+        active: forwardList.offeredCount === 0
     }
 }

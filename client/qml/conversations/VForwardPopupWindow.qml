@@ -12,6 +12,13 @@ VDialog {
     property int msgtype: 0
     property int selectedCount: 0
     property bool _hiddenForLimit: false
+    // Moves whenever the account joins or leaves a group.
+    property int _membership: 0
+
+    // A group the account is out of takes nothing: it is not offered.
+    function takesGroup(group) {
+        return sessionManager.maySendTo(group.groupid, 1)
+    }
 
     function open(id, content, type) {
         modelId = id
@@ -57,6 +64,18 @@ VDialog {
     width: 330
     height: 560
     windowTitle: qsTr("Forward to") + vTranslator.i18n + "(" + selectedCount + ")"
+
+    Connections {
+        target: groupManager
+
+        // A group left while the dialog is open goes from the list and from the choice.
+        function onMembershipChanged(groupid) {
+            ++forward._membership
+            var group = groupManager.getGroupEntity(groupid)
+            if (group && group.selected && !forward.takesGroup(group))
+                forward.toggle(group)
+        }
+    }
 
     Connections {
         target: vGlobal
@@ -137,8 +156,11 @@ VDialog {
                 onToggled: forward.toggle(item)
             }
             VForwardList {
+                objectName: "forwardGroups"
                 model: groupManager
                 groups: true
+                takes: forward.takesGroup
+                revision: forward._membership
                 onToggled: forward.toggle(item)
             }
         }

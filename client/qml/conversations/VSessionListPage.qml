@@ -224,6 +224,7 @@ Item {
         if (globalQMLMediaPlayer.playbackState === MediaPlayer.PlayingState)
             globalQMLMediaPlayer.stop()
         atMeWaiting = false
+        _atMePlaced = false
         if (atMeBanner)
             atMeBanner.hide()
         // A drawer shows the settings of the conversation it was opened on.
@@ -467,6 +468,8 @@ Item {
     // is, and goes for good once the mention came into view or was jumped to.
     property bool _pendingAtMe: false
     property bool atMeWaiting: false
+    // The banner was placed for a stored mention of the open conversation.
+    property bool _atMePlaced: false
 
     function _showAtMeWhenMentioned() {
         var row = _openRowItem
@@ -485,11 +488,16 @@ Item {
             return
         var place = chatColumn.atMePlace()
         // A mark with no stored mention to follow: the jump looks among the older rows.
+        // A mention placed before and no longer found leaves nothing to point at.
         if (place === null) {
             atMeWaiting = false
-            atMeBanner.show(-1, false)
+            if (_atMePlaced)
+                atMeBanner.hide()
+            else
+                atMeBanner.show(-1, false)
             return
         }
+        _atMePlaced = true
         // The view follows the newest rows: a mention among them comes into view.
         if (place === 0 || (place === 1 && sessionManager.showsNewest && !atMeBanner.hasAtMe)) {
             if (place === 0) {

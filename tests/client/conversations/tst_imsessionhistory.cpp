@@ -67,6 +67,21 @@ class TestImSessionHistory : public QObject {
     return ids;
   }
 
+  // The engine's report of a mention of the account in a group.
+  static void TellGroupMention(int id, const QString& group, qint64 seconds) {
+    Notify(100008, 0, 0,
+           Json({{"id", id},
+                 {"fromuser", "5@x"},
+                 {"touser", group},
+                 {"fromgroup", group},
+                 {"totype", 1},
+                 {"msgtype", 0},
+                 {"content", "@me"},
+                 {"sendflag", 0},
+                 {"atflag", 1},
+                 {"sendtime", Time(seconds)}}));
+  }
+
   void PageToTheEnd() {
     for (int guard = 0; guard < 100 && !manager()->noMoreMsg(); ++guard)
       manager()->doLoadMoreHistory(true);
@@ -421,9 +436,12 @@ class TestImSessionHistory : public QObject {
   void atJumpLoadsAroundAnUnloadedMessage() {
     const QList<int> ids = Seed100();
     QVERIFY(ui()->dbExecSql(QStringLiteral("update nq_message set msgid=id+5000")));
-    // The @-message arrives while another conversation is open.
+    // The @-message arrives while another conversation is open, stored with its
+    // mark as the engine stores it before telling.
     manager()->entrySession("3000@tesmo.x", 0);
     const int target = ids.at(20);
+    QVERIFY(
+        ui()->dbExecSql(QStringLiteral("update nq_message set atflag=1 where id=%1").arg(target)));
     QVariantMap at{{"id", target},      {"msgid", target + 5000},
                    {"fromuser", kPeer}, {"touser", kMe},
                    {"totype", 0},       {"msgtype", 0},
@@ -573,6 +591,8 @@ class TestImSessionHistory : public QObject {
   void atJumpToAHiddenMentionStopsPastIt() {
     const QList<int> ids = Seed100();
     const int target = ids.at(60);
+    // Nothing kept of the conversations of the tests before: the mention is stored.
+    manager()->closeSession();
     manager()->entrySession("3000@tesmo.x", 0);
     Notify(100008, 0, 0,
            Json({{"id", target},
@@ -761,17 +781,7 @@ class TestImSessionHistory : public QObject {
     for (int i = 0; i < 5; ++i) peer << Insert({kPeer, kMe, 0, 60 * i});
     const QString other = "88@group.tesmo.x";
     const int elsewhere = Insert({"5@x", other, 1, 30});
-    Notify(100008, 0, 0,
-           Json({{"id", elsewhere},
-                 {"fromuser", "5@x"},
-                 {"touser", other},
-                 {"fromgroup", other},
-                 {"totype", 1},
-                 {"msgtype", 0},
-                 {"content", "@me"},
-                 {"sendflag", 0},
-                 {"atflag", 1},
-                 {"sendtime", Time(30)}}));
+    TellGroupMention(elsewhere, other, 30);
     manager()->entrySession(kPeer, 0);
     QCOMPARE(manager()->getToLastAtMessage(), -1);
     QCOMPARE(ViewIds(), peer);
@@ -843,6 +853,44 @@ class TestImSessionHistory : public QObject {
     sessions->updateAtFlag(left);
     QTRY_VERIFY(back->atflag() != -1);
     QCOMPARE(back->atflag(), 0);
+  }
+
+  // The open conversation's mention, kept when it opened (its stored flags cleared
+  // since), stays the banner's whatever mentions come elsewhere; one in the open
+  // conversation takes its place.
+  void mentionElsewhereLeavesTheOpenOnesAlone() {
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    QList<int> group;
+    for (int i = 0; i < 40; ++i) group << Insert({"5@x", kGroup, 1, 60 * i});
+    const int mention = group.at(25);
+    QVERIFY(
+        ui()->dbExecSql(QStringLiteral("update nq_message set atflag=1 where id=%1").arg(mention)));
+    sessions->updateData({{"id", group.last()},
+                          {"fromuser", "5@x"},
+                          {"touser", kGroup},
+                          {"totype", 1},
+                          {"content", "m"},
+                          {"sendtime", Time(60 * 39)}});
+    QTRY_COMPARE(sessions->getSession(kGroup)->atflag(), 1);
+    manager()->entrySession(kGroup, 1);
+    QCOMPARE(Field(mention, "atflag"), QString("0"));
+    const int shownRow = manager()->getMsgIndexByid(mention);
+    QVERIFY(shownRow >= 0);
+
+    const QString other = "88@group.tesmo.x";
+    const int elsewhere = Insert({"5@x", other, 1, 60 * 40});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set atflag=1 where id=%1").arg(elsewhere)));
+    TellGroupMention(elsewhere, other, 60 * 40);
+    QCOMPARE(manager()->lastAtMessagePlace().value("row", -2).toInt(), shownRow);
+    QCOMPARE(manager()->getToLastAtMessage(), shownRow);
+
+    const int here = Insert({"5@x", kGroup, 1, 60 * 41});
+    TellGroupMention(here, kGroup, 60 * 41);
+    QCOMPARE(manager()->getToLastAtMessage(), manager()->getMsgIndexByid(here));
+    // The other conversation's mention is its own when it opens.
+    manager()->entrySession(other, 1);
+    QCOMPARE(manager()->getToLastAtMessage(), manager()->getMsgIndexByid(elsewhere));
   }
 
   // Clearing the flags of a conversation takes the row's tip away too, and asks

@@ -245,25 +245,46 @@ class TestSingleInstance : public QObject {
   // with a running program hands over to it and ends; one sharing neither runs
   // beside it.
   // Folders with paths too long for a socket address have their sockets elsewhere,
-  // still one per folder.
+  // still one per folder; so do folders whose file system takes no socket (a
+  // network-mounted home), here a folder standing where the socket would be.
   void laterStartOnTheProfileHandsOver_data() {
     QTest::addColumn<QStringList>("later");
     QTest::addColumn<bool>("handsOver");
     QTest::addColumn<bool>("longPaths");
-    QTest::newRow("same folders") << QStringList{"data", "config"} << true << false;
-    QTest::newRow("same settings folder") << QStringList{"data2", "config"} << true << false;
-    QTest::newRow("same data folder") << QStringList{"data", "config2"} << true << false;
-    QTest::newRow("other folders") << QStringList{"data2", "config2"} << false << false;
-    QTest::newRow("same folders, long paths") << QStringList{"data", "config"} << true << true;
-    QTest::newRow("other folders, long paths") << QStringList{"data2", "config2"} << false << true;
+    QTest::addColumn<bool>("noSocketInFolder");
+    QTest::newRow("same folders") << QStringList{"data", "config"} << true << false << false;
+    QTest::newRow("same settings folder")
+        << QStringList{"data2", "config"} << true << false << false;
+    QTest::newRow("same data folder") << QStringList{"data", "config2"} << true << false << false;
+    QTest::newRow("other folders") << QStringList{"data2", "config2"} << false << false << false;
+    QTest::newRow("same folders, long paths")
+        << QStringList{"data", "config"} << true << true << false;
+    QTest::newRow("other folders, long paths")
+        << QStringList{"data2", "config2"} << false << true << false;
+    QTest::newRow("same folders, no socket in them")
+        << QStringList{"data", "config"} << true << false << true;
+    QTest::newRow("same settings folder, no socket in them")
+        << QStringList{"data2", "config"} << true << false << true;
+    QTest::newRow("other folders, no socket in them")
+        << QStringList{"data2", "config2"} << false << false << true;
   }
 
   void laterStartOnTheProfileHandsOver() {
     QFETCH(QStringList, later);
     QFETCH(bool, handsOver);
     QFETCH(bool, longPaths);
+    QFETCH(bool, noSocketInFolder);
     QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
     if (longPaths) tag += '/' + QString(110, 'l');
+    if (noSocketInFolder) {
+      // Not removable as a stale socket would be, whoever runs the test.
+      for (const char* name : {"data", "config", "data2", "config2"}) {
+        const QString obstacle = Folder(tag + "/" + name + "/instance.socket");
+        QVERIFY(QDir().mkpath(obstacle));
+        QFile keep(obstacle + "/keep");
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+      }
+    }
     VSingleInstance first({Folder(tag + "/data"), Folder(tag + "/config")});
     QSignalSpy front(&first, &VSingleInstance::activationRequested);
     QCOMPARE(first.claim(), VSingleInstance::Claim::Taken);

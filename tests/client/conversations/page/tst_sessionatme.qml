@@ -213,14 +213,32 @@ Item {
         // The banner shows only for a mention out of view, its arrow pointing where
         // the mention is, and goes once the mention comes into view. "after": texts
         // stored after the mention; "live": the mention arrives while the user reads
-        // the oldest rows.
+        // the oldest rows; "elsewhere": a mention in another group arrives while the
+        // banner waits, and the open group's mention stays the banner's.
         function test_bannerPointsToTheMention_data() {
             return [
                 { tag: "in view at the end", after: 1, live: false, shows: false },
                 { tag: "above the view", after: 12, live: false, shows: true, below: false },
                 { tag: "above the rows loaded", after: 40, live: false, shows: true, below: false },
-                { tag: "below the view", after: 0, live: true, shows: true, below: true }
+                { tag: "below the view", after: 0, live: true, shows: true, below: true },
+                { tag: "above the view, a mention elsewhere", after: 12, live: false, shows: true,
+                  below: false, elsewhere: true }
             ]
+        }
+
+        // A mention in another group, stored and told as the engine does.
+        function mentionElsewhere() {
+            var other = "78@group.tesmo.x"
+            var remark = JSON.stringify({ from: { nick: "Bob" }, to: { nick: "Others" } })
+            verify(pageFixture.exec("insert into nq_message(msgtype,fromuser,fromgroup,touser,totype,content,remark,"
+                                    + "sendflag,sendstate,seeflag,atflag,sendtime) values(0," + q(bob) + ","
+                                    + q(other) + "," + q(other) + ",1,'@Me',"  + q(remark) + ",0,1,0,1,"
+                                    + q(stamp(0)) + ")"))
+            var id = pageFixture.lastId()
+            pageFixture.raise(100008, 0, 0, JSON.stringify({
+                id: id, fromuser: bob, touser: other, fromgroup: other, totype: 1, msgtype: 0,
+                content: "@Me", sendflag: 0, atflag: 1, sendtime: stamp(0), remark: remark }))
+            tryCompare(sessionListManager, "itemCount", 2)
         }
 
         function test_bannerPointsToTheMention(data) {
@@ -242,7 +260,12 @@ Item {
             var arrow = findByName(banner, "atMeArrow")
             verify(arrow !== null)
             var shown = createTemporaryObject(spyComponent, root, { target: banner, signalName: "hasAtMeChanged" })
+            // Opened from a row that shows its mark: the stored flags go as it opens.
+            if (data.elsewhere)
+                tryVerify(function () { return sessionListManager.get(0).atflag > 0 }, 5000)
             page.openRow(0)
+            if (data.elsewhere)
+                compare(pageFixture.count("atflag>0 and touser=" + q(group)), 0)
             tryCompare(page, "isCurrentAccountLoading", false, 5000)
             var view = page.messageView
             tryVerify(function () { return view.atYEnd }, 5000)
@@ -269,6 +292,15 @@ Item {
             compare(banner.below, data.below)
             compare(arrow.rotation, data.below ? 180 : 0)
             verify(!wholyInView(view, mention))
+            if (data.elsewhere) {
+                mentionElsewhere()
+                // The user scrolls a little, the mention still out of view.
+                view.contentY -= 4
+                wait(100)
+                verify(banner.hasAtMe, "the banner stays")
+                compare(banner.below, data.below)
+                verify(!wholyInView(view, mention))
+            }
             // The user scrolls to the mention (paging up to it when it is older than
             // the rows loaded): the banner stays until it comes into view, then goes
             // and stays gone.
