@@ -55,6 +55,7 @@ Item {
     SignalSpy { id: banSpy; target: vGlobal; signalName: "banSingleChat" }
     SignalSpy { id: chatSpy; target: vGlobal; signalName: "openChatWithNameAndIcon" }
     SignalSpy { id: leaveFailSpy; target: vGlobal; signalName: "leaveGroupFaild" }
+    SignalSpy { id: leftSpy; target: vGlobal; signalName: "leaveGroupSuccessed" }
     SignalSpy { id: managersSpy; target: vGlobal; signalName: "addGroupManagers" }
     SignalSpy { id: knownSpy; target: vGlobal; signalName: "notGroupMemberKnown" }
 
@@ -112,6 +113,7 @@ Item {
             banSpy.clear()
             chatSpy.clear()
             leaveFailSpy.clear()
+            leftSpy.clear()
             managersSpy.clear()
             knownSpy.clear()
         }
@@ -125,6 +127,7 @@ Item {
             }
             extra = []
             host.destroy()
+            sessionManager.currentSessionType = 0
             wait(0)
             fixture.settle()
             groupAdminManager.wipeData()
@@ -364,6 +367,86 @@ Item {
             verify(drawer.isShowing())
             compare(vConfig.value("SYNC_GROUPS_LIST").length, 0)
             verify(!groupManager.getGroupEntity("g1@group").isSync)
+        }
+
+        // The drawer shows another group, as the chat page opens it: its information
+        // answered as soon as it is asked.
+        function showOther(groupid) {
+            var other = JSON.parse(info("me", [], people("m", 2)))
+            other.result.groupid = groupid
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = groupid
+            drawer.open(groupid)
+            verify(fixture.answer("GroupCommand", { "cmd": "getinfo", "groupid": groupid }))
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.groupid === groupid }, 2000)
+            wait(50)
+        }
+
+        // "Delete and exit", agreed to in the alert, with the server's answer scripted.
+        function leaveShown(reply) {
+            fixture.setReply(fixture.groupCommand, 0, reply)
+            var leaveLine = findChild(drawer, "leaveLine")
+            reveal(leaveLine)
+            mouseClick(leaveLine)
+            tryCompare(alert, "opened", true)
+            alert.acceptTwo()
+            tryCompare(alert, "visible", false)
+        }
+
+        // A slow server: one group left, another group's chat and drawer opened and
+        // that group left too before either answer came. Each answer, in either order,
+        // acts on its own group; the open group's drawer goes once it is left.
+        function test_everyLeaveLeavesItsOwnGroup_data() {
+            var left = '{"code":1,"result":{}}'
+            var refused = '{"code":-3}'
+            return [
+                { tag: "both left, in order", first: left, second: left, openFirst: false },
+                { tag: "both left, the open one first", first: left, second: left, openFirst: true },
+                { tag: "the first refused, answered last", first: refused, second: left, openFirst: true },
+                { tag: "the open one refused", first: left, second: refused, openFirst: false }
+            ]
+        }
+
+        function test_everyLeaveLeavesItsOwnGroup(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            vConfig.setValue("MY_ACCOUNT", "m0")
+            openWith(info("o0", [], people("m", 2)))
+            sessionManager.currentSessionType = 1
+            fixture.hold(fixture.groupCommand)
+            leaveShown(data.first)
+            showOther("g2@group")
+            leaveShown(data.second)
+            compare(fixture.groupCommands("leave").length, 2)
+            var order = data.openFirst ? ["g2@group", "g1@group"] : ["g1@group", "g2@group"]
+            for (var i = 0; i < order.length; ++i) {
+                verify(fixture.answer("GroupCommand", { "cmd": "leave", "groupid": order[i] }), order[i])
+                verify(fixture.settle())
+            }
+            var firstLeft = data.first.indexOf('"code":1') >= 0
+            var secondLeft = data.second.indexOf('"code":1') >= 0
+            var told = []
+            for (var k = 0; k < leftSpy.count; ++k)
+                told.push(leftSpy.signalArguments[k][0])
+            told.sort()
+            var expected = []
+            if (firstLeft)
+                expected.push("g1@group")
+            if (secondLeft)
+                expected.push("g2@group")
+            compare(told, expected)
+            compare(leaveFailSpy.count, (firstLeft ? 0 : 1) + (secondLeft ? 0 : 1))
+            compare(groupManager.isMember("g1@group"), !firstLeft)
+            compare(groupManager.isMember("g2@group"), !secondLeft)
+            compare(sessionManager.maySend, !secondLeft)
+            if (secondLeft)
+                tryVerify(function() { return !drawer.visible })
+            else
+                verify(drawer.isShowing())
+            vConfig.setValue("MY_ACCOUNT", "me")
         }
 
         // A picker window in front takes the activation, not the drawer's lists; a
