@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/ImManagerLinks.h"
 #include "contacts/GroupTestSupport.h"
@@ -413,6 +415,45 @@ class TestContactsManager : public QObject {
     QCOMPARE(defriended.at(1).value(1).toString(), QStringLiteral("u2"));
     QCOMPARE(remarked.count(), 1);
     QCOMPARE(remarked.first().value(1).toString(), QStringLiteral("u3"));
+  }
+
+  // One person blocked, another unblocked before the first answer came: each
+  // answer, in either order, names its own person with its own result.
+  void everyBlackListChangeIsAnswered_data() {
+    QTest::addColumn<bool>("firstTaken");
+    QTest::addColumn<bool>("secondTaken");
+    QTest::addColumn<bool>("secondAnsweredFirst");
+    QTest::newRow("the first refused, answered first") << false << true << false;
+    QTest::newRow("the first refused, answered last") << false << true << true;
+    QTest::newRow("the second refused") << true << false << true;
+    QTest::newRow("both taken") << true << true << false;
+  }
+
+  void everyBlackListChangeIsAnswered() {
+    QFETCH(bool, firstTaken);
+    QFETCH(bool, secondTaken);
+    QFETCH(bool, secondAnsweredFirst);
+    auto reply = [](bool taken) { return taken ? R"({"code":1})" : R"({"code":-5})"; };
+    auto result = [](bool taken) { return taken ? 0 : int(ImContactsManager::kFailure); };
+    QSignalSpy answered(contacts(), &ImContactsManager::defriendResult);
+    EngineDouble::Hold(_REQUEST_HTTP_SENDPOST);
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, reply(firstTaken));
+    contacts()->defriend("u1");
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, reply(secondTaken));
+    contacts()->addfriend("u2");
+    std::vector<int> held = EngineDouble::HeldIds();
+    QCOMPARE(held.size(), size_t(2));
+    if (secondAnsweredFirst) std::swap(held[0], held[1]);
+    for (int did : held) {
+      QVERIFY(EngineDouble::ReleaseHeld(did));
+      GroupTest::Settle();
+    }
+    QMap<QString, int> results;
+    for (const QVariantList& answer : answered)
+      results.insert(answer.at(1).toString(), answer.at(0).toInt());
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(results.value("u1", 1), result(firstTaken));
+    QCOMPARE(results.value("u2", 1), result(secondTaken));
   }
 
   // A friend who arrives later heads the list: the first page checked is the one

@@ -561,6 +561,55 @@ Item {
             verify(fixture.settle())
         }
 
+        // A slow server: one person blocked, then another before the first answer came,
+        // and the drawer back on the first. Each answer, in either order, acts on its
+        // own person: the switch shows the change asked for until its answer, then a
+        // change taken, or the stored state after a refusal.
+        function test_everyBlockAnswerActsOnItsPerson_data() {
+            return [
+                { tag: "the first refused, answered first", first: false, second: true, secondFirst: false },
+                { tag: "the first refused, answered last", first: false, second: true, secondFirst: true },
+                { tag: "the second refused", first: true, second: false, secondFirst: true },
+                { tag: "both taken", first: true, second: true, secondFirst: false }
+            ]
+        }
+
+        function test_everyBlockAnswerActsOnItsPerson(data) {
+            loadFriends(3)
+            var host = make(drawerHost)
+            var drawer = host.drawer
+            drawer.open("f1")
+            tryVerify(function() { return drawer.isShowing() })
+            var block = findChild(drawer, "blockSwitch")
+            fixture.clearCalls()
+            fixture.hold(fixture.sendPost)
+            function reply(taken) { return taken ? '{"code":1}' : '{"code":-5}' }
+            fixture.setReply(fixture.sendPost, 0, reply(data.first))
+            mouseClick(block)
+            drawer.open("f2")
+            fixture.setReply(fixture.sendPost, 0, reply(data.second))
+            mouseClick(block)
+            drawer.open("f1")
+            compare(fixture.posts("setblack").length, 2)
+            verify(block.checked, "shown as asked while the answer is out")
+            // The black list the engine stores once the answers are in.
+            var stored = []
+            if (data.first)
+                stored.push("f1")
+            if (data.second)
+                stored.push("f2")
+            fixture.setText("GetBlackList", stored.join(","))
+            var order = data.secondFirst ? ["f2", "f1"] : ["f1", "f2"]
+            for (var i = 0; i < order.length; ++i) {
+                verify(fixture.answer("SendPost", { "adduser": order[i] }), order[i])
+                verify(fixture.settle())
+            }
+            compare(block.checked, data.first)
+            drawer.open("f2")
+            compare(block.checked, data.second)
+            drawer.close()
+        }
+
         // Three quick clicks from off send one block request 1000 ms after the last;
         // a refused change puts the switch back.
         function test_threeBlockTogglesSendOneRequest() {
