@@ -100,6 +100,11 @@ void ImGroupManager::initData() {
     delete group;
   }
   saveIsSyncAccounts();
+  // A group the account left gets no row, but its drawer still names its main group.
+  for (ImGroupEntity* group : qAsConst(d->m_groups)) {
+    const ImGroupEntity* parent = d->m_groups.value(group->parentid());
+    if (!group->parentid().isEmpty() && parent) group->setParentName(parent->groupname());
+  }
   parseData(fresh);
 }
 

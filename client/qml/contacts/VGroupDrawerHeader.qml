@@ -18,9 +18,11 @@ Column {
     property bool inGroup: true
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
-    // What the store keeps of a group the account is out of: its name and count.
+    // What the store keeps of a group the account is out of: its name, count and
+    // main group.
     property string storedName: ""
     property int storedCount: 0
+    property string storedParent: ""
     readonly property alias titleText: header.titleText
     readonly property alias codeText: header.codeText
 
@@ -48,6 +50,7 @@ Column {
         shownInfo = ""
         storedName = ""
         storedCount = 0
+        storedParent = ""
     }
 
     // What the group's information says, once it arrived.
@@ -60,6 +63,7 @@ Column {
         var group = groupManager.getGroupEntity(groupid)
         storedName = group !== null ? group.groupname : groupManager.getGroupname(groupid)
         storedCount = group !== null ? group.usercount : 0
+        storedParent = group !== null ? group.parentName : ""
         shownInfo = group !== null ? group.groupinfo : ""
     }
 
@@ -123,6 +127,7 @@ Column {
         groupid: part.groupid
         name: part.inGroup ? groupManager.groupname : part.storedName
         count: part.inGroup ? groupManager.memberCount : part.storedCount
+        parentName: part.inGroup ? groupManager.parentName : part.storedParent
         countdown: part.countdownText(groupManager.countdown)
         onLogoClicked: part.chooseLogo()
         onEditEnded: part.endRename()

@@ -16,6 +16,8 @@ Row {
     // The name shown and the member count after it.
     property string name: ""
     property int count: 0
+    // The main group of a child group, empty for none.
+    property string parentName: ""
     // The join code's remaining time as shown.
     property string countdown: ""
     // The in-place rename: open or not, and what it holds.
@@ -160,9 +162,10 @@ Row {
         }
 
         Text {
+            objectName: "mainGroupLine"
             width: parent.width
-            visible: groupManager.parentName !== ""
-            text: VTr.mainGroup + ": " + vGlobal.isolate(groupManager.parentName)
+            visible: header.parentName !== ""
+            text: VTr.mainGroup + ": " + vGlobal.isolate(header.parentName)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight

@@ -1092,20 +1092,32 @@ Item {
         }
 
         // The drawer shows a group the account is out of after another group: what the
-        // store keeps of that group (its introduction, name and member count), nothing
-        // of the one shown before, whether the drawer went out between the two or not.
+        // store keeps of that group (its introduction, name, member count and main
+        // group), nothing of the one shown before, whether the drawer went out between
+        // the two or not.
         function test_aFormerGroupShowsItsOwnStore_data() {
-            return [{ tag: "opened over the other" }, { tag: "after it went out", closed: true }]
+            return [
+                { tag: "opened over the other" },
+                { tag: "after it went out", closed: true },
+                { tag: "with a main group of its own", parent: "Old club" }
+            ]
         }
 
         function test_aFormerGroupShowsItsOwnStore(data) {
             verify(fixture.addGroup("g2@group", "Old crew", 7))
             fixture.exec("UPDATE nq_group SET groupstate = 1, groupinfo = 'We met in 2019' "
                          + "WHERE groupid = 'g2@group'")
+            if (data.parent) {
+                verify(fixture.addGroup("g0@group", data.parent, 40))
+                fixture.exec("UPDATE nq_group SET parentid = 'g0@group' WHERE groupid = 'g2@group'")
+            }
             groupManager.wipeData()
             groupManager.initData()
-            openWith(info("me", [], people("m", 1), { "info": "Night owls only" }))
+            openWith(info("me", [], people("m", 1), { "info": "Night owls only",
+                                                      "parentname": "Night club" }))
             compare(plain(findChild(drawer, "introLine").text), "Intro: Night owls only")
+            verify(visibleOf("mainGroupLine"))
+            compare(plain(findChild(drawer, "mainGroupLine").text), "Main group: Night club")
             if (data.closed) {
                 drawer.close()
                 tryVerify(function() { return !drawer.visible })
@@ -1118,6 +1130,9 @@ Item {
             verify(!drawer.inGroup)
             compare(plain(findChild(drawer, "introLine").text), "Intro: We met in 2019")
             compare(plain(drawer.titleText), "Old crew(7)")
+            compare(visibleOf("mainGroupLine"), data.parent !== undefined)
+            if (data.parent)
+                compare(plain(findChild(drawer, "mainGroupLine").text), "Main group: " + data.parent)
             compare(fixture.groupCommands().length, 0)
         }
 
