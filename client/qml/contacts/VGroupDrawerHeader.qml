@@ -85,25 +85,27 @@ Column {
         endIntroEdit()
     }
 
+    // A name left as the edit was opened with is no change, also when someone renamed
+    // the group meanwhile.
     function endRename() {
         if (!header.editing)
             return
         var name = header.inputText.trim()
         header.editing = false
-        if (name === "" || name === groupManager.groupname)
+        if (name === "" || name === header.openedWith.trim() || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
         sendSet(name, "", "", -1)
     }
 
-    // An introduction left as it was opened is no change; a changed one goes whole.
+    // An introduction left as it was opened is no change, also when someone changed it
+    // meanwhile; a changed one goes whole.
     function endIntroEdit() {
         if (!intro.editing)
             return
-        var changed = intro.changed
         var text = intro.inputText.trim()
         intro.editing = false
-        if (!changed || text === groupManager.info)
+        if (text === intro.openedWith.trim() || text === groupManager.info)
             return
         sendSet("", "", text, -1)
         shownInfo = text

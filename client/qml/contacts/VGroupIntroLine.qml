@@ -16,7 +16,6 @@ Item {
     property alias editing: introEdit.visible
     readonly property alias inputText: introInput.text
     property string openedWith: ""
-    readonly property bool changed: introInput.text !== openedWith
 
     // The edit lost the focus, or Return ended it (then editReturned follows).
     signal editEnded()

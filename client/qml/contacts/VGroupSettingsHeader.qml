@@ -20,9 +20,10 @@ Row {
     property string parentName: ""
     // The join code's remaining time as shown.
     property string countdown: ""
-    // The in-place rename: open or not, and what it holds.
+    // The in-place rename: open or not, what it holds and what it was opened with.
     property alias editing: titleEdit.visible
     readonly property alias inputText: titleInput.text
+    property string openedWith: ""
     readonly property alias titleText: titleText.text
     readonly property alias codeText: codeLine.text
 
@@ -115,6 +116,7 @@ Row {
                     anchors.fill: parent
                     anchors.margins: -4
                     onClicked: {
+                        header.openedWith = groupManager.groupname
                         titleInput.text = groupManager.groupname
                         titleEdit.visible = true
                         titleInput.forceActiveFocus()

@@ -326,6 +326,51 @@ Item {
             vGlobal.userInfoUpdateSuccessed.disconnect(count)
         }
 
+        // The profile editor opened and left as it was sends nothing; a field left as
+        // opened goes as the profile holds it (blanks and all) when something else
+        // changed; a draft left unsent at an earlier opening is gone at the next one.
+        function test_anUnchangedProfileSendsNothing_data() {
+            return [
+                { tag: "nothing touched", edit: function(e, nick, intro) {}, sends: false },
+                { tag: "typed and taken back", edit: function(e, nick, intro) {
+                    nick.insert(nick.length, "x"); nick.remove(nick.length - 1, nick.length) }, sends: false },
+                { tag: "blanks around it", edit: function(e, nick, intro) { nick.text = "  " + nick.text + " " },
+                  sends: false },
+                { tag: "only a new picture", edit: function(e, nick, intro) { e.logoPath = "qrc:/images/default_portrait.png" },
+                  sends: true, name: " Ann ", summary: "  Night owl" },
+                { tag: "only the introduction", edit: function(e, nick, intro) { intro.text = " Early bird " },
+                  sends: true, name: " Ann ", summary: "Early bird" },
+                { tag: "a draft of an earlier opening", edit: function(e, nick, intro) {
+                    nick.text = "Zed"; e.close(); e.begin(); e.show() }, sends: false }
+            ]
+        }
+
+        function test_anUnchangedProfileSendsNothing(data) {
+            vConfig.setValue("MY_NAME", " Ann ")
+            vConfig.setValue("MY_SUMMARY", "  Night owl")
+            var editor = make(editorComponent)
+            editor.begin()
+            showWindow(editor)
+            var nick = findChild(editor.contentItem, "nickInput")
+            var intro = findChild(editor.contentItem, "introInput")
+            compare(nick.text, " Ann ")
+            compare(intro.text, "  Night owl")
+            fixture.clearCalls()
+            fixture.setReply(fixture.userCommand, 0, "{}")
+            data.edit(editor, nick, intro)
+            editor.finish()
+            verify(fixture.settle())
+            var sent = fixture.bodiesOf("UserCommand")
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends) {
+                compare(sent[0].name, data.name)
+                compare(sent[0].summary, data.summary)
+            }
+            tryVerify(function() { return !editor.visible })
+            vConfig.setValue("MY_NAME", "Myself")
+            vConfig.setValue("MY_SUMMARY", "")
+        }
+
         // A name and an introduction the profile holds longer than the editor takes
         // stay whole: typing at their end adds nothing, deleting works, and
         // "Finished" sends them as shown.

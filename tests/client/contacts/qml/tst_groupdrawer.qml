@@ -645,6 +645,66 @@ Item {
             compare(sent[0][data.sent], shown.trim())
         }
 
+        // An edit opened and left as it was sends nothing, also when the group changed
+        // under it before the user clicked away: members came (the drawer loads the
+        // group again, and the user clicks away before or after that answer, which may
+        // hold another name, introduction or own nickname, set elsewhere), or another
+        // member renamed the group or changed its introduction.
+        function test_anEditLeftAsOpenedSendsNothing_data() {
+            var joined = { "notify": "join", "userid": "m5", "membercount": 3 }
+            var nick = { pencil: "nickPencil", input: "nickInput", cmd: "join" }
+            var name = { pencil: "renamePencil", input: "titleInput", cmd: "set" }
+            var intro = { pencil: "introPencil", input: "introInput", cmd: "set" }
+            function row(tag, editor, notice, reload, after) {
+                return { tag: tag, pencil: editor.pencil, input: editor.input, cmd: editor.cmd,
+                         notice: notice, reload: reload || {}, after: after === true }
+            }
+            return [
+                row("nickname, members came, away before the answer", nick, joined),
+                row("nickname, members came, set elsewhere meanwhile", nick, joined, { "nick": "Far owl" }, true),
+                row("name, members came, away before the answer", name, joined),
+                row("name, members came, renamed meanwhile", name, joined, { "groupname": "Night Crew" }, true),
+                row("name, renamed by another", name, { "notify": "set", "groupname": "Night Crew" }),
+                row("introduction, members came, changed meanwhile", intro, joined, { "info": "Night owls only" }, true),
+                row("introduction, changed by another", intro, { "notify": "set", "info": "Night owls only" })
+            ]
+        }
+
+        function test_anEditLeftAsOpenedSendsNothing(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.hold(fixture.groupCommand)
+            var pencil = findChild(drawer, data.pencil)
+            reveal(pencil)
+            mouseClick(pencil)
+            var input = findChild(drawer, data.input)
+            tryVerify(function() { return input.activeFocus })
+            var reload = { "nick": "Old nick", "info": "Old intro" }
+            for (var key in data.reload)
+                reload[key] = data.reload[key]
+            fixture.setReply(fixture.groupCommand, 0, info("me", [], people("m", 2), reload))
+            var notice = data.notice
+            notice.groupid = "g1@group"
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+            verify(fixture.settle())
+            function answerReload() {
+                fixture.answer("GroupCommand", { "cmd": "getinfo" })
+                verify(fixture.settle())
+                tryVerify(function() { return !drawer.loading }, 2000)
+            }
+            if (data.after) {
+                answerReload()
+                verify(input.activeFocus, "the edit is still open")
+            }
+            // The user clicks elsewhere in the drawer.
+            drawer.takeFocus()
+            verify(fixture.settle())
+            compare(fixture.groupCommands(data.cmd).length, 0)
+            if (!data.after)
+                answerReload()
+            compare(fixture.groupCommands(data.cmd).length, 0)
+        }
+
         // Renaming, a new avatar or the join switch leave the introduction alone;
         // emptying the introduction still sends it.
         function test_otherChangesLeaveTheIntroduction() {
