@@ -177,15 +177,19 @@ VDialog {
                     textFormat: TextEdit.PlainText
                     selectByMouse: true
 
-                    property int _lengthBefore: 0
+                    // What the field keeps of the introduction it was given.
+                    property var _given: TextLimit.begin("")
                     property bool _cutting: false
 
-                    onActiveFocusChanged: _lengthBefore = length
-                    onLengthChanged: {
+                    onActiveFocusChanged: _given = TextLimit.begin(text)
+                    onTextChanged: {
                         if (_cutting)
                             return
-                        var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, editor.introMaximum,
-                                                                  cursorPosition) : null
+                        var cut = null
+                        if (activeFocus)
+                            cut = TextLimit.follow(_given, text, editor.introMaximum)
+                        else
+                            _given = TextLimit.begin(text)
                         if (cut !== null) {
                             _cutting = true
                             remove(cut.start, cut.end)
@@ -194,7 +198,6 @@ VDialog {
                         } else if (length < editor.introMaximum) {
                             tip.text = ""
                         }
-                        _lengthBefore = length
                     }
                 }
 

@@ -591,8 +591,9 @@ Item {
 
         // A name, an introduction or a nickname the group holds longer than its editor
         // takes: opened and left as it was, nothing is sent; typed at its end, nothing
-        // more goes in; shortened and typed past the limit, the field stops at it, and
-        // what it shows is what is sent, whole.
+        // more goes in; shortened and put back by an undo, it is whole again; shortened
+        // and typed past the limit, the field stops at it, and what it shows is what is
+        // sent, whole.
         function test_longTextsAreNeverCut_data() {
             return [
                 { tag: "name", pencil: "renamePencil", input: "titleInput", limit: 30, key: "groupname",
@@ -629,6 +630,12 @@ Item {
             input.cursorPosition = input.length
             keyClick(Qt.Key_X)
             compare(input.text, longText)
+            // What was deleted from it and put back by an undo is the given text again.
+            for (var d = 0; d < 3; ++d)
+                keyClick(Qt.Key_Backspace)
+            input.undo()
+            compare(input.text, longText)
+            input.cursorPosition = input.length
             for (var i = 0; i < data.limit + 5; ++i)
                 keyClick(Qt.Key_Backspace)
             compare(input.length, data.limit - 5)
