@@ -479,6 +479,36 @@ Item {
             verify(!drawer.isShowing())
         }
 
+        // Managers added or removed through the picker: the group is asked for once,
+        // by the drawer, which shows the news.
+        function test_aManagerChangeAsksForTheGroupOnce_data() {
+            return [{ tag: "added", mode: "add" }, { tag: "removed", mode: "delete" }]
+        }
+
+        function test_aManagerChangeAsksForTheGroupOnce(data) {
+            verify(fixture.setConnection("connect"))
+            openWith(info("me", people("a", 1), people("m", 2)))
+            var picker = managerPicker.createObject(root)
+            extra.push(picker)
+            if (data.mode === "add") {
+                picker.addManagers(groupAdminManager.itemCount, "g1@group")
+                picker.choose(groupMemberManager.get(0))
+            } else {
+                picker.deleteManagers("g1@group")
+                picker.choose(groupAdminManager.get(1))
+            }
+            compare(picker.chosen.count, 1)
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{}}')
+            picker.finish()
+            verify(fixture.settle())
+            verify(!picker.visible)
+            var asked = fixture.groupCommands("getinfo")
+            compare(asked.length, 1)
+            compare(asked[0].groupid, "g1@group")
+            verify(findChild(drawer, "successTip").visible)
+        }
+
         // Counts the drawer's notices (its warnings) while the test runs.
         function warnings() {
             var seen = []
