@@ -83,6 +83,9 @@ Item {
     }
 
     Component { id: managerPicker; VGroupManagersManagerPopupWindow {} }
+    Component { id: memberPicker; VGroupMembersManagerPopupWindow {} }
+    Component { id: transferDialog; VTransferGroupPopupWindow {} }
+    Component { id: releaseDialog; VGroupRemoveChildPopupWindow {} }
 
     TestCase {
         name: "GroupDrawer"
@@ -372,7 +375,7 @@ Item {
         // The drawer shows another group, as the chat page opens it: its information
         // answered as soon as it is asked.
         function showOther(groupid) {
-            var other = JSON.parse(info("me", [], people("m", 2)))
+            var other = JSON.parse(info("me", people("a", 1), people("m", 2)))
             other.result.groupid = groupid
             other.result.groupname = "Other"
             fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
@@ -507,6 +510,108 @@ Item {
             compare(asked.length, 1)
             compare(asked[0].groupid, "g1@group")
             verify(findChild(drawer, "successTip").visible)
+        }
+
+        // A picker, the hand-over or the child-group release sent for one group while
+        // the drawer moves on to another. Its answer acts on its own group (the dialog
+        // closes, the success names that group) and the drawer, showing the other
+        // group, neither loads it again nor tells of a success; an answer for the
+        // other group leaves the dialog waiting for its own.
+        function test_anAnswerActsOnTheGroupItWasSentFor_data() {
+            var ok = '{"code":1,"result":{}}'
+            return [
+                { tag: "members added", make: memberPicker, cmd: "adduser", ok: ok, success: "addGroupMembersSuccessed",
+                  open: function(d) {
+                      d.addMembers("g1@group")
+                      contactsManager.resetAllAddState(false)
+                      d.choose(contactsManager.getUserEntity("f0")) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.addGroupMembers("g2@group", ["f9"]) } },
+                { tag: "members removed", make: memberPicker, cmd: "remove", ok: ok, success: "deleteGroupMembersSuccessed",
+                  open: function(d) { d.deleteMembers("g1@group"); d.choose(groupMemberManager.get(0)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.deleteGroupMember("g2@group", ["x9"]) } },
+                { tag: "managers added", make: managerPicker, cmd: "grantuser", ok: ok, success: "addGroupManagersSuccessed",
+                  open: function(d) {
+                      d.addManagers(groupAdminManager.itemCount, "g1@group")
+                      d.choose(groupMemberManager.get(0)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.setGrantInfo("g2@group", [], ["x9"]) } },
+                { tag: "managers removed", make: managerPicker, cmd: "grantuser", ok: ok, success: "deleteGroupManagersSuccessed",
+                  open: function(d) { d.deleteManagers("g1@group"); d.choose(groupAdminManager.get(1)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.setGrantInfo("g2@group", [], [], ["x9"]) } },
+                { tag: "handed over", make: transferDialog, cmd: "grantuser", ok: ok, success: "transferGroupSuccessed",
+                  open: function(d) { d.openFor("g1@group"); d.choose("m1") },
+                  send: function(d) { d.accept() },
+                  other: function() { groupManager.setGrantInfo("g2@group", ["x9"]) } },
+                { tag: "child groups released", make: releaseDialog, cmd: "release", ok: '{"code":1}',
+                  success: "releaseChildGroupSuccessed",
+                  open: function(d) { d.openFor("g1@group"); d.confirm(); d.toggle({ "groupid": "c1@group" }) },
+                  send: function(d) { d.confirm() },
+                  other: function() { groupManager.releaseGroup("g2@group", "", ["c9@group"]) } }
+            ]
+        }
+
+        function test_anAnswerActsOnTheGroupItWasSentFor(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            verify(fixture.addContact(900, "f0", "Friend"))
+            contactsManager.initData()
+            groupManager.wipeData()
+            groupManager.initData()
+            verify(fixture.setConnection("connect"))
+            openWith(info("me", people("a", 1), people("m", 2)))
+            var dialog = data.make.createObject(root)
+            extra.push(dialog)
+            var told = []
+            function tell(groupid) { told.push(groupid) }
+            vGlobal[data.success].connect(tell)
+            var tip = findChild(drawer, "successTip")
+            var asked = 0
+            function sendFor(groupid) {
+                fixture.setReply(fixture.groupCommand, 0, data.ok)
+                if (groupid === "g1@group")
+                    data.send(dialog)
+                else
+                    data.other()
+                compare(fixture.groupCommands(data.cmd).length, ++asked)
+                compare(fixture.groupCommands(data.cmd)[asked - 1].groupid, groupid)
+            }
+            function drawerLeftAlone(getinfos) {
+                compare(fixture.groupCommands("getinfo").length, getinfos, "the drawer asks nothing")
+                compare(drawer.groupid, "g2@group")
+                verify(!drawer.loading)
+                verify(!tip.visible, "no success is told")
+            }
+
+            // Its own answer, once the drawer shows the other group.
+            data.open(dialog)
+            verify(fixture.settle())
+            fixture.clearCalls()
+            fixture.hold(fixture.groupCommand)
+            sendFor("g1@group")
+            showOther("g2@group")
+            var getinfos = fixture.groupCommands("getinfo").length
+            verify(fixture.answer("GroupCommand", { "cmd": data.cmd, "groupid": "g1@group" }))
+            verify(fixture.settle())
+            wait(50)
+            compare(told, ["g1@group"])
+            verify(!dialog.visible)
+            drawerLeftAlone(getinfos)
+
+            // The other group's answer while it waits for its own.
+            data.open(dialog)
+            verify(fixture.settle())
+            sendFor("g1@group")
+            sendFor("g2@group")
+            verify(fixture.answer("GroupCommand", { "cmd": data.cmd, "groupid": "g2@group" }))
+            verify(fixture.settle())
+            wait(50)
+            compare(told, ["g1@group"])
+            if (data.make !== releaseDialog)
+                verify(dialog.visible && dialog.busy, "still waiting for its own answer")
+            drawerLeftAlone(getinfos)
+            vGlobal[data.success].disconnect(tell)
         }
 
         // Counts the drawer's notices (its warnings) while the test runs.
