@@ -14,8 +14,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "app/ImManagerLinks.h"
 #include "contacts/GroupTestSupport.h"
@@ -419,15 +417,7 @@ class TestContactsManager : public QObject {
 
   // One person blocked, another unblocked before the first answer came: each
   // answer, in either order, names its own person with its own result.
-  void everyBlackListChangeIsAnswered_data() {
-    QTest::addColumn<bool>("firstTaken");
-    QTest::addColumn<bool>("secondTaken");
-    QTest::addColumn<bool>("secondAnsweredFirst");
-    QTest::newRow("the first refused, answered first") << false << true << false;
-    QTest::newRow("the first refused, answered last") << false << true << true;
-    QTest::newRow("the second refused") << true << false << true;
-    QTest::newRow("both taken") << true << true << false;
-  }
+  void everyBlackListChangeIsAnswered_data() { GroupTest::AddTwoAnswerRows(); }
 
   void everyBlackListChangeIsAnswered() {
     QFETCH(bool, firstTaken);
@@ -441,13 +431,7 @@ class TestContactsManager : public QObject {
     contacts()->defriend("u1");
     EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, reply(secondTaken));
     contacts()->addfriend("u2");
-    std::vector<int> held = EngineDouble::HeldIds();
-    QCOMPARE(held.size(), size_t(2));
-    if (secondAnsweredFirst) std::swap(held[0], held[1]);
-    for (int did : held) {
-      QVERIFY(EngineDouble::ReleaseHeld(did));
-      GroupTest::Settle();
-    }
+    GroupTest::AnswerBothHeld(secondAnsweredFirst);
     QMap<QString, int> results;
     for (const QVariantList& answer : answered)
       results.insert(answer.at(1).toString(), answer.at(0).toInt());

@@ -663,53 +663,37 @@ class TestGroupReports : public QObject {
   // Two groups left before the server answered either (the second one's chat is
   // open): each answer, in either order, leaves its own group, and the open chat
   // stops taking sends once the answer says it was left.
-  void everyLeaveLeavesItsOwnGroup_data() {
-    QTest::addColumn<QString>("firstReply");
-    QTest::addColumn<QString>("secondReply");
-    QTest::addColumn<bool>("secondAnsweredFirst");
-    const QString left = R"({"code":1,"result":{}})";
-    const QString refused = R"({"code":-3})";
-    QTest::newRow("both left, in order") << left << left << false;
-    QTest::newRow("both left, the open one first") << left << left << true;
-    QTest::newRow("the first refused") << refused << left << true;
-    QTest::newRow("the open one refused") << left << refused << false;
-  }
+  void everyLeaveLeavesItsOwnGroup_data() { GroupTest::AddTwoAnswerRows(); }
 
   void everyLeaveLeavesItsOwnGroup() {
-    QFETCH(QString, firstReply);
-    QFETCH(QString, secondReply);
+    QFETCH(bool, firstTaken);
+    QFETCH(bool, secondTaken);
     QFETCH(bool, secondAnsweredFirst);
+    auto reply = [](bool taken) { return taken ? R"({"code":1,"result":{}})" : R"({"code":-3})"; };
+    auto outcome = [](bool taken) { return taken ? 0 : int(ImGroupManager::kRefused); };
     ImSessionManager* chat = ImSessionManager::instance();
     chat->setProperty("currentSessionType", 1);
     open("g2@group");
     Results results(groups());
     QSignalSpy membership(groups(), &ImGroupManager::membershipChanged);
     EngineDouble::Hold(_REQUEST_HTTP_GROUPCOMMAND);
-    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, firstReply.toStdString());
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply(firstTaken));
     groups()->leaveGroup("g1@group");
-    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, secondReply.toStdString());
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply(secondTaken));
     groups()->leaveGroup("g2@group");
-    std::vector<int> held = EngineDouble::HeldIds();
-    QCOMPARE(held.size(), size_t(2));
-    if (secondAnsweredFirst) std::swap(held[0], held[1]);
-    for (int did : held) {
-      QVERIFY(EngineDouble::ReleaseHeld(did));
-      GroupTest::Settle();
-    }
+    GroupTest::AnswerBothHeld(secondAnsweredFirst);
 
-    const bool firstLeft = firstReply.contains("\"code\":1");
-    const bool secondLeft = secondReply.contains("\"code\":1");
     QMap<QString, int> outcomes;
     for (const QVariantList& result : results.of("leaveGroupResult"))
       outcomes.insert(result.at(1).toString(), result.at(0).toInt());
     QCOMPARE(outcomes.size(), 2);
-    QCOMPARE(outcomes.value("g1@group"), firstLeft ? 0 : int(ImGroupManager::kRefused));
-    QCOMPARE(outcomes.value("g2@group"), secondLeft ? 0 : int(ImGroupManager::kRefused));
-    QCOMPARE(groups()->isMember("g1@group"), !firstLeft);
-    QCOMPARE(groups()->isMember("g2@group"), !secondLeft);
-    QCOMPARE(membership.size(), int(firstLeft) + int(secondLeft));
-    QCOMPARE(chat->maySend(), !secondLeft);
-    QCOMPARE(chat->maySendTo("g1@group", 1), !firstLeft);
+    QCOMPARE(outcomes.value("g1@group"), outcome(firstTaken));
+    QCOMPARE(outcomes.value("g2@group"), outcome(secondTaken));
+    QCOMPARE(groups()->isMember("g1@group"), !firstTaken);
+    QCOMPARE(groups()->isMember("g2@group"), !secondTaken);
+    QCOMPARE(membership.size(), int(firstTaken) + int(secondTaken));
+    QCOMPARE(chat->maySend(), !secondTaken);
+    QCOMPARE(chat->maySendTo("g1@group", 1), !firstTaken);
     chat->setProperty("currentSessionType", 0);
   }
 
