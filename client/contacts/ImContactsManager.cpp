@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QJsonObject>
 #include <QSet>
+#include <iterator>
 #include <utility>
 
 #include "contacts/ImContactsManagerPrivate.h"
@@ -330,16 +331,21 @@ bool ImContactsManager::inBlackList(const QString& account) {
   return getBlackList().contains(account);
 }
 
+void ImContactsManager::changeBlackList(const char* change, const QString& account) {
+  for (auto it = d->m_blackListChanges.begin(); it != d->m_blackListChanges.end();)
+    it = it.value() == account ? d->m_blackListChanges.erase(it) : std::next(it);
+  const int did = ImGroupCommand::post(Key(kSetBlackPath), {{Key(change), account}});
+  if (did != 0) d->m_blackListChanges.insert(did, account);
+}
+
 void ImContactsManager::defriend(const QString& account) {
   qDebug() << Q_FUNC_INFO << account;
-  d->m_defriendAccount = account;
-  d->m_nDefriendDid = ImGroupCommand::post(Key(kSetBlackPath), {{Key("adduser"), account}});
+  changeBlackList("adduser", account);
 }
 
 void ImContactsManager::addfriend(const QString& account) {
   qDebug() << Q_FUNC_INFO << account;
-  d->m_defriendAccount = account;
-  d->m_nDefriendDid = ImGroupCommand::post(Key(kSetBlackPath), {{Key("deluser"), account}});
+  changeBlackList("deluser", account);
 }
 
 void ImContactsManager::setRemark(const QString& account, const QString& remark) {
@@ -405,8 +411,8 @@ void ImContactsManager::onHttpReply(const UIMessage* pMsg) {
   const int result = reply.value(Key("code")).toInt() == kServerSuccess ? 0 : kFailure;
   if (Answers(d->m_nBatchInviteDid, did)) {
     emit batchInviteComplete(result);
-  } else if (Answers(d->m_nDefriendDid, did)) {
-    emit defriendResult(result, d->m_defriendAccount);
+  } else if (did != 0 && d->m_blackListChanges.contains(did)) {
+    emit defriendResult(result, d->m_blackListChanges.take(did));
   } else if (Answers(d->m_nSetRemarkDid, did)) {
     emit setRemarkResult(result, d->m_remarkAccount);
   } else if (Answers(d->m_nSearchAccountDid, did) && !reply.isEmpty()) {

@@ -96,6 +96,9 @@ class ImContactsManager : public ImBaseListModel {
   static void ownProfile(QVariantMap* map);
   // A listed friend takes the values of its table row; the picker marks stay.
   static void refresh(ImUserEntity* user, const QVariantMap& map);
+  // Puts the account on the black list ("adduser") or takes it off ("deluser"); a
+  // change still out for the same account is replaced.
+  void changeBlackList(const char* change, const QString& account);
   void onHttpReply(const UIMessage* pMsg);
   void onUserInfoReply(const UIMessage* pMsg);
   // A column of the account's row in the contact table, friend or not; null

@@ -1,6 +1,7 @@
 #ifndef TESMO_CLIENT_CONTACTS_IMCONTACTSMANAGERPRIVATE_H
 #define TESMO_CLIENT_CONTACTS_IMCONTACTSMANAGERPRIVATE_H
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,13 @@ class ImContactsManagerPrivate {
   int m_nCheckMoreMembersPage = 0;
   int m_nCheckMoreMembersPageSize = ImContactsManager::kCheckPageSize;
   int m_nBatchInviteDid = 0;
-  int m_nDefriendDid = 0;
   int m_nSetRemarkDid = 0;
   int m_nSearchAccountDid = 0;
   // Whom the request still out of each kind was sent for: its answer names them.
   QString m_checkGroup;
-  QString m_defriendAccount;
+  // Every black-list change still out, by dialog id, with its person: people blocked
+  // one after the other are each answered on their own.
+  QHash<int, QString> m_blackListChanges;
   QString m_remarkAccount;
   ImContactsThread* m_contactsThread;
 };

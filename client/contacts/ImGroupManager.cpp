@@ -100,6 +100,11 @@ void ImGroupManager::initData() {
     delete group;
   }
   saveIsSyncAccounts();
+  // A group the account left gets no row, but its drawer still names its main group.
+  for (ImGroupEntity* group : qAsConst(d->m_groups)) {
+    const ImGroupEntity* parent = d->m_groups.value(group->parentid());
+    if (!group->parentid().isEmpty() && parent) group->setParentName(parent->groupname());
+  }
   parseData(fresh);
 }
 
@@ -132,15 +137,16 @@ void ImGroupManager::wipeAccount() {
   wipeData();
   // Answers still on their way belong to the account that asked: none is taken for
   // the next one.
-  for (int* did : {&d->m_nCreateGroupDid, &d->m_nSetGroupPasswordDid, &d->m_nGetGroupByPasswordDid,
-                   &d->m_nLeaveGroupDid, &d->m_nDeleteGroupMemberDid, &d->m_nAddGroupMembersDid,
-                   &d->m_nBanuserDid, &d->m_nGetGroupInfoDid, &d->m_nGetGroupVersionDid,
-                   &d->m_nLoadMoreMembersDid, &d->m_nSearchMembersDid, &d->m_nSetGroupInfoDid,
-                   &d->m_nSetGrantInfoDid, &d->m_nJoinGroupDid, &d->m_nGetChildGroupsDid,
-                   &d->m_nReleaseGroupDid, &d->m_nDestroyGroupDid, &d->m_nMuteNotificationsDid,
-                   &d->m_nSearchPickerMembersDid})
+  for (int* did :
+       {&d->m_nCreateGroupDid, &d->m_nSetGroupPasswordDid, &d->m_nGetGroupByPasswordDid,
+        &d->m_nDeleteGroupMemberDid, &d->m_nAddGroupMembersDid, &d->m_nBanuserDid,
+        &d->m_nGetGroupInfoDid, &d->m_nGetGroupVersionDid, &d->m_nLoadMoreMembersDid,
+        &d->m_nSearchMembersDid, &d->m_nSetGroupInfoDid, &d->m_nSetGrantInfoDid,
+        &d->m_nJoinGroupDid, &d->m_nGetChildGroupsDid, &d->m_nReleaseGroupDid,
+        &d->m_nDestroyGroupDid, &d->m_nMuteNotificationsDid, &d->m_nSearchPickerMembersDid})
     *did = 0;
   d->m_changes.clear();
+  d->m_leaving.clear();
   d->m_left.clear();
   d->m_groupOf.clear();
 }

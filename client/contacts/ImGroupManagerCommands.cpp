@@ -72,7 +72,12 @@ void ImGroupManager::leaveGroup(const QString& groupid) {
     emit leaveGroupResult(kNotSent, groupid);
     return;
   }
-  sendCommand(d->m_nLeaveGroupDid, Key("leave"), {{Key("groupid"), groupid}});
+  // A second "leave" of the same group takes the place of the first.
+  for (auto it = d->m_leaving.begin(); it != d->m_leaving.end();)
+    it = it.value() == groupid ? d->m_leaving.erase(it) : std::next(it);
+  int did = 0;
+  sendCommand(did, Key("leave"), {{Key("groupid"), groupid}});
+  if (did != 0) d->m_leaving.insert(did, groupid);
 }
 
 void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList& userList) {

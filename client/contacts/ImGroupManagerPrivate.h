@@ -36,7 +36,6 @@ class ImGroupManagerPrivate {
   int m_nCreateGroupDid = 0;
   int m_nSetGroupPasswordDid = 0;
   int m_nGetGroupByPasswordDid = 0;
-  int m_nLeaveGroupDid = 0;
   int m_nDeleteGroupMemberDid = 0;
   int m_nAddGroupMembersDid = 0;
   int m_nBanuserDid = 0;
@@ -58,6 +57,9 @@ class ImGroupManagerPrivate {
   // Groups the account is out of since the list was read (a notice said so, or the
   // group server refused their information), whatever the stored row still says.
   QSet<QString> m_left;
+  // Every "leave" still out, by dialog id, with its group: several groups may be left
+  // before the first answer comes, and each answer leaves its own.
+  QHash<int, QString> m_leaving;
   // The group each command still unanswered was sent for, by dialog id: the engine
   // answers every command once, and some answers do not name their group.
   QHash<int, QString> m_groupOf;

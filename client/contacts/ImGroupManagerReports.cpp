@@ -231,9 +231,10 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
       emit getGroupByPasswordResult(code,
                                     code == kServerSuccess ? Text(result, "groupid") : QString());
     }
-  } else if (Answers(d->m_nLeaveGroupDid, did)) {
-    if (accepted) setMembership(askedFor, false);
-    emit leaveGroupResult(outcome, askedFor);
+  } else if (did != 0 && d->m_leaving.contains(did)) {
+    const QString left = d->m_leaving.take(did);
+    if (accepted) setMembership(left, false);
+    emit leaveGroupResult(outcome, left);
   } else if (Answers(d->m_nDeleteGroupMemberDid, did)) {
     emit delGroupMemResult(outcome, askedFor);
   } else if (Answers(d->m_nAddGroupMembersDid, did)) {

@@ -169,8 +169,8 @@ VWindow {
         __popup.show()
     }
 
-    // The profile editor, made once; from the settings popup it starts without a
-    // newly chosen picture.
+    // The profile editor, made once; from the settings popup it starts afresh from the
+    // stored profile, without a newly chosen picture.
     function openUserInfoEditor() {
         var file = "VUserInfoEditPopupWindow.qml"
         var made = !_dialogs[file]
@@ -179,7 +179,7 @@ VWindow {
             return null
         if (made)
             editor.openUploadDialog.connect(function() { mainPage.openLogoChooser(editor) })
-        editor.logoPath = ""
+        editor.begin()
         editor.show()
         return editor
     }

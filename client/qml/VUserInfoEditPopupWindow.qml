@@ -6,7 +6,8 @@ import "translator"
 
 // The own profile: avatar, nick (typed up to 10 characters) and introduction (typed
 // up to 40); a name or introduction given longer stays whole. "Finished" sends the
-// change; success closes the dialog.
+// change; success closes the dialog. A field left as the editor was opened with keeps
+// the profile's own text, and with nothing changed nothing is sent.
 VDialog {
     id: editor
 
@@ -14,17 +15,46 @@ VDialog {
     readonly property int nickMaximum: 10
     readonly property int introMaximum: 40
     readonly property alias busy: finishButton.busy
+    // The profile as the editor was opened with it.
+    property string _openedName: ""
+    property string _openedSummary: ""
 
     signal openUploadDialog()
     signal editUserInfoSuccess()
     signal editUserInfoFailure()
 
+    // Each opening starts from the stored profile, without a newly chosen picture:
+    // nothing typed at an earlier opening and left unsent stays.
+    function begin() {
+        logoPath = ""
+        tip.text = ""
+        _openedName = vConfig.currentUserName
+        _openedSummary = vConfig.currentUserSummary
+        nickInput.text = _openedName
+        introInput.text = _openedSummary
+    }
+
+    // What a field sends: the profile's own text when it was left as opened (blanks
+    // and all), else what it holds, trimmed.
+    function _sent(field, opened) {
+        var text = field.text.trim()
+        return text === opened.trim() ? opened : text
+    }
+
     function finish() {
         if (finishButton.busy)
             return
+        var name = _sent(nickInput, _openedName)
+        var summary = _sent(introInput, _openedSummary)
+        if (name === _openedName && summary === _openedSummary && logoPath === "") {
+            close()
+            return
+        }
         finishButton.busy = true
-        contactsManager.updateUserInfo(nickInput.text.trim(), introInput.text.trim(), logoPath, "")
+        contactsManager.updateUserInfo(name, summary, logoPath, "")
     }
+
+    Component.onCompleted: begin()
 
     width: 350
     height: 450
@@ -107,7 +137,6 @@ VDialog {
                     anchors.rightMargin: 50
                     font.pixelSize: 14
                     maximumLength: editor.nickMaximum
-                    text: vConfig.currentUserName
                     onEnteredTooLong: tip.text = isTooLong ? VTr.enteredTooLong : ""
                 }
 
@@ -147,17 +176,20 @@ VDialog {
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     selectByMouse: true
-                    text: vConfig.currentUserSummary
 
-                    property int _lengthBefore: 0
+                    // What the field keeps of the introduction it was given.
+                    property var _given: TextLimit.begin("")
                     property bool _cutting: false
 
-                    onActiveFocusChanged: _lengthBefore = length
-                    onLengthChanged: {
+                    onActiveFocusChanged: _given = TextLimit.begin(text)
+                    onTextChanged: {
                         if (_cutting)
                             return
-                        var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, editor.introMaximum,
-                                                                  cursorPosition) : null
+                        var cut = null
+                        if (activeFocus)
+                            cut = TextLimit.follow(_given, text, editor.introMaximum)
+                        else
+                            _given = TextLimit.begin(text)
                         if (cut !== null) {
                             _cutting = true
                             remove(cut.start, cut.end)
@@ -166,7 +198,6 @@ VDialog {
                         } else if (length < editor.introMaximum) {
                             tip.text = ""
                         }
-                        _lengthBefore = length
                     }
                 }
 

@@ -13,8 +13,9 @@ TextInput {
     // Replaces TextInput's own limit, which would refuse input silently.
     property int maximumLength: 10
     property var _menu: null
-    // The length before the latest change, and whether the input is cutting its own
-    // surplus.
+    // What the input keeps of the text it was given (the limit's record), the length
+    // before the latest change, and whether the input is cutting its own surplus.
+    property var _given: TextLimit.begin("")
     property int _lengthBefore: 0
     property bool _cutting: false
 
@@ -27,18 +28,27 @@ TextInput {
     selectedTextColor: "white"
     clip: true
 
-    Component.onCompleted: _lengthBefore = length
-    onActiveFocusChanged: _lengthBefore = length
-    onLengthChanged: {
+    Component.onCompleted: {
+        _given = TextLimit.begin(text)
+        _lengthBefore = length
+    }
+    // What the input holds when the user starts is given.
+    onActiveFocusChanged: _given = TextLimit.begin(text)
+    // A text replaced by one as long (a paste over a selection) changes no length.
+    onTextChanged: {
         if (_cutting)
             return
-        var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, maximumLength, cursorPosition) : null
+        var cut = null
+        if (activeFocus)
+            cut = TextLimit.follow(_given, text, maximumLength)
+        else
+            _given = TextLimit.begin(text)
         if (cut !== null) {
             enteredTooLong(true)
             _cutting = true
             remove(cut.start, cut.end)
             _cutting = false
-        } else if (!(activeFocus && maximumLength > 0 && length === maximumLength)) {
+        } else if (length !== _lengthBefore && !(activeFocus && maximumLength > 0 && length === maximumLength)) {
             enteredTooLong(false)
         }
         _lengthBefore = length

@@ -18,9 +18,11 @@ Column {
     property bool inGroup: true
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
-    // What the store keeps of a group the account is out of: its name and count.
+    // What the store keeps of a group the account is out of: its name, count and
+    // main group.
     property string storedName: ""
     property int storedCount: 0
+    property string storedParent: ""
     readonly property alias titleText: header.titleText
     readonly property alias codeText: header.codeText
 
@@ -48,6 +50,7 @@ Column {
         shownInfo = ""
         storedName = ""
         storedCount = 0
+        storedParent = ""
     }
 
     // What the group's information says, once it arrived.
@@ -60,6 +63,7 @@ Column {
         var group = groupManager.getGroupEntity(groupid)
         storedName = group !== null ? group.groupname : groupManager.getGroupname(groupid)
         storedCount = group !== null ? group.usercount : 0
+        storedParent = group !== null ? group.parentName : ""
         shownInfo = group !== null ? group.groupinfo : ""
     }
 
@@ -81,25 +85,27 @@ Column {
         endIntroEdit()
     }
 
+    // A name left as the edit was opened with is no change, also when someone renamed
+    // the group meanwhile.
     function endRename() {
         if (!header.editing)
             return
         var name = header.inputText.trim()
         header.editing = false
-        if (name === "" || name === groupManager.groupname)
+        if (name === "" || name === header.openedWith.trim() || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
         sendSet(name, "", "", -1)
     }
 
-    // An introduction left as it was opened is no change; a changed one goes whole.
+    // An introduction left as it was opened is no change, also when someone changed it
+    // meanwhile; a changed one goes whole.
     function endIntroEdit() {
         if (!intro.editing)
             return
-        var changed = intro.changed
         var text = intro.inputText.trim()
         intro.editing = false
-        if (!changed || text === groupManager.info)
+        if (text === intro.openedWith.trim() || text === groupManager.info)
             return
         sendSet("", "", text, -1)
         shownInfo = text
@@ -123,6 +129,7 @@ Column {
         groupid: part.groupid
         name: part.inGroup ? groupManager.groupname : part.storedName
         count: part.inGroup ? groupManager.memberCount : part.storedCount
+        parentName: part.inGroup ? groupManager.parentName : part.storedParent
         countdown: part.countdownText(groupManager.countdown)
         onLogoClicked: part.chooseLogo()
         onEditEnded: part.endRename()

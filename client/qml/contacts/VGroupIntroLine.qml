@@ -16,7 +16,6 @@ Item {
     property alias editing: introEdit.visible
     readonly property alias inputText: introInput.text
     property string openedWith: ""
-    readonly property bool changed: introInput.text !== openedWith
 
     // The edit lost the focus, or Return ended it (then editReturned follows).
     signal editEnded()
@@ -74,7 +73,8 @@ Item {
         TextEdit {
             id: introInput
 
-            property int _lengthBefore: 0
+            // What the field keeps of the introduction it was given.
+            property var _given: TextLimit.begin("")
             property bool _cutting: false
 
             objectName: "introInput"
@@ -85,11 +85,14 @@ Item {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             selectByMouse: true
-            onLengthChanged: {
+            onTextChanged: {
                 if (_cutting)
                     return
-                var cut = activeFocus ? TextLimit.surplus(_lengthBefore, length, intro.maximum, cursorPosition)
-                                      : null
+                var cut = null
+                if (activeFocus)
+                    cut = TextLimit.follow(_given, text, intro.maximum)
+                else
+                    _given = TextLimit.begin(text)
                 if (cut !== null) {
                     _cutting = true
                     remove(cut.start, cut.end)
@@ -98,10 +101,9 @@ Item {
                 } else if (activeFocus && length < intro.maximum) {
                     intro.waring("")
                 }
-                _lengthBefore = length
             }
             onActiveFocusChanged: {
-                _lengthBefore = length
+                _given = TextLimit.begin(text)
                 if (!activeFocus)
                     intro.editEnded()
             }

@@ -163,7 +163,7 @@ VDialog {
                 var adding = picker.mode === "add"
                 chosenList.clearAll()
                 picker.close()
-                groupManager.getGroupInfo(grantedIn)
+                // The group's drawer asks for the group again, once.
                 if (adding)
                     vGlobal.addGroupManagersSuccessed(grantedIn)
                 else

@@ -49,6 +49,8 @@ Column {
         muteSwitch.flush()
     }
 
+    // A nickname left as the edit was opened with is no change, whatever the drawer
+    // shows meanwhile (a reload empties it until the group's information comes).
     function endEdits() {
         if (!nickRow.editing)
             return
@@ -58,7 +60,7 @@ Column {
             shownNick = vConfig.currentUserName
             return
         }
-        if (nick === shownNick)
+        if (nick === nickRow.openedWith.trim())
             return
         groupManager.joinGroup(groupid, nick)
         shownNick = nick

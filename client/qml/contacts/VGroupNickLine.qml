@@ -9,9 +9,10 @@ Item {
 
     // The own nickname as shown (the last one sent, before the server answers).
     property string shownNick: ""
-    // The in-place edit: open or not, and what it holds.
+    // The in-place edit: open or not, what it holds and what it was opened with.
     property alias editing: nickEdit.visible
     readonly property alias inputText: nickInput.text
+    property string openedWith: ""
 
     // The edit lost the focus, or Return ended it (then editReturned follows).
     signal editEnded()
@@ -58,6 +59,7 @@ Item {
             anchors.fill: parent
             anchors.margins: -4
             onClicked: {
+                nick.openedWith = nick.shownNick
                 nickInput.text = nick.shownNick
                 nickEdit.visible = true
                 nickInput.forceActiveFocus()

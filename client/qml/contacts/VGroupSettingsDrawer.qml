@@ -27,8 +27,8 @@ FocusScope {
     property bool inGroup: true
     property real _shown: 0
     property bool _opening: false
-    // The group whose "leave" is out, empty when none.
-    property string _leaving: ""
+    // The groups whose "leave" is out: several may be, each answered on its own.
+    property var _leaving: ({})
     // The group whose leaving the alert asks the user to agree to.
     property string _leaveAsked: ""
 
@@ -234,7 +234,7 @@ FocusScope {
         // The sync mark goes first, whatever the server answers.
         groupManager.updateIsSync(leftGroupid, false)
         groupManager.saveIsSyncAccounts()
-        _leaving = leftGroupid
+        _leaving[leftGroupid] = true
         groupManager.leaveGroup(leftGroupid)
     }
 
@@ -324,9 +324,9 @@ FocusScope {
         // The group left is the one "leave" went for, whatever the drawer or the chat
         // shows by now.
         function onLeaveGroupResult(result, leftGroupid) {
-            if (drawer._leaving === "" || leftGroupid !== drawer._leaving)
+            if (drawer._leaving[leftGroupid] !== true)
                 return
-            drawer._leaving = ""
+            delete drawer._leaving[leftGroupid]
             if (result === 0) {
                 vGlobal.leaveGroupSuccessed(leftGroupid)
                 if (leftGroupid === drawer.groupid)

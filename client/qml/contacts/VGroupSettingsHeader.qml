@@ -16,11 +16,14 @@ Row {
     // The name shown and the member count after it.
     property string name: ""
     property int count: 0
+    // The main group of a child group, empty for none.
+    property string parentName: ""
     // The join code's remaining time as shown.
     property string countdown: ""
-    // The in-place rename: open or not, and what it holds.
+    // The in-place rename: open or not, what it holds and what it was opened with.
     property alias editing: titleEdit.visible
     readonly property alias inputText: titleInput.text
+    property string openedWith: ""
     readonly property alias titleText: titleText.text
     readonly property alias codeText: codeLine.text
 
@@ -113,6 +116,7 @@ Row {
                     anchors.fill: parent
                     anchors.margins: -4
                     onClicked: {
+                        header.openedWith = groupManager.groupname
                         titleInput.text = groupManager.groupname
                         titleEdit.visible = true
                         titleInput.forceActiveFocus()
@@ -160,9 +164,10 @@ Row {
         }
 
         Text {
+            objectName: "mainGroupLine"
             width: parent.width
-            visible: groupManager.parentName !== ""
-            text: VTr.mainGroup + ": " + vGlobal.isolate(groupManager.parentName)
+            visible: header.parentName !== ""
+            text: VTr.mainGroup + ": " + vGlobal.isolate(header.parentName)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight

@@ -16,8 +16,9 @@ FocusScope {
     // 0 out, 1 fully in.
     property real _shown: 0
     property bool _opening: false
-    // The person whose block request is out, empty when none.
-    property string _blockPendingFor: ""
+    // The people whose black-list change is out, each with the state asked for:
+    // several may be, each answered on its own.
+    property var _blockAsked: ({})
     // Given by the page that shows the drawer: gives the keyboard to what is shown once
     // the drawer has slid out.
     property var keyboardBack: null
@@ -29,7 +30,9 @@ FocusScope {
         _opening = true
         _shown = 1
         forceActiveFocus()
-        blockSwitch.checked = contactsManager.inBlackList(peer)
+        // A change still out shows as asked until its answer comes.
+        var asked = _blockAsked[peer]
+        blockSwitch.checked = asked !== undefined ? asked : contactsManager.inBlackList(peer)
     }
 
     function close() {
@@ -65,14 +68,15 @@ FocusScope {
     Connections {
         target: contactsManager
 
-        // A refused change leaves the switch where the stored black list has it, for
-        // the person it was asked for.
+        // Each answer is for the person it was asked for: a change taken stays, a
+        // refused one leaves the switch where the stored black list has it.
         function onDefriendResult(result, peer) {
-            if (drawer._blockPendingFor === "" || peer !== drawer._blockPendingFor)
+            var asked = drawer._blockAsked[peer]
+            if (asked === undefined)
                 return
-            drawer._blockPendingFor = ""
-            if (result !== 0 && peer === drawer.account && !blockSwitch.pending)
-                blockSwitch.checked = contactsManager.inBlackList(peer)
+            delete drawer._blockAsked[peer]
+            if (peer === drawer.account && !blockSwitch.pending)
+                blockSwitch.checked = result === 0 ? asked : contactsManager.inBlackList(peer)
         }
     }
 
@@ -153,7 +157,7 @@ FocusScope {
             text: VTr.blockUser
             subject: drawer.account
             onDelayTriggered: {
-                drawer._blockPendingFor = triggeredFor
+                drawer._blockAsked[triggeredFor] = checked
                 if (checked)
                     contactsManager.defriend(triggeredFor)
                 else

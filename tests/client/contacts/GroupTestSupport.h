@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtTest>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "double/EngineDouble.h"
 #include "shell/UIMessage.h"
@@ -90,6 +92,30 @@ inline bool SettleWithin() {
 
 // The same inside a Qt test function: a time-out fails the test.
 inline void Settle() { QVERIFY2(SettleWithin(), "the engine double did not answer"); }
+
+// Rows of two requests out at once, each taken or refused, the second one answered
+// first or last: columns "firstTaken", "secondTaken" and "secondAnsweredFirst".
+inline void AddTwoAnswerRows() {
+  QTest::addColumn<bool>("firstTaken");
+  QTest::addColumn<bool>("secondTaken");
+  QTest::addColumn<bool>("secondAnsweredFirst");
+  QTest::newRow("both taken, in order") << true << true << false;
+  QTest::newRow("both taken, the second first") << true << true << true;
+  QTest::newRow("the first refused, answered last") << false << true << true;
+  QTest::newRow("the second refused, answered last") << true << false << false;
+}
+
+// Sends the two answers held (EngineDouble::Hold), the second one first when asked,
+// each handled before the next.
+inline void AnswerBothHeld(bool secondFirst) {
+  std::vector<int> held = EngineDouble::HeldIds();
+  QCOMPARE(held.size(), size_t(2));
+  if (secondFirst) std::swap(held[0], held[1]);
+  for (int did : held) {
+    QVERIFY(EngineDouble::ReleaseHeld(did));
+    Settle();
+  }
+}
 
 }  // namespace GroupTest
 

@@ -415,6 +415,31 @@ class TestContactsManager : public QObject {
     QCOMPARE(remarked.first().value(1).toString(), QStringLiteral("u3"));
   }
 
+  // One person blocked, another unblocked before the first answer came: each
+  // answer, in either order, names its own person with its own result.
+  void everyBlackListChangeIsAnswered_data() { GroupTest::AddTwoAnswerRows(); }
+
+  void everyBlackListChangeIsAnswered() {
+    QFETCH(bool, firstTaken);
+    QFETCH(bool, secondTaken);
+    QFETCH(bool, secondAnsweredFirst);
+    auto reply = [](bool taken) { return taken ? R"({"code":1})" : R"({"code":-5})"; };
+    auto result = [](bool taken) { return taken ? 0 : int(ImContactsManager::kFailure); };
+    QSignalSpy answered(contacts(), &ImContactsManager::defriendResult);
+    EngineDouble::Hold(_REQUEST_HTTP_SENDPOST);
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, reply(firstTaken));
+    contacts()->defriend("u1");
+    EngineDouble::SetReply(_REQUEST_HTTP_SENDPOST, 0, reply(secondTaken));
+    contacts()->addfriend("u2");
+    GroupTest::AnswerBothHeld(secondAnsweredFirst);
+    QMap<QString, int> results;
+    for (const QVariantList& answer : answered)
+      results.insert(answer.at(1).toString(), answer.at(0).toInt());
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(results.value("u1", 1), result(firstTaken));
+    QCOMPARE(results.value("u2", 1), result(secondTaken));
+  }
+
   // A friend who arrives later heads the list: the first page checked is the one
   // the picker shows first, so no shown row waits for a page that checks it later.
   void checkuserPagesFollowTheRows() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <QtWebEngine>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,27 @@ class ContactsFixture : public QObject {
   // How the double answers the next requests of this kind.
   Q_INVOKABLE void setReply(int code, int status, const QString& text) {
     EngineDouble::SetReply(code, status, text.toStdString());
+  }
+
+  // While held, the double keeps the answers of requests of this reply code until
+  // answer() sends them: a slow server, answering in the order the test chooses.
+  Q_INVOKABLE void hold(int code, bool on = true) { EngineDouble::Hold(code, on); }
+
+  // Sends the held answer of the latest call of `name` ("GroupCommand", "SendPost")
+  // whose body holds these values; false when no such answer is held.
+  Q_INVOKABLE bool answer(const QString& name, const QVariantMap& with) {
+    const std::vector<int> held = EngineDouble::HeldIds();
+    const QStringList made = calls(name);
+    for (int i = made.size() - 1; i >= 0; --i) {
+      const int did = made.at(i).mid(name.size() + 1).section(QLatin1Char(','), 0, 0).toInt();
+      if (std::find(held.begin(), held.end(), did) == held.end()) continue;
+      const QVariantMap body = lastArgumentJson(made.at(i));
+      bool matches = true;
+      for (auto it = with.begin(); it != with.end() && matches; ++it)
+        matches = body.value(it.key()) == it.value();
+      if (matches) return EngineDouble::ReleaseHeld(did);
+    }
+    return false;
   }
 
   // An engine report with no request behind it (a group notice), as the engine

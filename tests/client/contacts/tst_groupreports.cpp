@@ -660,6 +660,43 @@ class TestGroupReports : public QObject {
     QVERIFY(groups()->isMember("g2@group"));
   }
 
+  // Two groups left before the server answered either (the second one's chat is
+  // open): each answer, in either order, leaves its own group, and the open chat
+  // stops taking sends once the answer says it was left.
+  void everyLeaveLeavesItsOwnGroup_data() { GroupTest::AddTwoAnswerRows(); }
+
+  void everyLeaveLeavesItsOwnGroup() {
+    QFETCH(bool, firstTaken);
+    QFETCH(bool, secondTaken);
+    QFETCH(bool, secondAnsweredFirst);
+    auto reply = [](bool taken) { return taken ? R"({"code":1,"result":{}})" : R"({"code":-3})"; };
+    auto outcome = [](bool taken) { return taken ? 0 : int(ImGroupManager::kRefused); };
+    ImSessionManager* chat = ImSessionManager::instance();
+    chat->setProperty("currentSessionType", 1);
+    open("g2@group");
+    Results results(groups());
+    QSignalSpy membership(groups(), &ImGroupManager::membershipChanged);
+    EngineDouble::Hold(_REQUEST_HTTP_GROUPCOMMAND);
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply(firstTaken));
+    groups()->leaveGroup("g1@group");
+    EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply(secondTaken));
+    groups()->leaveGroup("g2@group");
+    GroupTest::AnswerBothHeld(secondAnsweredFirst);
+
+    QMap<QString, int> outcomes;
+    for (const QVariantList& result : results.of("leaveGroupResult"))
+      outcomes.insert(result.at(1).toString(), result.at(0).toInt());
+    QCOMPARE(outcomes.size(), 2);
+    QCOMPARE(outcomes.value("g1@group"), outcome(firstTaken));
+    QCOMPARE(outcomes.value("g2@group"), outcome(secondTaken));
+    QCOMPARE(groups()->isMember("g1@group"), !firstTaken);
+    QCOMPARE(groups()->isMember("g2@group"), !secondTaken);
+    QCOMPARE(membership.size(), int(firstTaken) + int(secondTaken));
+    QCOMPARE(chat->maySend(), !secondTaken);
+    QCOMPARE(chat->maySendTo("g1@group", 1), !firstTaken);
+    chat->setProperty("currentSessionType", 0);
+  }
+
   void eachSearchFillsItsOwnList() {
     open("g1@group");
     Results results(groups());

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -44,6 +45,9 @@ struct State {
   std::map<std::string, std::string> texts;
   std::map<std::string, int> ints;
   std::map<int, EngineDouble::Report> replies;
+  // Reply codes whose answers wait for the test, and those answers in request order.
+  std::set<int> holding;
+  std::vector<EngineDouble::Report> held;
   std::vector<EngineDouble::Report> delivered;
   Worker workers[EngineDouble::kWorkerCount];
   int nextWorker = 0;
@@ -171,6 +175,10 @@ int Answer(int code, int id) {
       reply.b = it->second.b;
       reply.text = it->second.text;
     }
+    if (s.holding.count(code)) {
+      s.held.push_back(reply);
+      return id;
+    }
     worker = s.nextWorker++;
   }
   Queue(worker, reply);
@@ -200,6 +208,8 @@ void Reset() {
   s.ints.clear();
   s.replies.clear();
   s.delivered.clear();
+  s.holding.clear();
+  s.held.clear();
 }
 
 std::vector<std::string> Calls() {
@@ -235,6 +245,38 @@ void SetInt(const std::string& method, int value) {
 void SetReply(int code, int a, const std::string& text, int b) {
   std::lock_guard<std::mutex> guard(S().mutex);
   S().replies[code] = Report{code, a, 0, b, text};
+}
+
+void Hold(int code, bool on) {
+  std::lock_guard<std::mutex> guard(S().mutex);
+  if (on)
+    S().holding.insert(code);
+  else
+    S().holding.erase(code);
+}
+
+std::vector<int> HeldIds() {
+  std::lock_guard<std::mutex> guard(S().mutex);
+  std::vector<int> ids;
+  for (const Report& answer : S().held) ids.push_back(answer.id);
+  return ids;
+}
+
+bool ReleaseHeld(int id) {
+  State& s = S();
+  Report answer;
+  int worker;
+  {
+    std::lock_guard<std::mutex> guard(s.mutex);
+    auto found = s.held.begin();
+    while (found != s.held.end() && found->id != id) ++found;
+    if (found == s.held.end()) return false;
+    answer = *found;
+    s.held.erase(found);
+    worker = s.nextWorker++;
+  }
+  Queue(worker, answer);
+  return true;
 }
 
 void Raise(int worker, int code, int a, int id, int b, const std::string& text) {

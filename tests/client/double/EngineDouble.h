@@ -22,8 +22,8 @@ struct Report {
 
 constexpr int kWorkerCount = 2;
 
-// Forgets the calls, the delivered reports, the scripted values and replies. The
-// engine's life cycle state (initialised, running) stays.
+// Forgets the calls, the delivered reports, the scripted values and replies and the
+// answers held. The engine's life cycle state (initialised, running) stays.
 void Reset();
 
 // Every facade call so far, as "Name(arg,arg,...)", in call order.
@@ -43,6 +43,14 @@ void SetInt(const std::string& method, int value);
 
 // How queued requests of this reply code are answered (default: result 0, empty text).
 void SetReply(int code, int a, const std::string& text, int b = 0);
+
+// While held, the answers of queued requests of this reply code wait until the test
+// releases them, one by one, in the order it chooses (a slow server).
+void Hold(int code, bool on = true);
+// The dialog ids of the answers held, in request order.
+std::vector<int> HeldIds();
+// Sends the held answer of this dialog id now; false when none is held.
+bool ReleaseHeld(int id);
 
 // Queues a report on one of the double's worker threads; delivered once Run started.
 void Raise(int worker, int code, int a, int id, int b, const std::string& text);

@@ -296,6 +296,58 @@ Item {
             input.focus = false
         }
 
+        // A text given longer than the limit: only what is kept of it may pass the
+        // limit, never what the user brings in, and it is never cut itself.
+        function test_textLimitKeepsOnlyTheGivenText_data() {
+            var given = "abcdefghijklmno"
+            var fresh = "NOPQRSTUVWXYZ12"
+            function end(input) { input.cursorPosition = input.length }
+            return [
+                { tag: "typing at its end", text: given, edit: function(input) {
+                    end(input); keyClick(Qt.Key_X) } },
+                { tag: "a paste over all of it", text: fresh.substring(0, 10), edit: function(input) {
+                    vClipboard.setText(fresh); input.selectAll(); input.paste() } },
+                { tag: "a paste over part of it", text: given.substring(0, 10), edit: function(input) {
+                    vClipboard.setText("XYZ"); input.select(10, 15); input.paste() } },
+                { tag: "typing over part of it", text: given.substring(0, 10), edit: function(input) {
+                    input.select(10, 15); keyClick(Qt.Key_Q) } },
+                { tag: "undo after deleting part of it", text: given, edit: function(input) {
+                    end(input)
+                    for (var i = 0; i < 5; ++i)
+                        keyClick(Qt.Key_Backspace)
+                    compare(input.text, given.substring(0, 10))
+                    input.undo() } },
+                { tag: "undo after a refused key and a deletion", text: given, edit: function(input) {
+                    end(input); keyClick(Qt.Key_X)
+                    for (var i = 0; i < 3; ++i)
+                        keyClick(Qt.Key_Backspace)
+                    input.undo() } },
+                { tag: "undo after deleting from its middle", text: given, edit: function(input) {
+                    input.select(3, 9); keyClick(Qt.Key_Delete)
+                    compare(input.text, "abcjklmno")
+                    input.undo() } },
+                { tag: "shortened, then typed up to the limit", text: given.substring(0, 7) + "xyz", edit: function(input) {
+                    end(input)
+                    for (var i = 0; i < 8; ++i)
+                        keyClick(Qt.Key_Backspace)
+                    var typed = [Qt.Key_X, Qt.Key_Y, Qt.Key_Z, Qt.Key_W]
+                    for (var k = 0; k < typed.length; ++k)
+                        keyClick(typed[k]) } }
+            ]
+        }
+
+        function test_textLimitKeepsOnlyTheGivenText(data) {
+            input.focus = false
+            input.maximumLength = 10
+            input.text = "abcdefghijklmno"
+            activateTestWindow()
+            input.forceActiveFocus()
+            data.edit(input)
+            compare(input.text, data.text)
+            input.focus = false
+            input.text = ""
+        }
+
         function test_searchBarWhileItsFunctionIsDeveloping() {
             developing.clear()
             searchBar.functionIsDeveloping = true

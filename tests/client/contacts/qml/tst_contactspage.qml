@@ -326,6 +326,51 @@ Item {
             vGlobal.userInfoUpdateSuccessed.disconnect(count)
         }
 
+        // The profile editor opened and left as it was sends nothing; a field left as
+        // opened goes as the profile holds it (blanks and all) when something else
+        // changed; a draft left unsent at an earlier opening is gone at the next one.
+        function test_anUnchangedProfileSendsNothing_data() {
+            return [
+                { tag: "nothing touched", edit: function(e, nick, intro) {}, sends: false },
+                { tag: "typed and taken back", edit: function(e, nick, intro) {
+                    nick.insert(nick.length, "x"); nick.remove(nick.length - 1, nick.length) }, sends: false },
+                { tag: "blanks around it", edit: function(e, nick, intro) { nick.text = "  " + nick.text + " " },
+                  sends: false },
+                { tag: "only a new picture", edit: function(e, nick, intro) { e.logoPath = "qrc:/images/default_portrait.png" },
+                  sends: true, name: " Ann ", summary: "  Night owl" },
+                { tag: "only the introduction", edit: function(e, nick, intro) { intro.text = " Early bird " },
+                  sends: true, name: " Ann ", summary: "Early bird" },
+                { tag: "a draft of an earlier opening", edit: function(e, nick, intro) {
+                    nick.text = "Zed"; e.close(); e.begin(); e.show() }, sends: false }
+            ]
+        }
+
+        function test_anUnchangedProfileSendsNothing(data) {
+            vConfig.setValue("MY_NAME", " Ann ")
+            vConfig.setValue("MY_SUMMARY", "  Night owl")
+            var editor = make(editorComponent)
+            editor.begin()
+            showWindow(editor)
+            var nick = findChild(editor.contentItem, "nickInput")
+            var intro = findChild(editor.contentItem, "introInput")
+            compare(nick.text, " Ann ")
+            compare(intro.text, "  Night owl")
+            fixture.clearCalls()
+            fixture.setReply(fixture.userCommand, 0, "{}")
+            data.edit(editor, nick, intro)
+            editor.finish()
+            verify(fixture.settle())
+            var sent = fixture.bodiesOf("UserCommand")
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends) {
+                compare(sent[0].name, data.name)
+                compare(sent[0].summary, data.summary)
+            }
+            tryVerify(function() { return !editor.visible })
+            vConfig.setValue("MY_NAME", "Myself")
+            vConfig.setValue("MY_SUMMARY", "")
+        }
+
         // A name and an introduction the profile holds longer than the editor takes
         // stay whole: typing at their end adds nothing, deleting works, and
         // "Finished" sends them as shown.
@@ -559,6 +604,55 @@ Item {
             compare(fixture.posts("setblack").length, 2)
             verify(fixture.posts("setblack")[1].indexOf("f2") > 0)
             verify(fixture.settle())
+        }
+
+        // A slow server: one person blocked, then another before the first answer came,
+        // and the drawer back on the first. Each answer, in either order, acts on its
+        // own person: the switch shows the change asked for until its answer, then a
+        // change taken, or the stored state after a refusal.
+        function test_everyBlockAnswerActsOnItsPerson_data() {
+            return [
+                { tag: "the first refused, answered first", first: false, second: true, secondFirst: false },
+                { tag: "the first refused, answered last", first: false, second: true, secondFirst: true },
+                { tag: "the second refused", first: true, second: false, secondFirst: true },
+                { tag: "both taken", first: true, second: true, secondFirst: false }
+            ]
+        }
+
+        function test_everyBlockAnswerActsOnItsPerson(data) {
+            loadFriends(3)
+            var host = make(drawerHost)
+            var drawer = host.drawer
+            drawer.open("f1")
+            tryVerify(function() { return drawer.isShowing() })
+            var block = findChild(drawer, "blockSwitch")
+            fixture.clearCalls()
+            fixture.hold(fixture.sendPost)
+            function reply(taken) { return taken ? '{"code":1}' : '{"code":-5}' }
+            fixture.setReply(fixture.sendPost, 0, reply(data.first))
+            mouseClick(block)
+            drawer.open("f2")
+            fixture.setReply(fixture.sendPost, 0, reply(data.second))
+            mouseClick(block)
+            drawer.open("f1")
+            compare(fixture.posts("setblack").length, 2)
+            verify(block.checked, "shown as asked while the answer is out")
+            // The black list the engine stores once the answers are in.
+            var stored = []
+            if (data.first)
+                stored.push("f1")
+            if (data.second)
+                stored.push("f2")
+            fixture.setText("GetBlackList", stored.join(","))
+            var order = data.secondFirst ? ["f2", "f1"] : ["f1", "f2"]
+            for (var i = 0; i < order.length; ++i) {
+                verify(fixture.answer("SendPost", { "adduser": order[i] }), order[i])
+                verify(fixture.settle())
+            }
+            compare(block.checked, data.first)
+            drawer.open("f2")
+            compare(block.checked, data.second)
+            drawer.close()
         }
 
         // Three quick clicks from off send one block request 1000 ms after the last;

@@ -55,6 +55,7 @@ Item {
     SignalSpy { id: banSpy; target: vGlobal; signalName: "banSingleChat" }
     SignalSpy { id: chatSpy; target: vGlobal; signalName: "openChatWithNameAndIcon" }
     SignalSpy { id: leaveFailSpy; target: vGlobal; signalName: "leaveGroupFaild" }
+    SignalSpy { id: leftSpy; target: vGlobal; signalName: "leaveGroupSuccessed" }
     SignalSpy { id: managersSpy; target: vGlobal; signalName: "addGroupManagers" }
     SignalSpy { id: knownSpy; target: vGlobal; signalName: "notGroupMemberKnown" }
 
@@ -82,6 +83,9 @@ Item {
     }
 
     Component { id: managerPicker; VGroupManagersManagerPopupWindow {} }
+    Component { id: memberPicker; VGroupMembersManagerPopupWindow {} }
+    Component { id: transferDialog; VTransferGroupPopupWindow {} }
+    Component { id: releaseDialog; VGroupRemoveChildPopupWindow {} }
 
     TestCase {
         name: "GroupDrawer"
@@ -112,6 +116,7 @@ Item {
             banSpy.clear()
             chatSpy.clear()
             leaveFailSpy.clear()
+            leftSpy.clear()
             managersSpy.clear()
             knownSpy.clear()
         }
@@ -125,6 +130,7 @@ Item {
             }
             extra = []
             host.destroy()
+            sessionManager.currentSessionType = 0
             wait(0)
             fixture.settle()
             groupAdminManager.wipeData()
@@ -366,6 +372,86 @@ Item {
             verify(!groupManager.getGroupEntity("g1@group").isSync)
         }
 
+        // The drawer shows another group, as the chat page opens it: its information
+        // answered as soon as it is asked.
+        function showOther(groupid) {
+            var other = JSON.parse(info("me", people("a", 1), people("m", 2)))
+            other.result.groupid = groupid
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = groupid
+            drawer.open(groupid)
+            verify(fixture.answer("GroupCommand", { "cmd": "getinfo", "groupid": groupid }))
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.groupid === groupid }, 2000)
+            wait(50)
+        }
+
+        // "Delete and exit", agreed to in the alert, with the server's answer scripted.
+        function leaveShown(reply) {
+            fixture.setReply(fixture.groupCommand, 0, reply)
+            var leaveLine = findChild(drawer, "leaveLine")
+            reveal(leaveLine)
+            mouseClick(leaveLine)
+            tryCompare(alert, "opened", true)
+            alert.acceptTwo()
+            tryCompare(alert, "visible", false)
+        }
+
+        // A slow server: one group left, another group's chat and drawer opened and
+        // that group left too before either answer came. Each answer, in either order,
+        // acts on its own group; the open group's drawer goes once it is left.
+        function test_everyLeaveLeavesItsOwnGroup_data() {
+            var left = '{"code":1,"result":{}}'
+            var refused = '{"code":-3}'
+            return [
+                { tag: "both left, in order", first: left, second: left, openFirst: false },
+                { tag: "both left, the open one first", first: left, second: left, openFirst: true },
+                { tag: "the first refused, answered last", first: refused, second: left, openFirst: true },
+                { tag: "the open one refused", first: left, second: refused, openFirst: false }
+            ]
+        }
+
+        function test_everyLeaveLeavesItsOwnGroup(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            vConfig.setValue("MY_ACCOUNT", "m0")
+            openWith(info("o0", [], people("m", 2)))
+            sessionManager.currentSessionType = 1
+            fixture.hold(fixture.groupCommand)
+            leaveShown(data.first)
+            showOther("g2@group")
+            leaveShown(data.second)
+            compare(fixture.groupCommands("leave").length, 2)
+            var order = data.openFirst ? ["g2@group", "g1@group"] : ["g1@group", "g2@group"]
+            for (var i = 0; i < order.length; ++i) {
+                verify(fixture.answer("GroupCommand", { "cmd": "leave", "groupid": order[i] }), order[i])
+                verify(fixture.settle())
+            }
+            var firstLeft = data.first.indexOf('"code":1') >= 0
+            var secondLeft = data.second.indexOf('"code":1') >= 0
+            var told = []
+            for (var k = 0; k < leftSpy.count; ++k)
+                told.push(leftSpy.signalArguments[k][0])
+            told.sort()
+            var expected = []
+            if (firstLeft)
+                expected.push("g1@group")
+            if (secondLeft)
+                expected.push("g2@group")
+            compare(told, expected)
+            compare(leaveFailSpy.count, (firstLeft ? 0 : 1) + (secondLeft ? 0 : 1))
+            compare(groupManager.isMember("g1@group"), !firstLeft)
+            compare(groupManager.isMember("g2@group"), !secondLeft)
+            compare(sessionManager.maySend, !secondLeft)
+            if (secondLeft)
+                tryVerify(function() { return !drawer.visible })
+            else
+                verify(drawer.isShowing())
+            vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
         // A picker window in front takes the activation, not the drawer's lists; a
         // click elsewhere in the chat area still closes it and wipes them.
         function test_removeManagersKeepsItsRows() {
@@ -394,6 +480,138 @@ Item {
             verify(!drawer.activeFocus)
             tryVerify(function() { return groupAdminManager.itemCount === 0 }, 2000)
             verify(!drawer.isShowing())
+        }
+
+        // Managers added or removed through the picker: the group is asked for once,
+        // by the drawer, which shows the news.
+        function test_aManagerChangeAsksForTheGroupOnce_data() {
+            return [{ tag: "added", mode: "add" }, { tag: "removed", mode: "delete" }]
+        }
+
+        function test_aManagerChangeAsksForTheGroupOnce(data) {
+            verify(fixture.setConnection("connect"))
+            openWith(info("me", people("a", 1), people("m", 2)))
+            var picker = managerPicker.createObject(root)
+            extra.push(picker)
+            if (data.mode === "add") {
+                picker.addManagers(groupAdminManager.itemCount, "g1@group")
+                picker.choose(groupMemberManager.get(0))
+            } else {
+                picker.deleteManagers("g1@group")
+                picker.choose(groupAdminManager.get(1))
+            }
+            compare(picker.chosen.count, 1)
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{}}')
+            picker.finish()
+            verify(fixture.settle())
+            verify(!picker.visible)
+            var asked = fixture.groupCommands("getinfo")
+            compare(asked.length, 1)
+            compare(asked[0].groupid, "g1@group")
+            verify(findChild(drawer, "successTip").visible)
+        }
+
+        // A picker, the hand-over or the child-group release sent for one group while
+        // the drawer moves on to another. Its answer acts on its own group (the dialog
+        // closes, the success names that group) and the drawer, showing the other
+        // group, neither loads it again nor tells of a success; an answer for the
+        // other group leaves the dialog waiting for its own.
+        function test_anAnswerActsOnTheGroupItWasSentFor_data() {
+            var ok = '{"code":1,"result":{}}'
+            return [
+                { tag: "members added", make: memberPicker, cmd: "adduser", ok: ok, success: "addGroupMembersSuccessed",
+                  open: function(d) {
+                      d.addMembers("g1@group")
+                      contactsManager.resetAllAddState(false)
+                      d.choose(contactsManager.getUserEntity("f0")) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.addGroupMembers("g2@group", ["f9"]) } },
+                { tag: "members removed", make: memberPicker, cmd: "remove", ok: ok, success: "deleteGroupMembersSuccessed",
+                  open: function(d) { d.deleteMembers("g1@group"); d.choose(groupMemberManager.get(0)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.deleteGroupMember("g2@group", ["x9"]) } },
+                { tag: "managers added", make: managerPicker, cmd: "grantuser", ok: ok, success: "addGroupManagersSuccessed",
+                  open: function(d) {
+                      d.addManagers(groupAdminManager.itemCount, "g1@group")
+                      d.choose(groupMemberManager.get(0)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.setGrantInfo("g2@group", [], ["x9"]) } },
+                { tag: "managers removed", make: managerPicker, cmd: "grantuser", ok: ok, success: "deleteGroupManagersSuccessed",
+                  open: function(d) { d.deleteManagers("g1@group"); d.choose(groupAdminManager.get(1)) },
+                  send: function(d) { d.finish() },
+                  other: function() { groupManager.setGrantInfo("g2@group", [], [], ["x9"]) } },
+                { tag: "handed over", make: transferDialog, cmd: "grantuser", ok: ok, success: "transferGroupSuccessed",
+                  open: function(d) { d.openFor("g1@group"); d.choose("m1") },
+                  send: function(d) { d.accept() },
+                  other: function() { groupManager.setGrantInfo("g2@group", ["x9"]) } },
+                { tag: "child groups released", make: releaseDialog, cmd: "release", ok: '{"code":1}',
+                  success: "releaseChildGroupSuccessed",
+                  open: function(d) { d.openFor("g1@group"); d.confirm(); d.toggle({ "groupid": "c1@group" }) },
+                  send: function(d) { d.confirm() },
+                  other: function() { groupManager.releaseGroup("g2@group", "", ["c9@group"]) } }
+            ]
+        }
+
+        function test_anAnswerActsOnTheGroupItWasSentFor(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            verify(fixture.addContact(900, "f0", "Friend"))
+            contactsManager.initData()
+            groupManager.wipeData()
+            groupManager.initData()
+            verify(fixture.setConnection("connect"))
+            openWith(info("me", people("a", 1), people("m", 2)))
+            var dialog = data.make.createObject(root)
+            extra.push(dialog)
+            var told = []
+            function tell(groupid) { told.push(groupid) }
+            vGlobal[data.success].connect(tell)
+            var tip = findChild(drawer, "successTip")
+            var asked = 0
+            function sendFor(groupid) {
+                fixture.setReply(fixture.groupCommand, 0, data.ok)
+                if (groupid === "g1@group")
+                    data.send(dialog)
+                else
+                    data.other()
+                compare(fixture.groupCommands(data.cmd).length, ++asked)
+                compare(fixture.groupCommands(data.cmd)[asked - 1].groupid, groupid)
+            }
+            function drawerLeftAlone(getinfos) {
+                compare(fixture.groupCommands("getinfo").length, getinfos, "the drawer asks nothing")
+                compare(drawer.groupid, "g2@group")
+                verify(!drawer.loading)
+                verify(!tip.visible, "no success is told")
+            }
+
+            // Its own answer, once the drawer shows the other group.
+            data.open(dialog)
+            verify(fixture.settle())
+            fixture.clearCalls()
+            fixture.hold(fixture.groupCommand)
+            sendFor("g1@group")
+            showOther("g2@group")
+            var getinfos = fixture.groupCommands("getinfo").length
+            verify(fixture.answer("GroupCommand", { "cmd": data.cmd, "groupid": "g1@group" }))
+            verify(fixture.settle())
+            wait(50)
+            compare(told, ["g1@group"])
+            verify(!dialog.visible)
+            drawerLeftAlone(getinfos)
+
+            // The other group's answer while it waits for its own.
+            data.open(dialog)
+            verify(fixture.settle())
+            sendFor("g1@group")
+            sendFor("g2@group")
+            verify(fixture.answer("GroupCommand", { "cmd": data.cmd, "groupid": "g2@group" }))
+            verify(fixture.settle())
+            wait(50)
+            compare(told, ["g1@group"])
+            if (data.make !== releaseDialog)
+                verify(dialog.visible && dialog.busy, "still waiting for its own answer")
+            drawerLeftAlone(getinfos)
+            vGlobal[data.success].disconnect(tell)
         }
 
         // Counts the drawer's notices (its warnings) while the test runs.
@@ -508,8 +726,9 @@ Item {
 
         // A name, an introduction or a nickname the group holds longer than its editor
         // takes: opened and left as it was, nothing is sent; typed at its end, nothing
-        // more goes in; shortened and typed past the limit, the field stops at it, and
-        // what it shows is what is sent, whole.
+        // more goes in; shortened and put back by an undo, it is whole again; shortened
+        // and typed past the limit, the field stops at it, and what it shows is what is
+        // sent, whole.
         function test_longTextsAreNeverCut_data() {
             return [
                 { tag: "name", pencil: "renamePencil", input: "titleInput", limit: 30, key: "groupname",
@@ -546,6 +765,12 @@ Item {
             input.cursorPosition = input.length
             keyClick(Qt.Key_X)
             compare(input.text, longText)
+            // What was deleted from it and put back by an undo is the given text again.
+            for (var d = 0; d < 3; ++d)
+                keyClick(Qt.Key_Backspace)
+            input.undo()
+            compare(input.text, longText)
+            input.cursorPosition = input.length
             for (var i = 0; i < data.limit + 5; ++i)
                 keyClick(Qt.Key_Backspace)
             compare(input.length, data.limit - 5)
@@ -560,6 +785,66 @@ Item {
             var sent = fixture.groupCommands(data.cmd)
             compare(sent.length, 1)
             compare(sent[0][data.sent], shown.trim())
+        }
+
+        // An edit opened and left as it was sends nothing, also when the group changed
+        // under it before the user clicked away: members came (the drawer loads the
+        // group again, and the user clicks away before or after that answer, which may
+        // hold another name, introduction or own nickname, set elsewhere), or another
+        // member renamed the group or changed its introduction.
+        function test_anEditLeftAsOpenedSendsNothing_data() {
+            var joined = { "notify": "join", "userid": "m5", "membercount": 3 }
+            var nick = { pencil: "nickPencil", input: "nickInput", cmd: "join" }
+            var name = { pencil: "renamePencil", input: "titleInput", cmd: "set" }
+            var intro = { pencil: "introPencil", input: "introInput", cmd: "set" }
+            function row(tag, editor, notice, reload, after) {
+                return { tag: tag, pencil: editor.pencil, input: editor.input, cmd: editor.cmd,
+                         notice: notice, reload: reload || {}, after: after === true }
+            }
+            return [
+                row("nickname, members came, away before the answer", nick, joined),
+                row("nickname, members came, set elsewhere meanwhile", nick, joined, { "nick": "Far owl" }, true),
+                row("name, members came, away before the answer", name, joined),
+                row("name, members came, renamed meanwhile", name, joined, { "groupname": "Night Crew" }, true),
+                row("name, renamed by another", name, { "notify": "set", "groupname": "Night Crew" }),
+                row("introduction, members came, changed meanwhile", intro, joined, { "info": "Night owls only" }, true),
+                row("introduction, changed by another", intro, { "notify": "set", "info": "Night owls only" })
+            ]
+        }
+
+        function test_anEditLeftAsOpenedSendsNothing(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.hold(fixture.groupCommand)
+            var pencil = findChild(drawer, data.pencil)
+            reveal(pencil)
+            mouseClick(pencil)
+            var input = findChild(drawer, data.input)
+            tryVerify(function() { return input.activeFocus })
+            var reload = { "nick": "Old nick", "info": "Old intro" }
+            for (var key in data.reload)
+                reload[key] = data.reload[key]
+            fixture.setReply(fixture.groupCommand, 0, info("me", [], people("m", 2), reload))
+            var notice = data.notice
+            notice.groupid = "g1@group"
+            fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
+            verify(fixture.settle())
+            function answerReload() {
+                fixture.answer("GroupCommand", { "cmd": "getinfo" })
+                verify(fixture.settle())
+                tryVerify(function() { return !drawer.loading }, 2000)
+            }
+            if (data.after) {
+                answerReload()
+                verify(input.activeFocus, "the edit is still open")
+            }
+            // The user clicks elsewhere in the drawer.
+            drawer.takeFocus()
+            verify(fixture.settle())
+            compare(fixture.groupCommands(data.cmd).length, 0)
+            if (!data.after)
+                answerReload()
+            compare(fixture.groupCommands(data.cmd).length, 0)
         }
 
         // Renaming, a new avatar or the join switch leave the introduction alone;
@@ -1009,20 +1294,32 @@ Item {
         }
 
         // The drawer shows a group the account is out of after another group: what the
-        // store keeps of that group (its introduction, name and member count), nothing
-        // of the one shown before, whether the drawer went out between the two or not.
+        // store keeps of that group (its introduction, name, member count and main
+        // group), nothing of the one shown before, whether the drawer went out between
+        // the two or not.
         function test_aFormerGroupShowsItsOwnStore_data() {
-            return [{ tag: "opened over the other" }, { tag: "after it went out", closed: true }]
+            return [
+                { tag: "opened over the other" },
+                { tag: "after it went out", closed: true },
+                { tag: "with a main group of its own", parent: "Old club" }
+            ]
         }
 
         function test_aFormerGroupShowsItsOwnStore(data) {
             verify(fixture.addGroup("g2@group", "Old crew", 7))
             fixture.exec("UPDATE nq_group SET groupstate = 1, groupinfo = 'We met in 2019' "
                          + "WHERE groupid = 'g2@group'")
+            if (data.parent) {
+                verify(fixture.addGroup("g0@group", data.parent, 40))
+                fixture.exec("UPDATE nq_group SET parentid = 'g0@group' WHERE groupid = 'g2@group'")
+            }
             groupManager.wipeData()
             groupManager.initData()
-            openWith(info("me", [], people("m", 1), { "info": "Night owls only" }))
+            openWith(info("me", [], people("m", 1), { "info": "Night owls only",
+                                                      "parentname": "Night club" }))
             compare(plain(findChild(drawer, "introLine").text), "Intro: Night owls only")
+            verify(visibleOf("mainGroupLine"))
+            compare(plain(findChild(drawer, "mainGroupLine").text), "Main group: Night club")
             if (data.closed) {
                 drawer.close()
                 tryVerify(function() { return !drawer.visible })
@@ -1035,6 +1332,9 @@ Item {
             verify(!drawer.inGroup)
             compare(plain(findChild(drawer, "introLine").text), "Intro: We met in 2019")
             compare(plain(drawer.titleText), "Old crew(7)")
+            compare(visibleOf("mainGroupLine"), data.parent !== undefined)
+            if (data.parent)
+                compare(plain(findChild(drawer, "mainGroupLine").text), "Main group: " + data.parent)
             compare(fixture.groupCommands().length, 0)
         }
 

@@ -264,7 +264,8 @@ Item {
             compare(sent[0].admin.length, 2)
             verify(sent[0].owner === undefined)
             verify(!picker.visible)
-            compare(fixture.groupCommands("getinfo").length, 1)
+            // The group's drawer asks for the group again, not the picker.
+            compare(fixture.groupCommands("getinfo").length, 0)
         }
 
         // Removing managers never offers the owner, and sends only members.
