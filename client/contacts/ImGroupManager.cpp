@@ -148,6 +148,7 @@ void ImGroupManager::wipeAccount() {
   d->m_changes.clear();
   d->m_leaving.clear();
   d->m_left.clear();
+  d->m_leftByOwnChoice.clear();
   d->m_groupOf.clear();
 }
 
@@ -190,13 +191,21 @@ bool ImGroupManager::isMember(const QString& groupid) {
   return !left;
 }
 
-void ImGroupManager::setMembership(const QString& groupid, bool member) {
+bool ImGroupManager::leftByOwnChoice(const QString& groupid) const {
+  return d->m_leftByOwnChoice.contains(groupid);
+}
+
+void ImGroupManager::setMembership(const QString& groupid, bool member, bool ownChoice) {
   if (groupid.isEmpty()) return;
   const bool was = isMember(groupid);
   if (member)
     d->m_left.remove(groupid);
   else
     d->m_left.insert(groupid);
+  if (!member && ownChoice)
+    d->m_leftByOwnChoice.insert(groupid);
+  else
+    d->m_leftByOwnChoice.remove(groupid);
   if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGroupstate(member ? 0 : 1);
   if (was != member) emit membershipChanged(groupid);
 }

@@ -69,6 +69,9 @@ class ImGroupManager : public ImBaseListModel {
   // or the group is gone, as the store or the group server told. No command is sent
   // for a group the account is out of.
   Q_INVOKABLE bool isMember(const QString& groupid);
+  // The account went out of the group by its own leave or dissolution: nothing
+  // needs telling it was put out.
+  bool leftByOwnChoice(const QString& groupid) const;
   Q_INVOKABLE bool checkMute(const QString& groupid);
   // Whether notifications of the group are muted.
   Q_INVOKABLE bool isGroupMute(const QString& groupid);
@@ -223,7 +226,7 @@ class ImGroupManager : public ImBaseListModel {
   // True (and nothing may be sent) when the account is out of the group.
   bool outOf(const QString& groupid);
   // The account is in the group, or out of it, from now on.
-  void setMembership(const QString& groupid, bool member);
+  void setMembership(const QString& groupid, bool member, bool ownChoice = false);
   // A membership notice that concerns the own account.
   int applyOwnMembership(const QString& kind, const QString& groupid, const QJsonObject& notice);
   // Handles the answer to an outstanding change; false when `did` names none.

@@ -57,6 +57,8 @@ class ImGroupManagerPrivate {
   // Groups the account is out of since the list was read (a notice said so, or the
   // group server refused their information), whatever the stored row still says.
   QSet<QString> m_left;
+  // Of those, the groups the account itself left or dissolved.
+  QSet<QString> m_leftByOwnChoice;
   // Every "leave" still out, by dialog id, with its group: several groups may be left
   // before the first answer comes, and each answer leaves its own.
   QHash<int, QString> m_leaving;

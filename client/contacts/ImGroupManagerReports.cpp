@@ -233,7 +233,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     }
   } else if (did != 0 && d->m_leaving.contains(did)) {
     const QString left = d->m_leaving.take(did);
-    if (accepted) setMembership(left, false);
+    if (accepted) setMembership(left, false, true);
     emit leaveGroupResult(outcome, left);
   } else if (Answers(d->m_nDeleteGroupMemberDid, did)) {
     emit delGroupMemResult(outcome, askedFor);
@@ -275,7 +275,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
   } else if (Answers(d->m_nReleaseGroupDid, did)) {
     emit releaseResult(ServerCode(status, reply), askedFor);
   } else if (Answers(d->m_nDestroyGroupDid, did)) {
-    if (ServerCode(status, reply) == kServerSuccess) setMembership(askedFor, false);
+    if (ServerCode(status, reply) == kServerSuccess) setMembership(askedFor, false, true);
     emit destroyResult(ServerCode(status, reply), askedFor);
   }
 }

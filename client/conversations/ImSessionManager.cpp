@@ -100,7 +100,9 @@ void ImSessionManager::updateMaySend() {
   if (may == d->maySend) return;
   d->maySend = may;
   emit maySendChanged();
-  if (!may && sameConversation) emit sendingEnded(account);
+  // The user's own leave is answered by its own alert.
+  if (!may && sameConversation && !ImGroupManager::instance()->leftByOwnChoice(account))
+    emit sendingEnded(account);
 }
 
 int ImSessionManager::unReadMsgCount() const { return d->unReadMsgCount; }

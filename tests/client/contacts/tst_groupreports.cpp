@@ -662,7 +662,8 @@ class TestGroupReports : public QObject {
 
   // Two groups left before the server answered either (the second one's chat is
   // open): each answer, in either order, leaves its own group, and the open chat
-  // stops taking sends once the answer says it was left.
+  // stops taking sends once the answer says it was left, without the alert of one
+  // put out (the leave has its own).
   void everyLeaveLeavesItsOwnGroup_data() { GroupTest::AddTwoAnswerRows(); }
 
   void everyLeaveLeavesItsOwnGroup() {
@@ -676,6 +677,7 @@ class TestGroupReports : public QObject {
     open("g2@group");
     Results results(groups());
     QSignalSpy membership(groups(), &ImGroupManager::membershipChanged);
+    QSignalSpy putOut(chat, &ImSessionManager::sendingEnded);
     EngineDouble::Hold(_REQUEST_HTTP_GROUPCOMMAND);
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply(firstTaken));
     groups()->leaveGroup("g1@group");
@@ -694,6 +696,7 @@ class TestGroupReports : public QObject {
     QCOMPARE(membership.size(), int(firstTaken) + int(secondTaken));
     QCOMPARE(chat->maySend(), !secondTaken);
     QCOMPARE(chat->maySendTo("g1@group", 1), !firstTaken);
+    QCOMPARE(putOut.size(), 0);
     chat->setProperty("currentSessionType", 0);
   }
 
