@@ -529,6 +529,10 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
       // A group message is the same message only in the same group; a one-to-one
       // message by its id among the one-to-one rows.
       if (!stored.emplace(r.msgid, r.totype ? r.touser : std::string()).second) continue;
+      // A recall relayed twice (two devices, a retry) under two ids is one notice.
+      if (r.msgtype == kRevokeType &&
+          TMessageStore::RecallNoticeStored(*db, SqlLeadingNumber(r.content)))
+        continue;
       if (r.msgtype == kGroupNotifyType &&
           TMessageStore::AdoptIdlessNotice(*db, r.msgid, r.touser, r.content, r.sendtime))
         continue;
