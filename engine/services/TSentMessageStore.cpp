@@ -108,8 +108,9 @@ int TSentMessageStore::PlaceResent(int localId) {
   if (!db) return 0;
   const std::string id = Num(localId);
   TRecordSet row;
+  // Not while it is on its way: a second send of the same row would go out beside it.
   if (!db->Exec("select touser,totype,msgtype,content from nq_message where id=" + id +
-                    " and deleted=0 and sendflag=1",
+                    " and deleted=0 and sendflag=1 and sendstate is not " + Num(kSendStateSending),
                 &row) ||
       row.GetRecordCount() < 1)
     return 0;
