@@ -121,13 +121,14 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
+                                        bool ownAccountWrote) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  const std::string set = readElsewhere ? "update nq_message set seeflag=1,atflag=0"
-                                        : "update nq_message set seeflag=1";
+  const std::string set = ownAccountWrote ? "update nq_message set seeflag=1,atflag=0"
+                                          : "update nq_message set seeflag=1";
   std::string sql = IsGroupTarget(peer)
                         ? set + " where touser=" + p
                         : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
@@ -135,7 +136,7 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bo
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
   db->Exec(sql +
-           (readElsewhere ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
+           (ownAccountWrote ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
   return 1;
 }
 

@@ -30,9 +30,10 @@ class TMessageStore {
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages seen, all of them or those up to localId.
-  // readElsewhere: the own account wrote into it from another device, where the user
-  // read them; their mentions go too, as that device shows them.
-  static int MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere = false);
+  // ownAccountWrote: the own account wrote into it at localId (here, or on another
+  // device), so the user read what came before; their mentions go too.
+  static int MarkConversationSeen(const std::string& peer, int localId,
+                                  bool ownAccountWrote = false);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who

@@ -64,7 +64,8 @@ int TSentMessageStore::InsertSentMessage(int msgtype, const std::string& touser,
   if (rowid <= 0 || rowid > INT_MAX) return 0;
   const int id = static_cast<int>(rowid);
   TMessageStore::UpsertConversation(touser, id, msgtype, content, sendtime);
-  TMessageStore::MarkConversationSeen(touser, id);
+  // Written here: the user read the conversation up to it, mentions too.
+  TMessageStore::MarkConversationSeen(touser, id, true);
   return id;
 }
 
