@@ -176,6 +176,12 @@ bool TMessageStore::RecallNoticeStored(TDBManager& db, long long localId) {
                         Num(kRevokeType) + " and r.content=" + SqlQuoted(id) + " limit 1") == 1;
 }
 
+bool TMessageStore::RecallNoticeStored(long long localId) {
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = Database();
+  return db && RecallNoticeStored(*db, localId);
+}
+
 int TMessageStore::DeleteMessage(int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();

@@ -49,6 +49,8 @@ class TMessageStore {
   // True when a recall notice (type "revoke") naming the local row localId is stored in
   // that row's conversation. For a caller that holds the database lock on db.
   static bool RecallNoticeStored(TDBManager& db, long long localId);
+  // The same under the database lock; false without a database.
+  static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
   // conversation at the previous undeleted message of the same kind (type, content
   // and time included) or removes the conversation row when none is left. 1 when
