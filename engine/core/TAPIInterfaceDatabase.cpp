@@ -102,7 +102,9 @@ bool SetAside(const std::string& path) {
     std::string from = path + suffix;
     if (PathExists(from)) rename(from.c_str(), (aside + suffix).c_str());
   }
-  printf("Database %s is not readable; kept as %s\n", path.c_str(), aside.c_str());
+  // The path names the account: its length only, and the suffix it was kept under.
+  printf("Database not readable (path of %zu bytes); kept aside with suffix %s\n", path.size(),
+         aside.substr(path.size()).c_str());
   return true;
 }
 

@@ -86,11 +86,13 @@ int TAPIInterface::FwSendMsg(const char* toUser, int msgId) {
 int TAPIInterface::RepeatSendMsg(int msgId, const char* path) {
   return Guarded(msgId, [&] {
     TMsgRecord row;
-    const bool found = TMessageStore::LoadMessage(msgId, &row) == 1;
-    const int id = found ? msgId : 0;
     // Sent again, the message is its conversation's newest from now on, whatever the
     // server answers; only while the send can be queued, or it would stay "sending".
-    if (found && CanQueue()) TSentMessageStore::PlaceResent(msgId);
+    // A row that cannot be placed (unknown, deleted, someone else's, on its way) is
+    // answered as no message, and nothing goes out.
+    const bool placed = TMessageStore::LoadMessage(msgId, &row) == 1 && CanQueue() &&
+                        TSentMessageStore::PlaceResent(msgId) == 1;
+    const int id = placed ? msgId : 0;
     if (row.localpath.empty()) {
       Queue(_REQUEST_HTTP_SENDMSGIM, msgId,
             BuildSendArguments(id, row.touser, row.msgtype, "msg", row.content, row.remark, true));

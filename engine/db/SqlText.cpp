@@ -52,3 +52,38 @@ bool SqlIsDecimalId(const std::string& text) {
   }
   return true;
 }
+
+std::string SqlForLog(const std::string& sql) {
+  auto isWordChar = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+           (c & 0x80) != 0;
+  };
+  std::string out;
+  out.reserve(sql.size());
+  for (size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"') {
+      // To the closing quote; a doubled quote is one character of the text.
+      size_t bytes = 0;
+      size_t j = i + 1;
+      for (; j < sql.size(); ++j, ++bytes) {
+        if (sql[j] != c) continue;
+        if (j + 1 < sql.size() && sql[j + 1] == c) {
+          ++j;
+          continue;
+        }
+        break;
+      }
+      out += "<text " + std::to_string(bytes) + " bytes>";
+      i = j;
+    } else if (c >= '0' && c <= '9' && (i == 0 || !isWordChar(sql[i - 1]))) {
+      size_t j = i;
+      while (j < sql.size() && (isWordChar(sql[j]) || sql[j] == '.')) ++j;
+      out += "<number " + std::to_string(j - i) + " digits>";
+      i = j - 1;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}

@@ -18,6 +18,11 @@ std::string SqlQuoted(const std::string& text);
 long long SqlLeadingNumber(const std::string& text);
 long long SqlLeadingNumber(const char* text);
 
+// The statement (or SQLite's message about it) as a diagnostic line may show it: every
+// quoted text becomes "<text N bytes>" and every number "<number N digits>", so no
+// value of a user or a server reaches the output; the words and names stay.
+std::string SqlForLog(const std::string& sql);
+
 // True for a text of 1 to 19 decimal digits and nothing else: the only form of id
 // that a statement may hold without quotes.
 bool SqlIsDecimalId(const std::string& text);

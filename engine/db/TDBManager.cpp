@@ -47,7 +47,7 @@ int TDBManager::Open(const std::string& path) {
   }
   // A file SQLite could only open read-only would silently lose every write.
   if (m_db->IsReadOnly()) {
-    printf("Error msg = database is read-only: %s\n", path.c_str());
+    printf("Error msg = database is read-only (path of %zu bytes)\n", path.size());
     return FailOpen(kOpenFailed);
   }
   // WAL lets the program read while the engine writes; NORMAL sync is durable

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "db/SqlText.h"
+
 TSqlStatement::TSqlStatement(sqlite3* handle, const std::string& sql) : m_handle(handle) {
   if (!handle) {
     m_error = "no connection";
@@ -12,7 +14,7 @@ TSqlStatement::TSqlStatement(sqlite3* handle, const std::string& sql) : m_handle
   }
   if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK) {
     m_error = sqlite3_errmsg(handle);
-    printf("Error sql = %s\nError msg = %s\n", sql.c_str(), m_error.c_str());
+    printf("Error sql = %s\nError msg = %s\n", SqlForLog(sql).c_str(), SqlForLog(m_error).c_str());
     fflush(stdout);
     sqlite3_finalize(m_statement);
     m_statement = nullptr;
@@ -41,7 +43,9 @@ TSqlStatement::StepResult TSqlStatement::Step() {
   if (rc == SQLITE_ROW) return kRow;
   if (rc == SQLITE_DONE) return kDone;
   m_error = sqlite3_errmsg(m_handle);
-  printf("Error sql = %s\nError msg = %s\n", sqlite3_sql(m_statement), m_error.c_str());
+  const char* text = sqlite3_sql(m_statement);
+  printf("Error sql = %s\nError msg = %s\n", SqlForLog(text ? text : "").c_str(),
+         SqlForLog(m_error).c_str());
   fflush(stdout);
   return kError;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/TAutoLock.h"
+#include "db/SqlText.h"
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
 
@@ -90,7 +91,7 @@ int TSqliteDB::Exec(const char* sql, TRecordSet* records, int lock) {
   std::string error = message ? message : "";
   if (message) sqlite3_free(message);
   SetError(rc, error.c_str());
-  printf("Error sql = %s\nError msg = %s\n", sql, error.c_str());
+  printf("Error sql = %s\nError msg = %s\n", SqlForLog(sql).c_str(), SqlForLog(error).c_str());
   fflush(stdout);
   return 0;
 }

@@ -7,7 +7,7 @@
 
 int TGroupCatchUp::Walk(const PageSource& page) {
   long long below = -1;
-  for (size_t pages = 1;; ++pages) {
+  for (;;) {
     std::string ids;
     const int result = page(below, &ids);
     if (result != 0) return result;
@@ -30,7 +30,7 @@ int TGroupCatchUp::Walk(const PageSource& page) {
     // bound is reached, or the server does not move on, or barely.
     if (m_had <= 0 || oldest == 0 || oldest <= m_had || onPage < static_cast<size_t>(kPageSize) ||
         m_listed.size() >= kLimit || (below > 0 && oldest >= below) ||
-        fresh * kFreshShare < onPage || pages >= kMaxPages) {
+        fresh * kFreshShare < onPage) {
       return 0;
     }
     below = oldest;

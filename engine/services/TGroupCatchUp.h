@@ -26,10 +26,10 @@ class TGroupCatchUp {
   static constexpr int kPageSize = 120;
   // A page that lists fewer new ids than this share of its entries ends the walk: a
   // server that barely moves on would otherwise be asked page after page until the
-  // bound. So a walk asks for at most kMaxPages pages, and fetches at most kLimit
-  // messages, whatever the server lists.
+  // bound. A page the walk goes on from so adds at least kPageSize / kFreshShare ids:
+  // a walk asks for at most kLimit / (kPageSize / kFreshShare) + 1 pages, and fetches
+  // at most kLimit messages, whatever the server lists.
   static constexpr size_t kFreshShare = 2;  // one half
-  static constexpr size_t kMaxPages = kLimit / (kPageSize / kFreshShare) + 1;
   // What a page source returns when the engine or the login ends the walk.
   static constexpr int kStopped = -1;
 

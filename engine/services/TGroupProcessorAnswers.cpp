@@ -21,11 +21,10 @@ namespace {
 
 std::string Str(const Json::Value& v, const char* key) { return TJsonHelper::GetString(v, key); }
 int Int(const Json::Value& v, const char* key) { return TJsonHelper::GetInt(v, key); }
-bool Present(const Json::Value& v, const char* key) {
-  return TJsonHelper::HasMember(v, key) && !v[key].isNull();
-}
 // A flag of the answer, or "not given" when the answer leaves it out.
-int IntOrNone(const Json::Value& v, const char* key) { return Present(v, key) ? Int(v, key) : -1; }
+int IntOrNone(const Json::Value& v, const char* key) {
+  return TJsonHelper::HasValue(v, key) ? Int(v, key) : -1;
+}
 
 // One transaction on the current database, which cannot be switched meanwhile.
 void RunBatch(const std::vector<std::string>& statements) {
@@ -116,7 +115,7 @@ void TGroupProcessor::ApplyJoin(Command& c, const Json::Value& f, const std::str
   g.type = IntOrNone(f, "type");
   ReadBanFlags(f, screenshotKey.c_str(), &g);
   g.groupname = Str(f, "groupname");
-  g.grouplogo = Present(f, "grouplogo") ? Str(f, "grouplogo") : Str(f, "logo");
+  g.grouplogo = TJsonHelper::HasValue(f, "grouplogo") ? Str(f, "grouplogo") : Str(f, "logo");
   g.parentid = Str(f, "parentid");
   g.hasParentid = g.parentid.empty() ? 0 : 1;
   if (withLinks) {
@@ -196,12 +195,12 @@ void TGroupProcessor::ApplyGetInfo(Command& c) {
   g.version = Int(r, "version");
   g.groupname = Str(r, "groupname");
   g.grouplogo = Str(r, "logo");
-  g.hasGrouplogo = Present(r, "logo") ? 1 : 0;
+  g.hasGrouplogo = TJsonHelper::HasValue(r, "logo") ? 1 : 0;
   g.groupinfo = Str(r, "info");
-  g.hasGroupinfo = Present(r, "info") ? 1 : 0;
+  g.hasGroupinfo = TJsonHelper::HasValue(r, "info") ? 1 : 0;
   g.usercount = Int(r, "membercount");
   g.parentid = Str(r, "parentid");
-  g.hasParentid = Present(r, "parentid") ? 1 : 0;
+  g.hasParentid = TJsonHelper::HasValue(r, "parentid") ? 1 : 0;
   g.path = Str(r, "path");
   g.type = IntOrNone(r, "type");
   ReadBanFlags(r, "banscreenshot", &g);
@@ -517,7 +516,7 @@ void TGroupProcessor::ApplyCreate(Command& c) {
   g.usercount = 1;
   // The program lists active groups only: the new group is active at once.
   g.groupstate = 0;
-  g.type = Present(r, "type") ? Int(r, "type") : 0;
+  g.type = TJsonHelper::HasValue(r, "type") ? Int(r, "type") : 0;
   g.banall = g.banurl = g.banpic = g.banchat = g.banmsg = g.banscreenshot = g.banuser = 0;
   g.title = 0;
   TGroupStore::UpsertGroup(g);

@@ -28,11 +28,6 @@ std::string WithGroupId(const std::string& content, const Json::Value& root,
   return "{" + field + (rest.empty() || rest[0] == '}' ? "" : ",") + rest;
 }
 
-// A flag of the content when its key is there, else not given.
-int FlagIfPresent(const TArgList& args, const char* key) {
-  return args.FindKey(key) ? args.GetInt(key) : -1;
-}
-
 void SetRoles(const std::string& groupid, const Json::Value& members, int role) {
   if (!members.isArray()) return;
   for (const Json::Value& entry : members) {
@@ -80,14 +75,14 @@ void StoreJoinedGroup(const std::string& groupid, const TArgList& args, const Js
   g.groupid = groupid;
   g.groupname = args.Find("groupname");
   g.grouplogo = args.Find("logo");
-  g.type = FlagIfPresent(args, "type");
+  g.type = args.GetIntOrNone("type");
   TGroupProcessor::ReadBanFlags(root, "banscreenshot", &g);
   g.entrytime = args.Find("time");
   g.parentid = args.Find("parentid");
   g.hasParentid = g.parentid.empty() ? 0 : 1;
   g.usercount = args.GetInt("membercount");
   g.surl = args.Find("surl");
-  g.title = FlagIfPresent(args, "title");
+  g.title = args.GetIntOrNone("title");
   // The own account is in the group again, also after an earlier leave.
   g.groupstate = 0;
   TGroupStore::UpsertGroup(g);

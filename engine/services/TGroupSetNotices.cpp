@@ -34,7 +34,7 @@ TGroupRecord TGroupSetNotices::Fields(const std::string& groupid, const TArgList
     g.groupinfo = args.Find("info");
     g.hasGroupinfo = 1;
   }
-  g.type = args.FindKey("type") ? args.GetInt("type") : -1;
+  g.type = args.GetIntOrNone("type");
   return g;
 }
 

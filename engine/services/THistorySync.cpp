@@ -62,6 +62,27 @@ long long NewestListedId(const std::string& ids) {
   return newest;
 }
 
+// The newest `keep` plain ids of a comma-separated list, each once, in list order.
+std::string NewestIds(const std::string& list, int keep) {
+  std::vector<std::string> items;
+  SplitString(list, ',', items);
+  std::vector<std::pair<long long, std::string>> valid;
+  std::set<long long> seen;
+  for (const std::string& item : items) {
+    std::string id = Trim(item);
+    if (!SqlIsDecimalId(id)) continue;
+    const long long number = SqlLeadingNumber(id);
+    if (seen.insert(number).second) valid.emplace_back(number, std::move(id));
+  }
+  if (keep <= 0) return "";
+  long long oldest = 0;  // the oldest id kept
+  if (valid.size() > static_cast<size_t>(keep)) oldest = *std::next(seen.rbegin(), keep - 1);
+  std::string ids;
+  for (const auto& [number, id] : valid)
+    if (number >= oldest) ids += (ids.empty() ? "" : ",") + id;
+  return ids;
+}
+
 // The path on the IM server: the group form for a group target.
 std::string HistoryPath(const std::string& target, const char* name) {
   return std::string(IsGroupTarget(target) ? "/im/message/group/" : "/im/message/user/") + name;
@@ -185,9 +206,10 @@ int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   // A failure is answered as one: the request gets its second run, and the program
   // does not take a passing server error for the start of the conversation. A
   // server that lists no ids has answered, and that is a success.
-  int result = FetchHistoryIds(
-      packet, target, SqlLeadingNumber(packet->s2),
-      static_cast<int>(std::clamp<long long>(SqlLeadingNumber(packet->s3), 0, 1000)), &ids);
+  const int pagesize =
+      static_cast<int>(std::clamp<long long>(SqlLeadingNumber(packet->s3), 0, 1000));
+  int result =
+      FetchHistoryIds(packet, target, SqlLeadingNumber(packet->s2), pagesize, &ids, pagesize);
   if (result == 0 && !ids.empty()) result = GetMidHistory(packet, ids, 0, 1);
   // The answer carries no reply text: the program reads the stored rows.
   packet->s4.clear();
@@ -213,7 +235,9 @@ int THistorySync::SyncGroupHistory(TAPIPacket* packet) {
   TGroupCatchUp catchUp(had);
   const int result = catchUp.Walk([&](long long below, std::string* ids) {
     if (IsEngineStopping() || TAccountScope::IsLoginOver()) return TGroupCatchUp::kStopped;
-    return FetchHistoryIds(packet, group, below, TGroupCatchUp::kPageSize, ids);
+    // A page that lists more than it was asked for is the catch-up's to bound.
+    return FetchHistoryIds(packet, group, below, TGroupCatchUp::kPageSize, ids,
+                           static_cast<int>(TGroupCatchUp::kLimit));
   });
   // A page that did not come leaves the last id where it was: what the pages before
   // it listed is stored, and the next pass asks again from the same line.
@@ -226,7 +250,7 @@ int THistorySync::SyncGroupHistory(TAPIPacket* packet) {
 
 int THistorySync::SyncConversation(TAPIPacket* packet, int pagesize, int seeflag) {
   std::string ids;
-  if (FetchHistoryIds(packet, packet->s1, -1, pagesize, &ids) != 0 ||
+  if (FetchHistoryIds(packet, packet->s1, -1, pagesize, &ids, pagesize) != 0 ||
       (!ids.empty() && GetMidHistory(packet, ids, 1, seeflag) != 0)) {
     m_incomplete = true;
   }
@@ -271,12 +295,12 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
 std::string THistorySync::GetHistoryIds(TAPIPacket* packet, const std::string& target,
                                         long long lastid, int pagesize) {
   std::string ids;
-  FetchHistoryIds(packet, target, lastid, pagesize, &ids);
+  FetchHistoryIds(packet, target, lastid, pagesize, &ids, pagesize);
   return ids;
 }
 
 int THistorySync::FetchHistoryIds(TAPIPacket* packet, const std::string& target, long long lastid,
-                                  int pagesize, std::string* ids) {
+                                  int pagesize, std::string* ids, int keep) {
   ids->clear();
   std::string url = m_service.GetServerUrl(HistoryPath(target, "gethistoryid.do"), kImServer) +
                     "?lastid=" + Num(lastid) + "&pagesize=" + Num(pagesize);
@@ -287,7 +311,9 @@ int THistorySync::FetchHistoryIds(TAPIPacket* packet, const std::string& target,
   if (root.isNull()) return kHttpUndecodable;
   Json::Value result = TJsonHelper::GetValue(root, "result");
   if (!result.isObject()) return kHttpUndecodable;
-  *ids = TJsonHelper::GetString(result, "msgids");
+  // What a server lists beyond the page it was asked for is not fetched: a page of ten
+  // thousand ids would cost a hundred downloads.
+  *ids = NewestIds(TJsonHelper::GetString(result, "msgids"), keep);
   return 0;
 }
 
@@ -529,6 +555,10 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
       // A group message is the same message only in the same group; a one-to-one
       // message by its id among the one-to-one rows.
       if (!stored.emplace(r.msgid, r.totype ? r.touser : std::string()).second) continue;
+      // A recall relayed twice (two devices, a retry) under two ids is one notice.
+      if (r.msgtype == kRevokeType &&
+          TMessageStore::RecallNoticeStored(*db, SqlLeadingNumber(r.content)))
+        continue;
       if (r.msgtype == kGroupNotifyType &&
           TMessageStore::AdoptIdlessNotice(*db, r.msgid, r.touser, r.content, r.sendtime))
         continue;

@@ -101,7 +101,8 @@ class THistorySync {
   // True when a download of this object left messages it listed, or pages, unstored.
   bool Incomplete() const { return m_incomplete.load(); }
 
-  // The comma-separated ids the server lists for target, "" on any failure.
+  // The comma-separated ids the server lists for target, the newest pagesize of them;
+  // "" on any failure.
   std::string GetHistoryIds(TAPIPacket* packet, const std::string& target, long long lastid,
                             int pagesize);
   // Fetches the ids not yet stored, in chunks of kMidHistoryChunk, and stores what
@@ -155,9 +156,10 @@ class THistorySync {
   // known contacts.
   void FetchUnknownSenders(TAPIPacket* packet, const std::set<std::string>& senders);
   // GetHistoryIds with its failure: the exchange's code, or kHttpUndecodable for an
-  // empty reply or one without code 1 and a "result"; 0 with *ids (maybe empty).
+  // empty reply or one without code 1 and a "result"; 0 with *ids (maybe empty), the
+  // newest `keep` plain ids the reply lists, each once.
   int FetchHistoryIds(TAPIPacket* packet, const std::string& target, long long lastid, int pagesize,
-                      std::string* ids);
+                      std::string* ids, int keep);
   int SyncConversation(TAPIPacket* packet, int pagesize, int seeflag);
 
   // Finishes the conversations a kFinishAtEnd download stored into.

@@ -12,6 +12,7 @@
 #include "net/TFileUpload.h"
 #include "net/THttpRequestService.h"
 #include "net/TServerKeys.h"
+#include "services/TMessageInsertLock.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageText.h"
 #include "services/TMessageType.h"
@@ -160,6 +161,10 @@ int TMessageService::RevokeMessage(TAPIPacket* packet) {
       [id, touser, msgid, time] {
         // The flag is what the caller's success means; the notice row follows it.
         if (!TSentMessageStore::MarkRevoked(id)) return int(kSendStoreFailed);
+        // Recalled before (a second tap, a retry the server answers done, its copy from
+        // history): the notice is stored already. Checked as the received copies are.
+        TAutoLock insertLock(MessageInsertLock());
+        if (TMessageStore::RecallNoticeStored(id)) return int(kSendOk);
         const int notice = TSentMessageStore::InsertSentMessage(
             kRevokeType, touser, std::to_string(id), std::string(), std::string(), 0);
         if (notice > 0 && !TSentMessageStore::MarkSent(notice, msgid, time, std::string()))

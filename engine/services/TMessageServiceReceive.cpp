@@ -100,6 +100,8 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   switch (TMessageFilter::Judge(sender, target, type, content, own,
                                 core ? core->GetBlackList() : std::string())) {
     case TMessageFilter::kBlockedSender:
+      // A text the server hands over again was refused already: one refusal per text.
+      if (TRefusedTexts::IsRefused(msgid, sender)) return 0;
       // Kept outside the open batch: the refusal goes out at once, and a batch whose
       // commit fails would take the memory of it along.
       TReceiveBatch::Flush();

@@ -121,13 +121,14 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
+                                        bool ownAccountWrote) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  const std::string set = readElsewhere ? "update nq_message set seeflag=1,atflag=0"
-                                        : "update nq_message set seeflag=1";
+  const std::string set = ownAccountWrote ? "update nq_message set seeflag=1,atflag=0"
+                                          : "update nq_message set seeflag=1";
   std::string sql = IsGroupTarget(peer)
                         ? set + " where touser=" + p
                         : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
@@ -135,7 +136,7 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId, bo
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
   db->Exec(sql +
-           (readElsewhere ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
+           (ownAccountWrote ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
   return 1;
 }
 
@@ -147,22 +148,38 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   if (!db) return 0;
   // One-to-one ids are the server's across all peers: the recall names a message of
   // its own conversation only when revoker wrote it to the recall's target.
-  const std::string sql =
-      IsGroupTarget(touser)
-          ? "select id,seeflag,revokeflag from nq_message where msgid=" + Num(msgid) +
-                " and touser=" + SqlQuoted(touser) + " and totype=1"
-          : "select id,seeflag,revokeflag from nq_message  where msgid=" + Num(msgid) +
-                " and totype=0 and fromuser=" + SqlQuoted(revoker) +
-                " and touser=" + SqlQuoted(touser);
+  const std::string sql = IsGroupTarget(touser)
+                              ? "select id,seeflag from nq_message where msgid=" + Num(msgid) +
+                                    " and touser=" + SqlQuoted(touser) + " and totype=1"
+                              : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
+                                    " and totype=0 and fromuser=" + SqlQuoted(revoker) +
+                                    " and touser=" + SqlQuoted(touser);
   TRecordSet rows;
   const int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
-  // Recalled already: its notice is stored, and a second recall adds nothing.
-  if (local > 0 && rows.GetInt(0, 2) == 1) return 0;
-  if (local > 0) {
-    db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
-    if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;
-  }
+  // Recalled already once its notice is stored: a second recall adds nothing. The flag
+  // alone does not tell, since it may stand without its notice (a notice whose store
+  // failed), and then the next copy of the recall brings the notice.
+  if (local <= 0 || RecallNoticeStored(*db, local)) return 0;
+  db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
+  if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;
   return local;
+}
+
+bool TMessageStore::RecallNoticeStored(TDBManager& db, long long localId) {
+  if (localId <= 0) return false;
+  // The notice names the recalled row by its local id, in the row's conversation: a
+  // group's, or one to one from the row's own sender, the only one who may recall it.
+  const std::string id = Num(localId);
+  return db.QueryExists("select 1 from nq_message r, nq_message m where m.id=" + id +
+                        " and r.touser=m.touser and r.totype=m.totype and (m.totype=1 or "
+                        "r.fromuser=m.fromuser) and r.msgtype=" +
+                        Num(kRevokeType) + " and r.content=" + SqlQuoted(id) + " limit 1") == 1;
+}
+
+bool TMessageStore::RecallNoticeStored(long long localId) {
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = Database();
+  return db && RecallNoticeStored(*db, localId);
 }
 
 int TMessageStore::DeleteMessage(int localId) {

@@ -30,21 +30,27 @@ class TMessageStore {
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages seen, all of them or those up to localId.
-  // readElsewhere: the own account wrote into it from another device, where the user
-  // read them; their mentions go too, as that device shows them.
-  static int MarkConversationSeen(const std::string& peer, int localId, bool readElsewhere = false);
+  // ownAccountWrote: the own account wrote into it at localId (here, or on another
+  // device), so the user read what came before; their mentions go too.
+  static int MarkConversationSeen(const std::string& peer, int localId,
+                                  bool ownAccountWrote = false);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who
   // may recall is the server's to decide (it relays only the recalls it took); the
   // device checks only what it knows itself: in a group, a message of that group;
   // one to one, a message revoker wrote in that conversation (the peer's to this
-  // account, or the own account's, recalled from its other device). A message
-  // recalled already gives 0 as well: a recall the server relays twice (two devices,
-  // a retry) is one recall. *seen, when given, tells whether the recalled message had
-  // been seen: its notice is then no news.
+  // account, or the own account's, recalled from its other device). A message whose
+  // recall notice is stored already gives 0 as well: a recall the server relays twice
+  // (two devices, a retry) is one recall. *seen, when given, tells whether the
+  // recalled message had been seen: its notice is then no news.
   static int MarkRevokedByMsgId(long long msgid, const std::string& touser,
                                 const std::string& revoker, int* seen = nullptr);
+  // True when a recall notice (type "revoke") naming the local row localId is stored in
+  // that row's conversation. For a caller that holds the database lock on db.
+  static bool RecallNoticeStored(TDBManager& db, long long localId);
+  // The same under the database lock; false without a database.
+  static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
   // conversation at the previous undeleted message of the same kind (type, content
   // and time included) or removes the conversation row when none is left. 1 when

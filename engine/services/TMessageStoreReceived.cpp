@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "base/TAutoLock.h"
+#include "db/SqlText.h"
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
 #include "db/TSqlStatement.h"
@@ -87,6 +88,9 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
     TAutoLock dbLock(DatabaseMutex());
     TDBManager* db = Database();
     if (!db) return 0;
+    // One notice per recall, whichever copy came first: the recalled row was looked up
+    // before this lock was taken.
+    if (msgtype == kRevokeType && RecallNoticeStored(*db, SqlLeadingNumber(content))) return 0;
     if (msgid > 0) {
       if (TSqlStatement* duplicate = db->Cached(group ? kGroupDuplicateSql : kDuplicateSql)) {
         duplicate->BindInt(1, msgid);

@@ -64,7 +64,8 @@ int TSentMessageStore::InsertSentMessage(int msgtype, const std::string& touser,
   if (rowid <= 0 || rowid > INT_MAX) return 0;
   const int id = static_cast<int>(rowid);
   TMessageStore::UpsertConversation(touser, id, msgtype, content, sendtime);
-  TMessageStore::MarkConversationSeen(touser, id);
+  // Written here: the user read the conversation up to it, mentions too.
+  TMessageStore::MarkConversationSeen(touser, id, true);
   return id;
 }
 
@@ -108,8 +109,9 @@ int TSentMessageStore::PlaceResent(int localId) {
   if (!db) return 0;
   const std::string id = Num(localId);
   TRecordSet row;
+  // Not while it is on its way: a second send of the same row would go out beside it.
   if (!db->Exec("select touser,totype,msgtype,content from nq_message where id=" + id +
-                    " and deleted=0 and sendflag=1",
+                    " and deleted=0 and sendflag=1 and sendstate is not " + Num(kSendStateSending),
                 &row) ||
       row.GetRecordCount() < 1)
     return 0;

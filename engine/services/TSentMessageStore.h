@@ -27,7 +27,8 @@ class TSentMessageStore {
   // "sending" once more, its time is now, or one second past the conversation's
   // newest other row when that is no older (rows of one second stand by id, and this
   // id may be the older), and the conversation row names it. 1 when the row was
-  // placed; 0 for an unknown, deleted or received row, or without a database.
+  // placed; 0 for an unknown, deleted or received row, one still "sending", or without
+  // a database.
   static int PlaceResent(int localId);
   // The event text of a message of the own account sent again (the form of a
   // received message's), empty when there is no such undeleted row.

@@ -56,7 +56,6 @@ ReplyGroup ReadGroup(const Json::Value& g) {
   ReplyGroup r;
   auto i = [&g](const char* key) { return TJsonHelper::GetInt(g, key); };
   auto s = [&g](const char* key) { return TJsonHelper::GetString(g, key); };
-  auto given = [&g](const char* key) { return TJsonHelper::HasMember(g, key) && !g[key].isNull(); };
   r.groupid = s("groupid");
   r.role = i("role");
   r.type = i("type");
@@ -77,9 +76,9 @@ ReplyGroup ReadGroup(const Json::Value& g) {
   r.path = s("path");
   r.groupname = s("groupname");
   r.logo = s("logo");
-  r.hasLogo = given("logo");
+  r.hasLogo = TJsonHelper::HasValue(g, "logo");
   r.info = s("info");
-  r.hasInfo = given("info");
+  r.hasInfo = TJsonHelper::HasValue(g, "info");
   r.detail = s("detail");
   r.surl = s("surl");
   r.title = i("title");

@@ -50,6 +50,8 @@ int TArgList::FindKey(const std::string& key) const {
   return 0;
 }
 
+int TArgList::GetIntOrNone(const std::string& key) const { return FindKey(key) ? GetInt(key) : -1; }
+
 std::string TArgList::KeyAt(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= m_keys.size()) return std::string();
   return m_keys[static_cast<size_t>(index)];

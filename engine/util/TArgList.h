@@ -25,6 +25,8 @@ class TArgList {
   int GetInt(const std::string& key) const;
   // 1 when the key is present, else 0.
   int FindKey(const std::string& key) const;
+  // GetInt when the key is present, else -1: a flag left out is not given.
+  int GetIntOrNone(const std::string& key) const;
   // The key or value at index; "" for an index out of range.
   std::string KeyAt(int index) const;
   std::string ValueAt(int index) const;

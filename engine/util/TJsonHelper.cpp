@@ -69,6 +69,11 @@ bool TJsonHelper::HasMember(const Json::Value& value, const std::string& key) {
   return Member(value, key) != nullptr;
 }
 
+bool TJsonHelper::HasValue(const Json::Value& value, const std::string& key) {
+  const Json::Value* member = Member(value, key);
+  return member && !member->isNull();
+}
+
 const Json::Value* TJsonHelper::FindMember(const Json::Value& value, const std::string& key) {
   return Member(value, key);
 }

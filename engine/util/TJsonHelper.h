@@ -16,6 +16,9 @@ class TJsonHelper {
   static Json::Value Parse(const std::string& text);
   // True when value is an object that has the member.
   static bool HasMember(const Json::Value& value, const std::string& key);
+  // True when value is an object whose member is there and not null: a field given,
+  // even when empty.
+  static bool HasValue(const Json::Value& value, const std::string& key);
   // The member itself, without a copy; null when absent or value is no object.
   static const Json::Value* FindMember(const Json::Value& value, const std::string& key);
   // A copy of the member; null when absent.

@@ -17,14 +17,23 @@ std::string LocalTimeString(int64_t seconds) {
   return buf;
 }
 
-std::string TimeTextAfter(const std::string& text, int seconds) {
-  // Exactly "YYYY-MM-DD hh:mm:ss": digits where digits belong, the separators between.
+namespace {
+
+// Exactly "YYYY-MM-DD hh:mm:ss": digits where digits belong, the separators between.
+bool HasTimeShape(const std::string& text) {
   static const char kShape[] = "0000-00-00 00:00:00";
-  if (text.size() != sizeof(kShape) - 1) return std::string();
+  if (text.size() != sizeof(kShape) - 1) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::string();
+    if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string TimeTextAfter(const std::string& text, int seconds) {
+  if (!HasTimeShape(text)) return std::string();
   auto field = [&text](size_t at, size_t length) {
     int value = 0;
     for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
@@ -48,7 +57,8 @@ std::string TimeTextAfter(const std::string& text, int seconds) {
   char buf[64];
   snprintf(buf, sizeof(buf), "%04d-%02d-%02d %02d:%02d:%02d", out.tm_year + 1900, out.tm_mon + 1,
            out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec);
-  return buf;
+  // Past year 9999 the text would be no such time, and would sort before the others.
+  return HasTimeShape(buf) ? std::string(buf) : std::string();
 }
 
 int64_t GetTimeMillis() {

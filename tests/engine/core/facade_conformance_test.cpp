@@ -472,6 +472,9 @@ TEST_F(FacadeConformanceTest, QueuedPacketsCarryTheirCodeIdAndTexts) {
   EXPECT_EQ(api.RevokeMsg(36), 36);
   EXPECT_EQ(api.GroupCommand(37, "\"cmd\": \"getinfo\","), 37);
   EXPECT_EQ(api.UserCommand(38, "{\"cmd\": \"modify\"}"), 38);
+  // The executors above send nothing and leave the rows "sending": the picture's send
+  // failed, and a failed message is one to send again.
+  ASSERT_EQ(api.DBExecSql(("update nq_message set sendstate=0 where id=" + p).c_str()), 1);
   EXPECT_EQ(api.RepeatSendMsg(picture, ""), picture);
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.code);

@@ -76,6 +76,21 @@ TEST(TSqliteDBTest, ExecCollectsOnlyQueriesAndReportsFailures) {
   EXPECT_NE(out.find("Error sql = select nope from t\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Error msg = no such column: nope\n"), std::string::npos) << out;
   EXPECT_EQ(db.GetLastError(), "no such column: nope");
+  // What a user or a server wrote is shown by kind and length only, also where SQLite's
+  // message quotes it.
+  for (const char* sql : {"insert into t(a,b) values('Li Lei''s secret',13800000000)",
+                          "insert into t(a,b) values(\"Li Lei's secret\",13800000000)",
+                          "update t set a='Li Lei''s secret' where b=13800000000 and nope=1",
+                          "select 'Li Lei''s secret' 13800000000 from t"}) {
+    SCOPED_TRACE(sql);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(db.Exec((std::string(sql) + " junk").c_str(), nullptr, 1), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+    EXPECT_EQ(out.find("138"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error sql = "), std::string::npos) << out;
+    EXPECT_NE(out.find("<text 15 bytes>"), std::string::npos) << out;
+  }
   // The connection stays usable.
   EXPECT_EQ(db.Exec("select count(*) from t", &rs, 1), 1);
   EXPECT_EQ(db.Close(), 1);

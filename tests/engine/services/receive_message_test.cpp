@@ -142,6 +142,8 @@ TEST_F(ReceiveTest, BlockedSenderIsRefusedAndAContainingIdIsNot) {
   Push(Chat(kPeer, kOwn, "notify", 3003, "a notice still comes"));
   // The refusal another device of the account sent is the sender's line, not the user's.
   Push(Chat(kOwn, kPeer, "notify", 3004, "对方拒收你的消息"));
+  // The server hands the refused text over again: it was refused once, and stays so.
+  Push(Chat(kPeer, kOwn, "msg", 3001, "blocked"));
   Sync();
   EXPECT_EQ(Rows("msgid=3001"), 0);
   EXPECT_EQ(Rows("msgid=3002"), 1);

@@ -109,6 +109,14 @@ TEST_F(SendForwardRevokeTest, RecallFlagsTheRowAndStoresANotice) {
   EXPECT_EQ(sent[1].type, "revoke");
   EXPECT_EQ(sent[1].content, serverId);
   EXPECT_EQ(sent[1].remark, "{\"atAll\": false}");
+
+  // Recalled again (a second tap, a retry): the server answers done, and it is the one
+  // recall it was.
+  CallbackRecorder::Get().Clear();
+  EXPECT_EQ(api.RevokeMsg(id), id);
+  EXPECT_EQ(Reply(_REQUEST_HTTP_REVOKEMSG, id).a, 0);
+  EXPECT_EQ(storetest::SelectOne(api, "select count(*) from nq_message where msgtype=9"), "1");
+  EXPECT_EQ(im.Messages().size(), 3u);
 }
 
 TEST_F(SendForwardRevokeTest, RefusedRecallChangesNothing) {

@@ -249,10 +249,11 @@ TEST_F(SendResendTest, RefusedOrFailedResendStaysTheNewest) {
   }
 }
 
-// Nothing to place: an unknown id, a message the user deleted, one received from
-// someone else. The row and its conversation stay as they were, and nothing is told
-// but the answer.
-TEST_F(SendResendTest, NothingIsPlacedForARowThatIsNoOwnShownMessage) {
+// Nothing to place, and nothing to send: an unknown id, a message the user deleted,
+// one received from someone else, one still on its way. The resend is answered as no
+// message; the row and its conversation stay as they were, nothing is told but the
+// answer, and only the message on its way reaches the server, once.
+TEST_F(SendResendTest, NothingIsPlacedOrSentForARowThatIsNoOwnMessageToSendAgain) {
   const int deleted = Failed(kPeer, "deleted later");
   Exec("update nq_message set deleted=1, sendtime='2001-01-01 00:00:00' where id=" +
        std::to_string(deleted));
@@ -261,21 +262,27 @@ TEST_F(SendResendTest, NothingIsPlacedForARowThatIsNoOwnShownMessage) {
       "seeflag,sendtime) values(78,0,'" +
       std::string(kPeer) + "','" + kOwn + "',0,'theirs',0,1,1,'2001-01-01 00:00:00')");
   const int received = std::stoi(storetest::SelectOne(api, "select max(id) from nq_message"));
-  for (int id : {deleted, received, 555}) {
+  HoldAnswers({Answer::kAccept, 0});
+  const int onItsWay = api.SendMsgIM(kPeer, 0, "on its way", "{}");
+  ASSERT_TRUE(m_gate->WaitUntilHeld());
+  const size_t sends = im.Messages().size();
+  const std::string row = "sendtime||' '||sendstate||' '||msgid||' '||content";
+  for (int id : {deleted, received, onItsWay, 555}) {
     SCOPED_TRACE(id);
-    HoldAnswers({Answer::kAccept, 0});
+    const std::string before = Column(id, row);
     const std::string conversation = Conversation(kPeer);
     CallbackRecorder::Get().Clear();
     EXPECT_EQ(api.RepeatSendMsg(id, ""), id);
-    if (id != 555) {
-      EXPECT_EQ(Column(id, "sendtime"), "2001-01-01 00:00:00");
-      ASSERT_TRUE(m_gate->WaitUntilHeld());
-    }
+    EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, id).a, kSendNoMessage);
+    EXPECT_EQ(Column(id, row), before);
     EXPECT_EQ(Conversation(kPeer), conversation);
-    m_gate->Open();
-    Reply(_REQUEST_HTTP_SENDMSGIM, id);
     EXPECT_TRUE(CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE).empty());
   }
+  m_gate->Open();
+  EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, onItsWay).a, 0);
+  EXPECT_EQ(Column(onItsWay, "sendstate"), "1");
+  EXPECT_EQ(im.Messages().size(), sends + 1);
+  EXPECT_EQ(im.Messages().back().content, "on its way");
 }
 
 }  // namespace

@@ -104,16 +104,36 @@ TEST_F(SendStoreTest, NewRowHoldsEveryColumnWithTextsAsGiven) {
   EXPECT_EQ(SelectOne("select count(*) from nq_message"), "5");
 }
 
-TEST_F(SendStoreTest, SendingMarksTheConversationReadUpToTheNewRow) {
-  int before = InsertMessage("2002@tesmo.x", kOwn, 0, "hello", "2024-01-01 00:00:00");
-  int otherPeer = InsertMessage("9009@tesmo.x", kOwn, 0, "other", "2024-01-01 00:00:00");
-  int group = InsertMessage("2002@tesmo.x", "8@group.tesmo.x", 1, "in a group",
-                            "2024-01-01 00:00:00", 0, 0, "8@group.tesmo.x");
-  int id = TSentMessageStore::InsertSentMessage(0, "2002@tesmo.x", "hi", "", "", 0);
-  ASSERT_GT(id, 0);
-  EXPECT_EQ(Row(before, "seeflag")[0], "1");
-  EXPECT_EQ(Row(otherPeer, "seeflag")[0], "0");
-  EXPECT_EQ(Row(group, "seeflag")[0], "0");
+// A send marks its conversation read up to the new row, the mentions there included:
+// the user read them where they wrote. A forward into a group with an unread "@ me"
+// leaves no mark behind. Other conversations keep theirs.
+TEST_F(SendStoreTest, SendingMarksTheConversationReadUpToTheNewRowMentionsIncluded) {
+  const std::string group = "8@group.tesmo.x";
+  const std::string old = "2024-01-01 00:00:00";
+  const int otherPeer = InsertMessage("9009@tesmo.x", kOwn, 0, "other", old);
+  const int otherGroup = InsertMessage("2002@tesmo.x", "9@group.tesmo.x", 1, "elsewhere", old, 0, 0,
+                                       "9@group.tesmo.x");
+  const struct {
+    const char* what;
+    std::string to;
+    int fwflag;
+  } rows[] = {
+      {"a text to a person", "2002@tesmo.x", 0},
+      {"a forward into a group", group, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const bool inGroup = row.to == group;
+    const int mention = InsertMessage("2002@tesmo.x", inGroup ? group : kOwn, inGroup ? 1 : 0,
+                                      "@me", old, 0, 0, inGroup ? group : "");
+    ASSERT_TRUE(Exec("update nq_message set atflag=1 where id in (" + std::to_string(mention) +
+                     "," + std::to_string(otherPeer) + "," + std::to_string(otherGroup) + ")"));
+    const int id = TSentMessageStore::InsertSentMessage(0, row.to, "hi", "", "", row.fwflag);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Row(mention, "seeflag||atflag")[0], "10");
+  }
+  EXPECT_EQ(Row(otherPeer, "seeflag||atflag")[0], "01");
+  EXPECT_EQ(Row(otherGroup, "seeflag||atflag")[0], "01");
 }
 
 TEST_F(SendStoreTest, MarkSentTable) {

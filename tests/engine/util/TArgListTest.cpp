@@ -50,6 +50,10 @@ TEST(TArgListTest, IntegersAndFragments) {
   EXPECT_EQ(list.GetInt("word"), 0);
   EXPECT_EQ(list.GetInt("r"), 3);
   EXPECT_EQ(list.GetInt("missing"), 0);
+  // A flag left out is not given (-1); one given reads as GetInt does.
+  EXPECT_EQ(list.GetIntOrNone("missing"), -1);
+  EXPECT_EQ(list.GetIntOrNone("word"), 0);
+  EXPECT_EQ(list.GetIntOrNone("n"), 42);
   EXPECT_EQ(list.Find("missing"), "");
 
   EXPECT_EQ(MakeStringArgument("touser", "abc"), "\"touser\": \"abc\",");

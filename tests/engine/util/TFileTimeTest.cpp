@@ -95,7 +95,7 @@ TEST(TTimeUtilTest, WallClockTexts) {
 }
 
 // One second on crosses minutes, days, months and leap days; anything that is not
-// exactly such a time gives nothing.
+// exactly such a time, or a time with none after it, gives nothing.
 TEST(TTimeUtilTest, TimeTextAfterOneSecond) {
   const struct {
     const char* text;
@@ -114,11 +114,16 @@ TEST(TTimeUtilTest, TimeTextAfterOneSecond) {
       {"2024-13-01 12:00:00", ""},
       {"2024-06-01 24:00:00", ""},
       {"2024-06-01 12:60:00", ""},
+      // No time text after the last one.
+      {"9999-12-31 23:59:59", ""},
+      {"9999-12-31 23:59:58", "9999-12-31 23:59:59"},
+      {"0000-01-01 00:00:00", "0000-01-01 00:00:01"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TimeTextAfter(c.text, 1), c.after);
   }
+  EXPECT_EQ(TimeTextAfter("0000-01-01 00:00:00", -1), "");
 }
 
 }  // namespace

@@ -48,6 +48,12 @@ TEST(TJsonHelperTest, ReadsEveryTypeWithoutThrowing) {
   }
   EXPECT_TRUE(TJsonHelper::HasMember(doc, "nothing"));
   EXPECT_FALSE(TJsonHelper::HasMember(doc, "absent"));
+  // A field is given when it has a value, an empty one or false included; null is none.
+  EXPECT_TRUE(TJsonHelper::HasValue(doc, "no"));
+  EXPECT_TRUE(TJsonHelper::HasValue(doc, "list"));
+  EXPECT_FALSE(TJsonHelper::HasValue(doc, "nothing"));
+  EXPECT_FALSE(TJsonHelper::HasValue(doc, "absent"));
+  EXPECT_FALSE(TJsonHelper::HasValue(TJsonHelper::Parse("[1]"), "0"));
   EXPECT_EQ(TJsonHelper::GetValue(doc, "list").size(), 2u);
   EXPECT_TRUE(TJsonHelper::GetValue(doc, "absent").isNull());
 }
