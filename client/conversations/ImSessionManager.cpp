@@ -434,6 +434,10 @@ void ImSessionManager::closeSession() {
   d->pageAwaited = false;
   d->pageTopRow = -1;
   d->pageTopId = -1;
+  // Answers still on their way belong to the account that asked: the next one's
+  // messages reuse its local ids.
+  d->downloads.clear();
+  d->translations.clear();
   emit pagingChanged();
 }
 
