@@ -228,6 +228,8 @@ class ImSessionManager : public ImBaseListModel {
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.
   int loadNextPage();
+  // The open conversation's row previews the newest message the chat shows.
+  void rowShowsNewest();
   void onNewMessage(const UIMessage* pMsg);
   // The engine made a message sent again its conversation's newest: the view and the
   // conversation's row show it where the store has it.
