@@ -288,6 +288,53 @@ Item {
             compare(viewRows().filter(function (r) { return r.indexOf("2:") === 0 }).length, 0)
         }
 
+        // The open conversation removed (its row's remove mark, OK on the "not a member"
+        // alert, the group left or dissolved) takes the text typed there with it: the
+        // next conversation opens with its own field, and when the removed one comes
+        // back its row shows the new message, not the text as a draft.
+        function test_aRemovedConversationLeavesNoDraft_data() {
+            return [
+                { tag: "the row's remove mark", account: ann, remove: function () { page.removeRowAt(rowOf(ann)) } },
+                { tag: "OK on the not-a-member alert", account: group,
+                  remove: function () { vGlobal.notGroupMemberKnown(group) } },
+                { tag: "the group left", account: group, remove: function () { vGlobal.leaveGroupSuccessed(group) } },
+                { tag: "the group dissolved", account: group, remove: function () {
+                    receiveNotice(group, { notify: "destroy", nick: "Bob" }) } }
+            ]
+        }
+
+        function test_aRemovedConversationLeavesNoDraft(data) {
+            seed(0)
+            makePage()
+            open(bob)
+            type("for Bob later")
+            open(data.account)
+            type("typed before the removal")
+            data.remove()
+            tryVerify(function () { return rowOf(data.account) < 0 }, 5000)
+            verify(page.currentAccount !== data.account)
+            compare(page.draftOf(data.account), "")
+            compare(page.fieldPlain().indexOf("typed before"), -1, "the next field is its own")
+            compare(page.rowDraftText(bob), page.currentAccount === bob ? "" : "for Bob later")
+            // It comes back with a message.
+            receive(data.account === group ? bob : ann, data.account === group ? group : me,
+                    data.account === group ? 1 : 0, "back again")
+            tryVerify(function () { return rowOf(data.account) >= 0 }, 5000)
+            compare(page.rowDraftText(data.account), "")
+            tryVerify(function () { return listRow(page, data.account) !== null }, 5000)
+            verify(listRow(page, data.account).previewText.indexOf("back again") >= 0,
+                   listRow(page, data.account).previewText)
+        }
+
+        // A group notice reported as the engine reports a new one.
+        function receiveNotice(groupid, notice) {
+            var content = JSON.stringify(notice)
+            var id = store(bob, groupid, 1, 6, content, 0, 0, { seeflag: 0 })
+            pageFixture.raise(100008, 0, 0, JSON.stringify({
+                id: id, fromuser: bob, touser: groupid, fromgroup: groupid, totype: 1, msgtype: 6,
+                content: content, sendflag: 0, atflag: 0, sendtime: stamp(0) }))
+        }
+
         function pictureHtml(path) {
             return "<img src=\"file://" + path + "\" width=\"30\" height=\"20\" />"
         }
