@@ -267,10 +267,12 @@ void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgTyp
   for (const QString& account : toList)
     if (maySendTo(account, totype)) takers << account;
   if (takers.isEmpty()) return;
-  // A copy taken here: the item may be deleted while the worker runs.
+  // A copy taken here: the item may be deleted while the worker runs. The message
+  // forwarded is the one the dialog was opened on, shown or not: another conversation
+  // may have been opened meanwhile.
   const ImMsgEntity* item = getMsgEntity(id);
   emit d->msgThread->transmitMsg(takers, id, msgType, content, totype,
-                                 item ? item->getData() : QVariantMap());
+                                 item ? item->getData() : storedMessage(id));
 }
 
 void ImSessionManager::updateDataToView(const QVariantMap& map) {

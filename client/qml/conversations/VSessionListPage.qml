@@ -198,6 +198,9 @@ Item {
         return true
     }
 
+    // The open conversation, as what an action beginning now is for.
+    function actionSubject() { return Logic.actionSubject(currentAccount, currentTotype) }
+
     function fieldInsert(html) {
         if (!inputArea)
             return
