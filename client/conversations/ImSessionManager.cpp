@@ -267,10 +267,12 @@ void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgTyp
   for (const QString& account : toList)
     if (maySendTo(account, totype)) takers << account;
   if (takers.isEmpty()) return;
-  // A copy taken here: the item may be deleted while the worker runs.
+  // A copy taken here: the item may be deleted while the worker runs. The message
+  // forwarded is the one the dialog was opened on, shown or not: another conversation
+  // may have been opened meanwhile.
   const ImMsgEntity* item = getMsgEntity(id);
   emit d->msgThread->transmitMsg(takers, id, msgType, content, totype,
-                                 item ? item->getData() : QVariantMap());
+                                 item ? item->getData() : storedMessage(id));
 }
 
 void ImSessionManager::updateDataToView(const QVariantMap& map) {
@@ -434,6 +436,10 @@ void ImSessionManager::closeSession() {
   d->pageAwaited = false;
   d->pageTopRow = -1;
   d->pageTopId = -1;
+  // Answers still on their way belong to the account that asked: the next one's
+  // messages reuse its local ids.
+  d->downloads.clear();
+  d->translations.clear();
   emit pagingChanged();
 }
 

@@ -121,7 +121,8 @@ class ImSessionManager : public ImBaseListModel {
   Q_INVOKABLE void translate(int id, const QString& from, const QString& to, const QString& text);
   Q_INVOKABLE void resetStatus();
   // No conversation is open any more (the account's session ended): its rows go,
-  // and its messages count, sound and alert as any other's.
+  // its messages count, sound and alert as any other's, and the answers its
+  // downloads and translations still await are dropped.
   void closeSession();
   void addDataToView(const QVariantMap& map);
   bool updateLocalPath(int id, const QString& path);
@@ -227,6 +228,8 @@ class ImSessionManager : public ImBaseListModel {
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.
   int loadNextPage();
+  // The open conversation's row previews the newest message the chat shows.
+  void rowShowsNewest();
   void onNewMessage(const UIMessage* pMsg);
   // The engine made a message sent again its conversation's newest: the view and the
   // conversation's row show it where the store has it.

@@ -27,6 +27,9 @@ constexpr int kAtJumpSettleMs = 200;
 constexpr int kAtMessageRow = -1;
 // Pages read above the shown rows for a mention before it gets a window of its own.
 constexpr int kAtJumpPages = 2;
+// The id of the row a conversation opened from the contacts is listed with until a
+// message of it is shown: no stored message has it.
+constexpr int kPlaceholderId = 999999999;
 
 using namespace ImMessageColumns;
 const char* const kColumnNames[kColumnCount] = {
@@ -105,7 +108,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   sessions->resetAtflag(d->currentSessionId);
   if (isFromContact) {
     const QVariantMap placeholder{
-        {QStringLiteral("id"), 999999999},
+        {QStringLiteral("id"), kPlaceholderId},
         {QStringLiteral("fromuser"), QString::fromUtf8(ImUiInterface::instance()->GetMyAccount())},
         {QStringLiteral("touser"), sessionId},
         {QStringLiteral("content"), QString()},
@@ -117,6 +120,11 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
         {QStringLiteral("name"), name},
         {QStringLiteral("sendtime"), QDateTime::currentDateTime().toString(kTimeFormat)}};
     sessions->updateData(placeholder, true);
+  }
+  // A placeholder still: the rows a history answer stored while another chat was
+  // open came with no report to the list. The row shows what the chat shows.
+  if (const ImMsgEntity* row = sessions->getSession(d->currentSessionId)) {
+    if (row->id() == kPlaceholderId) rowShowsNewest();
   }
   // Read only once the user sees it: another conversation's view at its end says
   // nothing about this one, which the page places there first.
@@ -367,10 +375,13 @@ void ImSessionManager::doLoadMoreHistory(bool success) {
   }
   // The first rows of a conversation this device held nothing of: its list row (a
   // placeholder when opened from the contacts) shows the newest of them.
-  if (wasEmpty && added > 0 && d->holdsNewest) {
-    if (const auto* newest = qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)))
-      ImSessionListManager::instance()->updateData(newest->getData(), false);
-  }
+  if (wasEmpty && added > 0) rowShowsNewest();
+}
+
+void ImSessionManager::rowShowsNewest() {
+  if (!d->holdsNewest || itemCount() == 0) return;
+  if (const auto* newest = qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)))
+    ImSessionListManager::instance()->updateData(newest->getData(), false);
 }
 
 ImMsgEntity* ImSessionManager::getMsgEntity(int id) const { return d->msgMap.value(id, nullptr); }

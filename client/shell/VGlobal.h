@@ -180,8 +180,6 @@ class VGlobal : public QObject {
   void releaseChildGroupSuccessed(QString groupid);
   void banSingleChat();
   void functionIsDeveloping();
-  void emojiClicked(QString emoji);
-  void emojiGifClicked(QString emojiGif);
   void openChat(QString account, bool isGroup);
   void openChatWithNameAndIcon(QString account, bool isGroup, QString name, QString icon);
   void openSyncToContactsWindow();

@@ -94,8 +94,9 @@ Item {
     }
 
     // A chosen or dropped file: pictures go as pictures, directories and links that
-    // are no local files not at all. False when nothing was sent.
-    function sendFile(url) {
+    // are no local files not at all. False when nothing was sent. `to`: the
+    // conversation an action that outlived a moment is for (the open one when absent).
+    function sendFile(url, to) {
         var text = String(url)
         if (!isLocalUrl(text))
             return false
@@ -103,24 +104,26 @@ Item {
         if (vGlobal.isDir(path))
             return false
         if (vGlobal.isImage(path))
-            sendPicture(path)
+            sendPicture(path, to)
         else
-            sendFileOnly(path)
+            sendFileOnly(path, to)
         return true
     }
 
-    function sendPicture(url) {
-        if (page.currentAccount === "" || closed)
+    function sendPicture(url, to) {
+        var subject = to || page.actionSubject()
+        if (!_takes(subject))
             return
-        if (page.restrictedInGroup && groupManager.isBanPics(sessionManager.currentSessionId))
+        if (_bansHold(subject) && groupManager.isBanPics(subject.account))
             page.warn(VTr.bannedPictures)
         else
-            sessionManager.sendPicMsg(page.currentAccount, VSettings.urlToLocalFile(String(url)), page.currentTotype)
-        page.positionViewAtEnd()
+            sessionManager.sendPicMsg(subject.account, VSettings.urlToLocalFile(String(url)), subject.totype)
+        _followSent(subject)
     }
 
-    function sendFileOnly(url) {
-        if (page.currentAccount === "" || closed || !isLocalUrl(url))
+    function sendFileOnly(url, to) {
+        var subject = to || page.actionSubject()
+        if (!_takes(subject) || !isLocalUrl(url))
             return
         var path = VSettings.urlToLocalFile(String(url))
         if (vGlobal.isDir(path))
@@ -129,8 +132,49 @@ Item {
             vGlobal.fileIsNotExists()
             return
         }
-        sessionManager.sendFileMsg(page.currentAccount, path, page.currentTotype)
-        page.positionViewAtEnd()
+        sessionManager.sendFileMsg(subject.account, path, subject.totype)
+        _followSent(subject)
+    }
+
+    function sendSticker(name, to) {
+        var subject = to || page.actionSubject()
+        if (!_takes(subject))
+            return
+        sessionManager.sendGifMsg(subject.account, name, subject.totype)
+        _followSent(subject)
+    }
+
+    // An emoji goes into the text typed for its conversation: one opened meanwhile
+    // has a text of its own.
+    function insertEmoji(emoji, to) {
+        var subject = to || page.actionSubject()
+        if (_takes(subject) && subject.account === page.currentAccount)
+            page.fieldInsert(VSettings.getHtmlTextByName(emoji))
+    }
+
+    // Whether the conversation a send is for still takes one. One that does not (a
+    // group left while a chooser was open) gets nothing; the alert says why, unless
+    // its chat is open, where the notice in place of the input says it.
+    function _takes(subject) {
+        if (subject.account === "")
+            return false
+        if (sessionManager.maySendTo(subject.account, subject.totype))
+            return true
+        if (subject.account !== page.currentAccount)
+            vGlobal.notGroupMember(subject.account)
+        return false
+    }
+
+    function _bansHold(subject) {
+        if (subject.account === page.currentAccount)
+            return page.restrictedInGroup
+        return Logic.bansHold(subject.totype, groupManager.getRole(subject.account))
+    }
+
+    // Only the open conversation's view follows what was sent.
+    function _followSent(subject) {
+        if (subject.account === page.currentAccount)
+            page.positionViewAtEnd()
     }
 
     // Enter: accepts the highlighted mention while the picker shows, else sends.
@@ -186,6 +230,9 @@ Item {
         var emoji = page._make("VEmojiPopupWindow.qml", page)
         if (emoji === null)
             return null
+        var subject = page.actionSubject()
+        emoji.emojiChosen.connect(function (name) { inputPane.insertEmoji(name, subject) })
+        emoji.stickerChosen.connect(function (name) { inputPane.sendSticker(name, subject) })
         var place = button.mapToGlobal(button.width / 2, 0)
         emoji.x = place.x - emoji.width / 2
         emoji.y = place.y - emoji.height
@@ -212,11 +259,11 @@ Item {
             })
             page.screenshot.confirmed.connect(function (fileUrl) {
                 _restoreWindow()
-                if (fileUrl !== "" && field)
-                    field.insertPicture(VSettings.urlToLocalFile(fileUrl))
+                _captured(fileUrl, _captureSubject)
                 _captureEnded()
             })
         }
+        _captureSubject = page.actionSubject()
         var window = Window.window
         _windowWasShown = window !== null && window.visible
         if (hideWindow && window !== null && window.visibility !== Window.FullScreen)
@@ -226,6 +273,19 @@ Item {
     }
 
     property bool _windowWasShown: true
+    property var _captureSubject: null
+
+    // A capture goes into the field of the conversation it was taken for; one that is
+    // no longer open gets it sent.
+    function _captured(fileUrl, subject) {
+        if (fileUrl === "" || !subject)
+            return
+        var path = VSettings.urlToLocalFile(fileUrl)
+        if (subject.account !== page.currentAccount)
+            sendPicture(path, subject)
+        else if (_takes(subject) && field)
+            field.insertPicture(path)
+    }
 
     // The capture's window went from over the capture button, where the pointer often
     // still stands: the hover that the window coming back reports is no user's, and
@@ -266,13 +326,21 @@ Item {
     FileDialog {
         id: fileDialog
 
+        // The conversation it was opened for.
+        property var subject: null
+
+        function openFor(subject) {
+            fileDialog.subject = subject
+            FileChooser.openIn(fileDialog, vGlobal.documentsFolder())
+        }
+
         title: VTr.chooseAFile
         folder: shortcuts.documents
         nameFilters: [VTr.allFiles + " (*)"]
         selectMultiple: true
         onAccepted: {
             for (var i = 0; i < fileUrls.length; ++i)
-                inputPane.sendFile(fileUrls[i])
+                inputPane.sendFile(fileUrls[i], subject)
             page.keyboardBack("window")
         }
         onRejected: page.keyboardBack("window")
@@ -291,6 +359,7 @@ Item {
         Image {
             id: emojiButton
 
+            objectName: "emojiButton"
             width: 22
             height: 22
             source: emojiArea.containsMouse ? "qrc:/images/session_page/face_highlight.png"
@@ -311,6 +380,7 @@ Item {
         }
 
         Image {
+            objectName: "fileButton"
             width: 22
             height: 22
             source: fileArea.containsMouse ? "qrc:/images/session_page/file_highlight.png"
@@ -321,7 +391,7 @@ Item {
 
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: FileChooser.openIn(fileDialog, vGlobal.documentsFolder())
+                onClicked: fileDialog.openFor(page.actionSubject())
             }
 
             VToolTip {
@@ -585,15 +655,6 @@ Item {
 
     Connections {
         target: vGlobal
-        function onEmojiClicked(emoji) {
-            page.fieldInsert(VSettings.getHtmlTextByName(emoji))
-        }
-        function onEmojiGifClicked(name) {
-            if (page.currentAccount === "" || inputPane.closed)
-                return
-            sessionManager.sendGifMsg(page.currentAccount, name, page.currentTotype)
-            page.positionViewAtEnd()
-        }
         function onSendPicture(fileName) { inputPane.sendPicture(fileName) }
         function onSendFileOnly(url) { inputPane.sendFileOnly(url) }
         function onReeditRecallMessage(text) {

@@ -13,15 +13,18 @@ VPopupWindow {
     // The user is done with the picker (a pick or Escape): the keyboard goes back to
     // where the user was typing. Not on losing the keyboard to another window.
     signal done()
+    // A choice, for whoever opened the picker: it knows the conversation it was for.
+    signal emojiChosen(string emoji)
+    signal stickerChosen(string name)
 
     // Emits the choice of a cell of the given tab and closes.
     function choose(tab, index) {
         if (tab === 0)
-            vGlobal.emojiClicked("[q_" + VSettings.threeDigitsPadZero(index) + "]")
+            emojiChosen("[q_" + VSettings.threeDigitsPadZero(index) + "]")
         else if (tab === 1)
-            vGlobal.emojiClicked(VSettings.emojiListModel.get(index).translator.split("&&")[1])
+            emojiChosen(VSettings.emojiListModel.get(index).translator.split("&&")[1])
         else if (tab === 2)
-            vGlobal.emojiGifClicked("emotion_gif_" + VSettings.threeDigitsPadZero(index + 1))
+            stickerChosen("emotion_gif_" + VSettings.threeDigitsPadZero(index + 1))
         close()
         done()
     }

@@ -198,6 +198,9 @@ Item {
         return true
     }
 
+    // The open conversation, as what an action beginning now is for.
+    function actionSubject() { return Logic.actionSubject(currentAccount, currentTotype) }
+
     function fieldInsert(html) {
         if (!inputArea)
             return
@@ -347,6 +350,10 @@ Item {
     // Removes a conversation and opens the row that stands at the remembered index.
     function removeSession(account) {
         sessionListManager.removeSession(account)
+        // The field holds the removed conversation's text: it goes with it, rather
+        // than become its draft on the switch.
+        if (account === currentAccount)
+            fieldClear()
         forgetDraft(account)
         var count = sessionListManager.itemCount
         if (count <= 0) {

@@ -306,3 +306,16 @@ function placeInView(top, bottom, viewTop, viewBottom) {
         return 0
     return top + bottom < viewTop + viewBottom ? -1 : 1
 }
+
+// The conversation an action that outlives a moment is for (a chooser, the capture,
+// a panel, the picker), taken when the action begins: the action ends on it, or on
+// nothing, whatever conversation is open by then.
+function actionSubject(account, totype) {
+    return { account: account === undefined || account === null ? "" : String(account),
+             totype: totype === 1 ? 1 : 0 }
+}
+
+// Whether a group's bans hold for the user: owners (role 1) and managers (2) pass them.
+function bansHold(totype, role) {
+    return totype === 1 && role !== 1 && role !== 2
+}

@@ -14,6 +14,7 @@
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManager.h"
+#include "conversations/SessionFixture.h"
 #include "double/EngineDouble.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
@@ -208,6 +209,78 @@ class TestManagerLinks : public QObject {
     QCOMPARE(VGlobal::instance()->getChampflagByAccount("champ"), 3);
     QCOMPARE(VGlobal::instance()->getSummaryByAccount("champ"), QStringLiteral("about me"));
     QCOMPARE(VGlobal::instance()->getUseridByAccount("nobody"), 0);
+  }
+
+  // Downloads and translations still out when the account's session ends are its
+  // own: their answers (late, or an ended login's refusals) land on nothing of the
+  // next account, whose messages reuse the local ids.
+  void aKickOutDropsTheAnswersOfItsDownloadsAndTranslations_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("download done") << int(_REQUEST_HTTP_DOWNFILE) << 0 << QString();
+    QTest::newRow("download refused") << int(_REQUEST_HTTP_DOWNFILE) << 16 << QString();
+    QTest::newRow("download progress") << int(_EVENT_REPORT_GETFILEPROGRESS) << 500 << QString();
+    QTest::newRow("translation") << int(_REQUEST_HTTP_SENDPOST) << 0
+                                 << QStringLiteral(R"({"result":{"text":"hello"}})");
+  }
+
+  void aKickOutDropsTheAnswersOfItsDownloadsAndTranslations() {
+    QFETCH(int, code);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    ImSessionManager* session = ImSessionManager::instance();
+    static int databases = 0;
+    // Each account on a database of its own: their first messages share the local id.
+    auto signIn = [this](const QString& name) {
+      QVERIFY(Engine()->SetDatabase(m_dir.filePath(name).toUtf8().constData()) > 0);
+      m_bootstrap->createPostClass();
+    };
+    const int answerCode = code == _EVENT_REPORT_GETFILEPROGRESS ? _REQUEST_HTTP_DOWNFILE : code;
+    EngineDouble::SetReply(answerCode, status, text.toStdString());
+    EngineDouble::Hold(_REQUEST_HTTP_DOWNFILE);
+    EngineDouble::Hold(_REQUEST_HTTP_SENDPOST);
+    signIn(QStringLiteral("first%1.db").arg(++databases));
+    MessageRows::Message message;
+    message.from = "friend";
+    message.to = "me";
+    message.msgtype = 2;
+    message.content = "http://127.0.0.1/p.png";
+    const int id = MessageRows::StoreNewest("friend", message);
+    QVERIFY(id > 0);
+    session->entrySession("friend", 0);
+    session->downloadFile(id, message.content, m_dir.filePath("p.png"));
+    session->translate(id, "auto", "en", "bonjour");
+    const int dialog = SessionFixture::LastDialogOf(
+        code == _REQUEST_HTTP_SENDPOST ? "SendPost" : "DownloadFile");
+    QVERIFY(dialog > 0);
+
+    QVERIFY(ReportDelivery::Deliver(_EVENT_RECV_KICKOUT, 0, 0, "signed in elsewhere"));
+    signIn(QStringLiteral("next%1.db").arg(databases));
+    message.msgtype = 0;
+    message.content = "the next account's";
+    QCOMPARE(MessageRows::StoreNewest("friend", message), id);
+    session->entrySession("friend", 0);
+    const ImMsgEntity* item = session->getMsgEntity(id);
+    QVERIFY(item);
+    const int downloadState = item->downloadState();
+    const int progress = item->progress();
+
+    if (code == _EVENT_REPORT_GETFILEPROGRESS) {
+      QVERIFY(ReportDelivery::Deliver(code, status, dialog, ""));
+    } else {
+      const size_t before = EngineDouble::Delivered().size();
+      QVERIFY(EngineDouble::ReleaseHeld(dialog));
+      QVERIFY(EngineDouble::WaitDelivered(before + 1));
+    }
+    QTest::qWait(100);
+    QCOMPARE(item->downloadState(), downloadState);
+    QCOMPARE(item->progress(), progress);
+    QCOMPARE(item->translation(), QString());
+    EngineDouble::Hold(_REQUEST_HTTP_DOWNFILE, false);
+    EngineDouble::Hold(_REQUEST_HTTP_SENDPOST, false);
+    for (int held : EngineDouble::HeldIds()) EngineDouble::ReleaseHeld(held);
+    EngineDouble::SetReply(answerCode, 0, "");
   }
 };
 

@@ -983,7 +983,8 @@ class TestImSessionHistory : public QObject {
   }
 
   // The answer for an empty conversation that comes once another is open is
-  // stored but shown only in its own conversation, when it is opened again.
+  // stored but shown only in its own conversation, when it is opened again; its row
+  // then previews the newest of those rows instead of staying empty.
   void lateAnswerOfAnEmptyConversationStaysInIt() {
     EngineDouble::SetInt("LoginState", 1);
     manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
@@ -997,16 +998,30 @@ class TestImSessionHistory : public QObject {
       return count;
     };
     const int answered = answers();
-    manager()->entrySession(kPeer, 0);
+    // Opened from the contacts: its row is a placeholder until a message shows.
+    ImSessionListManager::instance()->wipeData();
+    manager()->entrySession(kPeer, 0, true, "Pat", QString());
     QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",-1,60)");
     manager()->entrySession(other, 0);
     QList<int> peerIds;
-    for (int i = 0; i < 4; ++i) peerIds << Insert({kPeer, kMe, 0, 60 * i + 1});
+    for (int i = 0; i < 4; ++i)
+      peerIds << Insert({kPeer, kMe, 0, 60 * i + 1, 0, 0, 0, QStringLiteral("pat %1").arg(i)});
+    // The engine lists the conversation by its newest row, and tells the list nothing.
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values(%1,%2)")
+            .arg(ImMessageQuery::quoted(kPeer))
+            .arg(peerIds.last())));
     QTRY_COMPARE(answers(), answered + 1);
     QTest::qWait(50);  // handed on to this thread, handled next
     QCOMPARE(ViewIds(), otherIds);
     manager()->entrySession(kPeer, 0);
     QCOMPARE(ViewIds(), peerIds);
+    // Opened again from its row, which shows what the chat shows.
+    const ImMsgEntity* row = ImSessionListManager::instance()->getSession(kPeer);
+    QVERIFY(row);
+    QCOMPARE(row->id(), peerIds.last());
+    QCOMPARE(row->content(), QString("pat 3"));
+    QCOMPARE(row->sendtime(), Time(181));
   }
 
   // The probe's word alone never ends the paging while the engine is signed in: the

@@ -88,6 +88,49 @@ class TestImSessionManager : public QObject {
     QCOMPARE(ImSessionListManager::instance()->getSession(kPeer)->content(), QString("again"));
   }
 
+  // What an action sends to a conversation that is not open (a chooser opened in
+  // it, another opened since) is stored there and shown on its row; the open chat's
+  // view and row stay as they are.
+  void sendingToAConversationNotOpen_data() {
+    QTest::addColumn<int>("msgtype");
+    QTest::newRow("text") << 0;
+    QTest::newRow("sticker") << 8;
+    QTest::newRow("picture") << 2;
+    QTest::newRow("file") << 3;
+  }
+
+  void sendingToAConversationNotOpen() {
+    QFETCH(int, msgtype);
+    const QString other = QStringLiteral("3000@tesmo.x");
+    const QVariantMap shown = manager()->buildTextMsg(kPeer, "shown");
+    manager()->updateDataToView(shown);
+    const QList<int> view = ViewIds();
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = m_dir.filePath("sent elsewhere.png");
+    QVERIFY(image.save(path));
+    const int before = CountCalls(msgtype == 2 || msgtype == 3 ? "SendMsgFile" : "SendMsgIM");
+    switch (msgtype) {
+      case 0: manager()->sendTextMsg(other, "elsewhere"); break;
+      case 8: manager()->sendGifMsg(other, "emotion_gif_001"); break;
+      case 2: manager()->sendPicMsg(other, QUrl::fromLocalFile(path).toString()); break;
+      default: manager()->sendFileMsg(other, QUrl::fromLocalFile(path).toString()); break;
+    }
+    QCOMPARE(CountCalls(msgtype == 2 || msgtype == 3 ? "SendMsgFile" : "SendMsgIM"), before + 1);
+    const ImMsgEntity* row = ImSessionListManager::instance()->getSession(other);
+    QVERIFY(row);
+    QVERIFY(row->id() > shown.value("id").toInt());
+    QCOMPARE(Field(row->id(), "touser"), other);
+    QCOMPARE(Field(row->id(), "msgtype"), QString::number(msgtype));
+    QCOMPARE(row->msgtype(), msgtype);
+    QCOMPARE(ViewIds(), view);
+    QCOMPARE(manager()->currentSessionId(), kPeer);
+    QCOMPARE(ImSessionListManager::instance()->getSession(kPeer)->id(), shown.value("id").toInt());
+    // Its answer changes nothing of the open chat.
+    Notify(msgtype == 2 || msgtype == 3 ? 200202 : 200201, 0, row->id());
+    QCOMPARE(manager()->getMsgEntity(shown.value("id").toInt())->sendstate(), 2);
+  }
+
   void mentionsKeepTheirOrder() {
     const QVariantMap map =
         manager()->buildTextMsg(kGroup, "@a @b", 1, false, QStringList{"b@x", "a@x"});

@@ -2,9 +2,10 @@
 // demo world, driven as a person would: log in, open a conversation, send a text
 // and a picture, see the scripted friend's reply, recall, let texts arrive behind
 // the main window's contacts tab, type there and on the chat tab after a message's
-// menu, press the chat's shortcuts and keys behind the contacts tab (none acts), with
-// keys going where the keyboard really is. Under a virtual X server
-// the screen is kept after each step (artefacts/conversations).
+// menu, press the chat's shortcuts and keys behind the contacts tab (none acts), leave
+// a group while a file is being chosen for it, with keys going where the keyboard
+// really is. Under a virtual X server the screen is kept after each step
+// (artefacts/conversations).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "conversations/ImMessageQuery.h"
 #include "shell/ImUiInterface.h"
 #include "support/OnScreenSteps.h"
+#include "support/ShownFileChooser.h"
 
 namespace {
 const char kWorld[] = TESMO_DEMO_WORLD;
@@ -71,6 +73,25 @@ class OnScreenFixture : public QObject {
     return ImUiInterface::instance()->getDataCount(
         QStringLiteral("select id from nq_message where content=") +
         ImMessageQuery::quoted(content));
+  }
+
+  // The newest local message id; pictures and files stored after it.
+  Q_INVOKABLE int newestId() const {
+    ImUiInterface* ui = ImUiInterface::instance();
+    const long set = ui->DBSelectSql("select max(id) from nq_message");
+    const int id = set ? ui->DBGetIntValue(set, 0, 0) : 0;
+    ui->DBRelease(set);
+    return id;
+  }
+  Q_INVOKABLE int filesSince(int id) const {
+    return ImUiInterface::instance()->getDataCount(
+        QStringLiteral("select id from nq_message where msgtype in (2,3) and id>%1").arg(id));
+  }
+
+  // Whether Qt's file chooser shows; takes a file in it as a person does.
+  Q_INVOKABLE bool chooserShown() const { return ClientTest::ShownFileChooser() != nullptr; }
+  Q_INVOKABLE bool chooseFile(const QString& path) const {
+    return ClientTest::ChooseInShownChooser(path);
   }
 
   // A picture file to send; its path.

@@ -20,6 +20,7 @@
 #include "shell/VScreenImage.h"
 #include "support/ClientTestMain.h"
 #include "support/QuickTestMain.h"
+#include "support/ShownFileChooser.h"
 
 // The screen picture of the screenshot window's tests, and a look at the pictures it
 // writes. Pixel (x, y) of the stub screen is (x % 256, y % 256, 7), so any crop
@@ -91,10 +92,8 @@ class ChooserFixture : public QObject {
 
   // The folder of the chooser on screen; empty when none shows.
   Q_INVOKABLE QString shownFolder() const {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget))
-        if (dialog->isVisible()) return QDir(dialog->directory()).canonicalPath();
-    return QString();
+    const QFileDialog* dialog = ClientTest::ShownFileChooser();
+    return dialog ? QDir(dialog->directory()).canonicalPath() : QString();
   }
 
   Q_INVOKABLE QString canonical(const QUrl& folder) const {
@@ -107,9 +106,7 @@ class ChooserFixture : public QObject {
 
   // Cancels the chooser on screen, as its Cancel button does.
   Q_INVOKABLE void cancelShown() const {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget))
-        if (dialog->isVisible()) dialog->reject();
+    if (QFileDialog* dialog = ClientTest::ShownFileChooser()) dialog->reject();
   }
 };
 

@@ -645,5 +645,60 @@ Item {
             tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
             compare(e2e.stored(hidden), 0)
         }
+
+        // The file chooser opened in a group the user then leaves: the leave's answer
+        // comes while the chooser shows and opens another conversation behind it. The
+        // picture picked then goes to no conversation; the alert says the group takes
+        // nothing.
+        function test_9f_aFileChosenForAGroupLeftMeanwhileGoesNowhere() {
+            var chats = root.main.chatsPage
+            var group = "300001@group.tesmo.local"
+            var alert = root.main.alertMessage
+            root.main.selectTab(0)
+            // The group the user was removed from goes first, as OK on its alert does.
+            vGlobal.notGroupMemberKnown("300002@group.tesmo.local")
+            tryVerify(function () { return rowOf("300002@group.tesmo.local") < 0 }, 10000)
+            chats.openSession(group, true)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            compare(sessionManager.currentSessionId, group)
+            verify(sessionManager.maySend)
+            // Its drawer, through which the account leaves the group.
+            chats.toggleDrawer()
+            tryVerify(function () { return chats.groupSettingsDrawer !== null && chats.groupSettingsDrawer.isShowing() },
+                      10000, "the drawer slid in")
+            chats.toggleDrawer()
+            tryCompare(chats.groupSettingsDrawer, "_shown", 0, 10000)
+            var newest = e2e.newestId()
+            var sends = sendsTo("")
+            var picture = e2e.picture("chosen for the group")
+            mouseClick(findChild(chats, "fileButton"))
+            tryVerify(function () { return e2e.chooserShown() }, 10000, "the chooser shows")
+            wait(300)
+            verify(e2e.shot("25-file-chooser-open-in-a-group"))
+
+            // Left, as after "Delete and exit": the answer comes with the chooser up.
+            chats.groupSettingsDrawer.leave(group)
+            tryVerify(function () { return rowOf(group) < 0 }, 30000, "the group's conversation went")
+            var other = sessionManager.currentSessionId
+            verify(other !== "" && other !== group)
+            verify(sessionManager.maySend, "the conversation opened behind takes a send")
+            var rows = sessionManager.itemCount
+            verify(e2e.chooserShown())
+            wait(300)
+            verify(e2e.shot("26-group-left-behind-the-chooser"))
+
+            verify(e2e.chooseFile(picture))
+            // A send is stored at once and reaches the server within a second.
+            wait(1500)
+            compare(e2e.filesSince(newest), 0, "nothing is stored")
+            compare(sendsTo(""), sends, "nothing reaches the server")
+            compare(sessionManager.currentSessionId, other)
+            compare(sessionManager.itemCount, rows)
+            tryVerify(function () { return alert.opened && alert.title === VTr.notGroupMember }, 10000,
+                      "the alert says the group takes nothing")
+            verify(e2e.shot("27-picked-for-the-group-left"))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+        }
 }
 }

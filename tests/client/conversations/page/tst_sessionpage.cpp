@@ -28,6 +28,7 @@
 #include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
 #include "support/QuickTestMain.h"
+#include "support/ShownFileChooser.h"
 
 class PageFixture : public QObject {
   Q_OBJECT
@@ -120,6 +121,12 @@ class PageFixture : public QObject {
   }
 
   Q_INVOKABLE void setActive(bool active) { VGlobal::instance()->setActive(active); }
+
+  // Whether a file chooser shows; takes a file in it as a person does.
+  Q_INVOKABLE bool chooserShown() const { return ClientTest::ShownFileChooser() != nullptr; }
+  Q_INVOKABLE bool chooseFile(const QString& path) {
+    return ClientTest::ChooseInShownChooser(path);
+  }
 
   // What the engine double's getters answer ("LoginState", "GetBlackList", ...).
   Q_INVOKABLE void setEngineInt(const QString& method, int value) {

@@ -41,6 +41,13 @@ Item {
     }
 
     SignalSpy {
+        id: notMemberSpy
+
+        target: vGlobal
+        signalName: "notGroupMember"
+    }
+
+    SignalSpy {
         id: alertSpy
 
         target: vGlobal
@@ -288,6 +295,53 @@ Item {
             compare(viewRows().filter(function (r) { return r.indexOf("2:") === 0 }).length, 0)
         }
 
+        // The open conversation removed (its row's remove mark, OK on the "not a member"
+        // alert, the group left or dissolved) takes the text typed there with it: the
+        // next conversation opens with its own field, and when the removed one comes
+        // back its row shows the new message, not the text as a draft.
+        function test_aRemovedConversationLeavesNoDraft_data() {
+            return [
+                { tag: "the row's remove mark", account: ann, remove: function () { page.removeRowAt(rowOf(ann)) } },
+                { tag: "OK on the not-a-member alert", account: group,
+                  remove: function () { vGlobal.notGroupMemberKnown(group) } },
+                { tag: "the group left", account: group, remove: function () { vGlobal.leaveGroupSuccessed(group) } },
+                { tag: "the group dissolved", account: group, remove: function () {
+                    receiveNotice(group, { notify: "destroy", nick: "Bob" }) } }
+            ]
+        }
+
+        function test_aRemovedConversationLeavesNoDraft(data) {
+            seed(0)
+            makePage()
+            open(bob)
+            type("for Bob later")
+            open(data.account)
+            type("typed before the removal")
+            data.remove()
+            tryVerify(function () { return rowOf(data.account) < 0 }, 5000)
+            verify(page.currentAccount !== data.account)
+            compare(page.draftOf(data.account), "")
+            compare(page.fieldPlain().indexOf("typed before"), -1, "the next field is its own")
+            compare(page.rowDraftText(bob), page.currentAccount === bob ? "" : "for Bob later")
+            // It comes back with a message.
+            receive(data.account === group ? bob : ann, data.account === group ? group : me,
+                    data.account === group ? 1 : 0, "back again")
+            tryVerify(function () { return rowOf(data.account) >= 0 }, 5000)
+            compare(page.rowDraftText(data.account), "")
+            tryVerify(function () { return listRow(page, data.account) !== null }, 5000)
+            verify(listRow(page, data.account).previewText.indexOf("back again") >= 0,
+                   listRow(page, data.account).previewText)
+        }
+
+        // A group notice reported as the engine reports a new one.
+        function receiveNotice(groupid, notice) {
+            var content = JSON.stringify(notice)
+            var id = store(bob, groupid, 1, 6, content, 0, 0, { seeflag: 0 })
+            pageFixture.raise(100008, 0, 0, JSON.stringify({
+                id: id, fromuser: bob, touser: groupid, fromgroup: groupid, totype: 1, msgtype: 6,
+                content: content, sendflag: 0, atflag: 0, sendtime: stamp(0) }))
+        }
+
         function pictureHtml(path) {
             return "<img src=\"file://" + path + "\" width=\"30\" height=\"20\" />"
         }
@@ -528,6 +582,132 @@ Item {
             compare(rows.length, 2)
             compare(rows[0], "2:drop pic.png")
             compare(sessionManager.get(sessionManager.itemCount - 1).msgtype, 3)
+        }
+
+        // An action that outlives a moment keeps the conversation it began in: another
+        // opened behind it (a tray balloon's click) gets nothing, and the action ends
+        // on its own conversation; a group left before it ends (the leave's answer)
+        // gets nothing, and the alert says so.
+        function test_anActionKeepsItsConversation_data() {
+            var rows = []
+            var actions = [
+                { name: "the file chooser, a file", type: 3 },
+                { name: "the file chooser, a picture", type: 2 },
+                { name: "the screen capture", type: 2 },
+                { name: "the sticker panel", type: 8 },
+                { name: "the emoji panel", type: -1 },
+                { name: "the @ picker", type: -1, group: true },
+                { name: "the forward dialog", type: -1, forward: true }
+            ]
+            for (var i = 0; i < actions.length; ++i) {
+                var a = actions[i]
+                rows.push({ tag: a.name + ", another opened", action: a.name, type: a.type,
+                            inGroup: a.group === true, left: false, forward: a.forward === true })
+                if (!a.forward)
+                    rows.push({ tag: a.name + ", the group left", action: a.name, type: a.type, inGroup: true,
+                                left: true, forward: false })
+            }
+            return rows
+        }
+
+        property int groupSerial: 0
+
+        function test_anActionKeepsItsConversation(data) {
+            seed(3)
+            // A group of its own: one the account left stays known as left.
+            var from = ann
+            if (data.inGroup) {
+                from = "6" + (++groupSerial) + "@group.tesmo.x"
+                verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
+                                        + q(from) + ",'Movers',3,0)"))
+                verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(from) + ","
+                                        + q(me) + ",3)"))
+                store(bob, from, 1, 0, "movers hi", 0, 50000)
+                pageFixture.loadLists()
+                tryCompare(sessionListManager, "itemCount", 4)
+            }
+            verify(pageFixture.exec("insert into nq_contact(userid,account,name,isfriend) values(3000,"
+                                    + q(bob) + ",'Bob',1)"))
+            contactsManager.initData()
+            makePage()
+            open(from)
+            notMemberSpy.clear()
+            var sent = pageFixture.count("sendflag=1")
+
+            // Begun in its own conversation.
+            var end = null
+            if (data.action.indexOf("the file chooser") === 0) {
+                mouseClick(findChild(page, "fileButton"))
+                tryVerify(function () { return pageFixture.chooserShown() }, 5000, "the chooser shows")
+                var path = data.type === 2 ? pageFixture.picture("chosen", 12, 10) : pageFixture.textFile("chosen.txt")
+                end = function () { verify(pageFixture.chooseFile(path)) }
+            } else if (data.action === "the screen capture") {
+                page.startScreenshot(false)
+                verify(page.screenshot !== null)
+                var shot = "file://" + pageFixture.picture("captured", 12, 10)
+                end = function () { page.screenshot.confirmed(shot); page.screenshot.cancel() }
+            } else if (data.action === "the sticker panel" || data.action === "the emoji panel") {
+                var panel = page.openEmojiPopup(findChild(page, "emojiButton"))
+                verify(panel !== null)
+                var sticker = data.action === "the sticker panel"
+                end = function () { panel.choose(sticker ? 2 : 0, 7) }
+            } else if (data.action === "the @ picker") {
+                field.forceActiveFocus()
+                field.insert(field.length, "@")
+                field.cursorPosition = field.length
+                tryVerify(function () { return page.atSomebodyPopup !== null && page.atSomebodyPopup.visible }, 5000)
+                end = function () { page.returnPressed() }
+            } else {
+                var source = sessionManager.get(sessionManager.itemCount - 1)
+                var dialog = createTemporaryObject(
+                            Qt.createComponent("qrc:/qml/conversations/VForwardPopupWindow.qml"), root)
+                dialog.open(source.id, source.content, source.msgtype)
+                var forwarded = source.id
+                end = function () {
+                    for (var c = 0; c < contactsManager.itemCount; ++c) {
+                        if (contactsManager.get(c).account === bob)
+                            verify(dialog.toggle(contactsManager.get(c)))
+                    }
+                    pageFixture.resetCalls()
+                    dialog.accept()
+                }
+            }
+
+            // Another conversation opens behind it.
+            if (data.left) {
+                groupManager.leaveGroup(from)
+                tryVerify(function () { return !groupManager.isMember(from) }, 5000)
+                vGlobal.leaveGroupSuccessed(from)
+                tryVerify(function () { return rowOf(from) < 0 }, 5000)
+            } else {
+                page.openSession(bob, false)
+            }
+            var other = page.currentAccount
+            verify(other !== from && other !== "")
+            tryCompare(page, "isCurrentAccountLoading", false, 5000)
+            var shown = sessionManager.itemCount
+            var typed = page.fieldPlain()
+            var toOther = pageFixture.count("sendflag=1 and touser=" + q(other))
+            end()
+
+            if (data.forward) {
+                tryVerify(function () { return pageFixture.calls("FwSendMsg").length === 1 }, 5000)
+                compare(pageFixture.calls("FwSendMsg")[0], "FwSendMsg(" + bob + "," + forwarded + ")")
+                return
+            }
+            wait(100)
+            verify(page.atSomebodyPopup === null || !page.atSomebodyPopup.visible, "no picker over the other chat")
+            compare(page.fieldPlain(), typed, "the open conversation's text is its own")
+            compare(pageFixture.count("sendflag=1 and touser=" + q(other)), toOther, "nothing goes to the one opened")
+            compare(sessionManager.itemCount, shown)
+            if (data.left || data.type < 0) {
+                compare(pageFixture.count("sendflag=1"), sent, "nothing is sent")
+                // The picker went with the switch: nothing was left to end.
+                compare(notMemberSpy.count, data.left && data.action !== "the @ picker" ? 1 : 0)
+                return
+            }
+            compare(notMemberSpy.count, 0)
+            compare(pageFixture.count("sendflag=1 and touser=" + q(from) + " and msgtype=" + data.type), 1)
         }
 
         // The menu by message type, with the recall rule of the open conversation.

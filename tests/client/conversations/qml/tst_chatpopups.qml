@@ -31,8 +31,8 @@ Item {
     SignalSpy { id: mentions; target: vGlobal; signalName: "atSomebodyAccount" }
     SignalSpy { id: limits; target: vGlobal; signalName: "selectUpToMaxContactsAndGroups" }
     SignalSpy { id: finished; target: vGlobal; signalName: "forwardFinished" }
-    SignalSpy { id: emojis; target: vGlobal; signalName: "emojiClicked" }
-    SignalSpy { id: stickers; target: vGlobal; signalName: "emojiGifClicked" }
+    SignalSpy { id: emojis; signalName: "emojiChosen" }
+    SignalSpy { id: stickers; signalName: "stickerChosen" }
     SignalSpy { id: gotoAtMe; target: banner; signalName: "gotoAtMe" }
 
     Component { id: forwardComponent; VForwardPopupWindow {} }
@@ -244,6 +244,8 @@ Item {
             var popup = createTemporaryObject(emojiComponent, root)
             // It opens on the numbered emoji.
             compare(popup.currentTab, 0)
+            emojis.target = popup
+            stickers.target = popup
             emojis.clear()
             stickers.clear()
             // A named emoji travels as its Chinese caption whatever the language.
