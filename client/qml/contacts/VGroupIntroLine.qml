@@ -1,10 +1,10 @@
 import QtQuick 2.12
-import "../commons/VTextLimit.js" as TextLimit
+import "../commons"
 import "../translator"
 
 // The group's introduction in the settings, with its in-place edit (Ctrl+Return
-// starts a new line). Typing stops at 60 characters; an introduction given longer
-// stays whole, and one left as it was opened is no change.
+// starts a new line). The user brings it up to 60 characters; an introduction given
+// longer stays whole, and one left as it was opened is no change.
 Item {
     id: intro
 
@@ -73,10 +73,6 @@ Item {
         TextEdit {
             id: introInput
 
-            // What the field keeps of the introduction it was given.
-            property var _given: TextLimit.begin("")
-            property bool _cutting: false
-
             objectName: "introInput"
             anchors.fill: parent
             anchors.margins: 5
@@ -85,27 +81,17 @@ Item {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             selectByMouse: true
-            onTextChanged: {
-                if (_cutting)
-                    return
-                var cut = null
-                if (activeFocus)
-                    cut = TextLimit.follow(_given, text, intro.maximum)
-                else
-                    _given = TextLimit.begin(text)
-                if (cut !== null) {
-                    _cutting = true
-                    remove(cut.start, cut.end)
-                    _cutting = false
-                    intro.waring(VTr.enteredTooLong)
-                } else if (activeFocus && length < intro.maximum) {
-                    intro.waring("")
+            onActiveFocusChanged: if (!activeFocus) intro.editEnded()
+
+            VTextLimit {
+                field: introInput
+                maximum: intro.maximum
+                onTooLong: {
+                    if (isTooLong)
+                        intro.waring(VTr.enteredTooLong)
+                    else if (introInput.activeFocus && introInput.length < intro.maximum)
+                        intro.waring("")
                 }
-            }
-            onActiveFocusChanged: {
-                _given = TextLimit.begin(text)
-                if (!activeFocus)
-                    intro.editEnded()
             }
             Keys.onReturnPressed: {
                 if (event.modifiers & Qt.ControlModifier) {

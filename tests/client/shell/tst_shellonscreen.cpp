@@ -1,15 +1,20 @@
 // The main window through the real engine against the local server, driven as a
 // person would: the own avatar, its settings popup, the profile editor's "Local
 // upload" with the picture chooser, and the new picture on the avatar after
-// "Finished". Under a virtual X server the screen is kept after each step
+// "Finished"; then the limits of the editors and of the message input, whatever way
+// the text comes in. Under a virtual X server the screen is kept after each step
 // (artefacts/shell).
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -17,6 +22,7 @@
 #include <QWindow>
 #include <QtQuickTest>
 
+#include "shell/ImUiInterface.h"
 #include "support/OnScreenSteps.h"
 #include "support/StubPing.h"
 
@@ -36,7 +42,8 @@ class ShellOnScreenFixture : public QObject {
   Q_OBJECT
 
  public:
-  explicit ShellOnScreenFixture(LocalServerProcess* server) : m_server(server) {}
+  ShellOnScreenFixture(LocalServerProcess* server, const QString& stateDir)
+      : m_server(server), m_stateDir(stateDir) {}
 
   Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
 
@@ -125,6 +132,48 @@ class ShellOnScreenFixture : public QObject {
     return ClientTest::WaitFor([] { return ShownChooser() == nullptr; });
   }
 
+  // One control command of the local server; its answer.
+  Q_INVOKABLE QString command(const QString& line) const {
+    return QString::fromStdString(m_server->Command(line.toStdString()));
+  }
+
+  // Types where the keyboard really is, as a person's keys go.
+  Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) const {
+    return ClientTest::TypeIntoFocusWindow(text);
+  }
+  Q_INVOKABLE bool keyIntoFocusWindow(int key, int modifiers = 0) const {
+    return ClientTest::KeyIntoFocusWindow(key, modifiers);
+  }
+
+  // An input method commits this text where the keyboard is.
+  Q_INVOKABLE bool commitIntoFocus(const QString& text) const {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return false;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &event);
+    return true;
+  }
+
+  // A text column of the first row of a query on the engine's database.
+  Q_INVOKABLE QString dbText(const QString& sql) const {
+    ImUiInterface* engine = ImUiInterface::instance();
+    const long set = engine->DBSelectSql(sql.toUtf8().constData());
+    QString text;
+    if (set && engine->DBGetRecordCount(set) > 0)
+      text = QString::fromUtf8(engine->DBGetStrValue(set, 0, 0));
+    engine->DBRelease(set);
+    return text;
+  }
+
+  // A state file of the local server (what it keeps of groups, of contacts and
+  // profiles) as a JSON object.
+  Q_INVOKABLE QVariantMap serverState(const QString& file) const {
+    QFile state(m_stateDir + QLatin1Char('/') + file);
+    if (!state.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(state.readAll()).object().toVariantMap();
+  }
+
   // The colour the screen shows at a point of the screen.
   Q_INVOKABLE QColor screenColour(int x, int y) const {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -133,6 +182,7 @@ class ShellOnScreenFixture : public QObject {
 
  private:
   LocalServerProcess* m_server;
+  QString m_stateDir;
   ClientTest::OnScreenSession m_session;
 };
 
@@ -148,7 +198,8 @@ class ShellOnScreenSetup : public QObject {
 
   void qmlEngineAvailable(QQmlEngine* engine) {
     m_run.qmlEngineAvailable(engine, [this] {
-      if (!m_fixture) m_fixture.reset(new ShellOnScreenFixture(m_run.server()));
+      if (!m_fixture)
+        m_fixture.reset(new ShellOnScreenFixture(m_run.server(), m_run.stateDir()));
       return m_fixture.data();
     });
   }
