@@ -24,6 +24,19 @@ TextInput {
         limit.give(given)
     }
 
+    // Whether the keyboard is with the input or its own menu.
+    function holdsKeyboard(item) {
+        if (item === textInput)
+            return true
+        if (!menuShowing)
+            return false
+        for (var up = item; up; up = up.parent) {
+            if (up === _menu.contentItem.parent)
+                return true
+        }
+        return false
+    }
+
     verticalAlignment: TextInput.AlignVCenter
     font.pixelSize: activeFocus ? 17 : 16
     selectByMouse: true

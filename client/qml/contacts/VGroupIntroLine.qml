@@ -12,24 +12,37 @@ Item {
     property bool canEdit: false
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
-    // The in-place edit: open or not, what it holds and what it was opened with.
-    property alias editing: introEdit.visible
-    readonly property alias inputText: introInput.text
-    property string openedWith: ""
+    // The in-place edit: open or not, its field and what it was opened with.
+    readonly property alias editing: edit.editing
+    readonly property alias field: introInput
+    readonly property alias openedWith: edit.openedWith
 
-    // The edit lost the focus, or Return ended it (then editReturned follows).
-    signal editEnded()
+    // The user ended the edit with this text; by a key, editReturned follows.
+    signal editEnded(string text)
     signal editReturned()
     signal waring(string waringInfo)
 
-    height: introEdit.visible ? introEdit.height : introLine.height
+    // Whether the edit's field has the keyboard.
+    function holdsKeyboard(item) {
+        return edit.holdsKeyboard(item)
+    }
+
+    height: editing ? introEdit.height : introLine.height
+
+    VInPlaceEdit {
+        id: edit
+
+        field: introInput
+        onFinished: intro.editEnded(text)
+        onEndedByKey: intro.editReturned()
+    }
 
     Text {
         id: introLine
 
         objectName: "introLine"
         width: parent.width - 25
-        visible: !introEdit.visible
+        visible: !intro.editing
         text: VTr.introduction + ": " + (intro.shownInfo !== "" ? vGlobal.isolate(intro.shownInfo)
                                                                 : VTr.lazyGroupManager)
         textFormat: Text.PlainText
@@ -45,19 +58,13 @@ Item {
         y: 2
         width: 16
         height: 16
-        visible: intro.canEdit && !introEdit.visible
+        visible: intro.canEdit && !intro.editing
         source: "qrc:/images/session_page/group_info_edit.png"
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -4
-            onClicked: {
-                intro.openedWith = intro.shownInfo
-                introInput.text = intro.shownInfo
-                introEdit.visible = true
-                introInput.forceActiveFocus()
-                introInput.selectAll()
-            }
+            onClicked: edit.begin(intro.shownInfo)
         }
     }
 
@@ -66,7 +73,7 @@ Item {
 
         width: parent.width
         height: 60
-        visible: false
+        visible: intro.editing
         radius: 3
         color: "#F5F6F7"
 
@@ -81,26 +88,32 @@ Item {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             selectByMouse: true
-            onActiveFocusChanged: if (!activeFocus) intro.editEnded()
+
+            function giveText(given) {
+                introLimit.give(given)
+            }
+
+            function holdsKeyboard(item) {
+                return item === introInput
+            }
 
             VTextLimit {
+                id: introLimit
+
                 field: introInput
                 maximum: intro.maximum
-                onTooLong: {
-                    if (isTooLong)
-                        intro.waring(VTr.enteredTooLong)
-                    else if (introInput.activeFocus && introInput.length < intro.maximum)
-                        intro.waring("")
-                }
+                onTooLong: intro.waring(isTooLong ? VTr.enteredTooLong : "")
             }
+
             Keys.onReturnPressed: {
-                if (event.modifiers & Qt.ControlModifier) {
+                if (event.modifiers & Qt.ControlModifier)
                     insert(cursorPosition, "\n")
-                    return
-                }
-                intro.editEnded()
-                intro.editReturned()
+                else
+                    edit.returnPressed()
             }
+            Keys.onEscapePressed: edit.escapePressed()
+            // Escape cancels the edit before the window's own Escape.
+            Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
         }
 
         Text {

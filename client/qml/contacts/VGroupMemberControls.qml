@@ -49,13 +49,20 @@ Column {
         muteSwitch.flush()
     }
 
+    // Whether the nickname's field, or its own menu, has the keyboard.
+    function holdsKeyboard(item) {
+        return nickRow.holdsKeyboard(item)
+    }
+
+    // The field of an open edit, to take the keyboard back to; null without one.
+    function editingField() {
+        return nickRow.editing ? nickRow.field : null
+    }
+
     // A nickname left as the edit was opened with is no change, whatever the drawer
     // shows meanwhile (a reload empties it until the group's information comes).
-    function endEdits() {
-        if (!nickRow.editing)
-            return
-        var nick = nickRow.inputText.trim()
-        nickRow.editing = false
+    function endNickEdit(typed) {
+        var nick = typed.trim()
         if (nick === "") {
             shownNick = vConfig.currentUserName
             return
@@ -81,7 +88,7 @@ Column {
 
         width: parent.width
         shownNick: part.shownNick
-        onEditEnded: part.endEdits()
+        onEditEnded: part.endNickEdit(text)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)
     }

@@ -2,8 +2,8 @@
 // person would: the own avatar, its settings popup, the profile editor's "Local
 // upload" with the picture chooser, and the new picture on the avatar after
 // "Finished"; then the limits of the editors and of the message input, whatever way
-// the text comes in. Under a virtual X server the screen is kept after each step
-// (artefacts/shell).
+// the text comes in, and an edit of the group's settings that only the user ends.
+// Under a virtual X server the screen is kept after each step (artefacts/shell).
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -22,7 +22,9 @@
 #include <QWindow>
 #include <QtQuickTest>
 
+#include "shell/ImNotifyManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/UIMessage.h"
 #include "support/OnScreenSteps.h"
 #include "support/StubPing.h"
 
@@ -43,7 +45,12 @@ class ShellOnScreenFixture : public QObject {
 
  public:
   ShellOnScreenFixture(LocalServerProcess* server, const QString& stateDir)
-      : m_server(server), m_stateDir(stateDir) {}
+      : m_server(server), m_stateDir(stateDir) {
+    connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
+            [this](const UIMessage* msg) {
+              if (msg->m_Method == _REQUEST_HTTP_GROUPCOMMAND) ++m_groupCommandAnswers;
+            });
+  }
 
   Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
 
@@ -174,6 +181,9 @@ class ShellOnScreenFixture : public QObject {
     return QJsonDocument::fromJson(state.readAll()).object().toVariantMap();
   }
 
+  // The group commands answered so far: each command sent is answered once.
+  Q_INVOKABLE int groupCommandAnswers() const { return m_groupCommandAnswers; }
+
   // The colour the screen shows at a point of the screen.
   Q_INVOKABLE QColor screenColour(int x, int y) const {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -184,6 +194,7 @@ class ShellOnScreenFixture : public QObject {
   LocalServerProcess* m_server;
   QString m_stateDir;
   ClientTest::OnScreenSession m_session;
+  int m_groupCommandAnswers = 0;
 };
 
 class ShellOnScreenSetup : public QObject {

@@ -1499,5 +1499,93 @@ Item {
             }
             vConfig.setValue("MY_ACCOUNT", "me")
         }
+
+        // An edit of the drawer ends by the user's act alone. Return, or a click
+        // elsewhere in the drawer, sends what it holds; Escape sends nothing. The
+        // field's own menu (a right click) or an alert over it end nothing: the edit
+        // and the drawer stay, nothing is sent, and Return afterwards sends.
+        function test_anEditEndsOnlyByTheUser_data() {
+            var editors = [
+                { name: "name", pencil: "renamePencil", input: "titleInput", cmd: "set", sent: "groupname",
+                  menu: true },
+                { name: "nickname", pencil: "nickPencil", input: "nickInput", cmd: "join", sent: "nick",
+                  menu: true },
+                { name: "introduction", pencil: "introPencil", input: "introInput", cmd: "set", sent: "info",
+                  menu: false }
+            ]
+            var ends = [
+                { how: "Return", sends: true },
+                { how: "a click elsewhere in the drawer", sends: true },
+                { how: "Escape", sends: false },
+                { how: "a right click, then Return", sends: true, menu: true },
+                { how: "an alert over it, then Return", sends: true }
+            ]
+            var rows = []
+            for (var e = 0; e < editors.length; ++e) {
+                for (var n = 0; n < ends.length; ++n) {
+                    if (ends[n].menu && !editors[e].menu)
+                        continue
+                    rows.push({ tag: editors[e].name + ", " + ends[n].how, pencil: editors[e].pencil,
+                                input: editors[e].input, cmd: editors[e].cmd, sent: editors[e].sent,
+                                how: ends[n].how, sends: ends[n].sends })
+                }
+            }
+            return rows
+        }
+
+        function test_anEditEndsOnlyByTheUser(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Half typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            compare(input.text, typed)
+
+            if (data.how === "a right click, then Return") {
+                mouseClick(input, 10, input.height / 2, Qt.RightButton)
+                tryCompare(input._menu, "opened", true)
+                wait(100)
+                verify(drawer.isOpening(), "the drawer stays")
+                verify(input.visible, "the edit stays")
+                verify(fixture.settle())
+                compare(fixture.groupCommands().length, 0, "nothing is sent while the menu is up")
+                keyClick(Qt.Key_Escape)
+                tryCompare(input._menu, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 2000, "the keyboard is back in the field")
+                compare(input.text, typed)
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "an alert over it, then Return") {
+                vGlobal.leaveGroupFaild()
+                tryCompare(alert, "opened", true)
+                wait(100)
+                verify(drawer.isOpening(), "the drawer stays")
+                verify(input.visible, "the edit stays")
+                verify(fixture.settle())
+                compare(fixture.groupCommands().length, 0, "nothing is sent under the alert")
+                alert.close()
+                tryCompare(alert, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 2000, "the keyboard is back in the field")
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "Return") {
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "Escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            }
+            verify(fixture.settle())
+            verify(!input.visible, "the edit ended")
+            verify(drawer.isOpening(), "the drawer stays")
+            var sent = fixture.groupCommands(data.cmd)
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends)
+                compare(sent[0][data.sent], typed)
+        }
     }
 }

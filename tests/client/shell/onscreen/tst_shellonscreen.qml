@@ -8,7 +8,8 @@ import "qrc:/qml/translator"
 // settings popup, the profile editor, "Local upload", a picture in the chooser
 // and "Finished"; the main window's avatar then shows the new picture. Then the
 // limits hold whatever way the text comes in (the profile editor's name, the message
-// input). The steps run in order and build on each other.
+// input), and a right click in the group's rename ends nothing. The steps run in
+// order and build on each other.
 Item {
     id: root
 
@@ -17,6 +18,7 @@ Item {
 
     readonly property string me: "210001@people.test"
     readonly property string near: "210002@people.test"
+    readonly property string crew: "310001@group.people.test"
     readonly property color chosenColour: Qt.rgba(200 / 255, 30 / 255, 160 / 255, 1)
     property var main: null
     property var editor: null
@@ -31,6 +33,21 @@ Item {
         function laidOut(window) {
             tryVerify(function() { return window.visible && window.contentItem.height === window.height })
             wait(50)
+        }
+
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
         }
 
         // The visible entry of a menu that reads this.
@@ -73,6 +90,16 @@ Item {
         function serverProfile() {
             var state = e2e.serverState("contacts.json")
             return state[root.me] && state[root.me].profile ? state[root.me].profile : {}
+        }
+
+        // The group as the local server keeps it.
+        function serverGroup(groupid) {
+            var state = e2e.serverState("groups.json")
+            for (var i = 0; i < state.groups.length; ++i) {
+                if (state.groups[i].groupid === groupid)
+                    return state.groups[i]
+            }
+            return null
         }
 
         function sendsTo(account) {
@@ -295,6 +322,87 @@ Item {
             tryVerify(function() { return sendsTo(root.near) === sends + 4 }, 30000)
             compare(e2e.dbText("select content from nq_message where sendflag=1 and touser='" + root.near
                                + "' order by id desc limit 1"), "afterthemenu")
+        }
+
+        // A right click in the group's rename opens the field's menu: the settings and
+        // the edit stay, and nothing reaches the server until Return, which sends the
+        // name as typed; Escape then cancels an edit. The nickname likewise; what is
+        // typed after its menu goes into it.
+        function test_7_aRightClickInTheRenameEndsNothing() {
+            var chats = root.main.chatsPage
+            chats.openSession(root.crew, true)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            var settings = findWhere(root.main.contentItem, function(item) {
+                return String(item.source).indexOf("group_settings.png") >= 0
+            })
+            verify(settings !== null)
+            mouseClick(settings)
+            tryVerify(function() { var d = chats.groupSettingsDrawer
+                                   return d !== null && d.isShowing() && !d.loading }, 30000)
+            var drawer = chats.groupSettingsDrawer
+            verify(drawer.isOwner)
+            var edits = [
+                { pencil: "renamePencil", input: "titleInput", typed: "Half typ", after: "",
+                  reached: function() { return serverGroup(root.crew).name } },
+                { pencil: "nickPencil", input: "nickInput", typed: "Owl", after: " Kid",
+                  reached: function() {
+                      var members = serverGroup(root.crew).members
+                      for (var m = 0; m < members.length; ++m) {
+                          if (members[m].account === root.me)
+                              return members[m].nick
+                      }
+                      return ""
+                  } }
+            ]
+            for (var e = 0; e < edits.length; ++e) {
+                var pencil = findChild(drawer, edits[e].pencil)
+                var flick = findChild(drawer, "settingsFlick")
+                flick.contentY = Math.max(0, Math.min(pencil.mapToItem(flick.contentItem, 0, 0).y - 50,
+                                                      flick.contentHeight - flick.height))
+                wait(100)
+                mouseClick(pencil)
+                var input = findChild(drawer, edits[e].input)
+                tryVerify(function() { return input.activeFocus })
+                var before = edits[e].reached()
+                verify(e2e.typeIntoFocusWindow(edits[e].typed))
+                compare(input.text, edits[e].typed)
+                var answers = e2e.groupCommandAnswers()
+                mouseClick(input, 10, input.height / 2, Qt.RightButton)
+                tryCompare(input._menu, "opened", true)
+                wait(1000)
+                verify(e2e.shot("10-right-click-in-the-" + edits[e].input))
+                verify(drawer.isShowing(), "the settings stay")
+                verify(input.visible, "the edit stays")
+                compare(e2e.groupCommandAnswers(), answers)
+                compare(edits[e].reached(), before)
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+                tryCompare(input._menu, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 5000, "the keyboard is back in the field")
+                // The right click put the cursor where it clicked.
+                verify(e2e.keyIntoFocusWindow(Qt.Key_End))
+                verify(e2e.typeIntoFocusWindow(edits[e].after))
+                var name = edits[e].typed + edits[e].after
+                compare(input.text, name)
+                compare(e2e.groupCommandAnswers(), answers)
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+                tryVerify(function() { return edits[e].reached() === name }, 30000, "the name reached the server")
+                verify(!input.visible)
+                verify(drawer.isShowing())
+                wait(300)
+                verify(e2e.shot("11-" + edits[e].input + "-sent-by-return"))
+
+                // Escape in the main window cancels the edit: nothing is sent.
+                answers = e2e.groupCommandAnswers()
+                mouseClick(pencil)
+                tryVerify(function() { return input.activeFocus })
+                verify(e2e.typeIntoFocusWindow("Gone"))
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+                tryCompare(input, "visible", false)
+                verify(drawer.isShowing())
+                wait(1000)
+                compare(e2e.groupCommandAnswers(), answers)
+                compare(edits[e].reached(), name)
+            }
         }
     }
 }
