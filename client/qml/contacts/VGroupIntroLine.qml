@@ -4,11 +4,14 @@ import "../translator"
 
 // The group's introduction in the settings, with its in-place edit (Ctrl+Return
 // starts a new line). The user brings it up to 60 characters; an introduction given
-// longer stays whole, and one left as it was opened is no change.
+// longer stays whole, and one left as it was opened is no change. The editor grows
+// with its text up to a height and scrolls beyond it, its counter below it.
 Item {
     id: intro
 
     readonly property int maximum: 60
+    readonly property int lowest: 60
+    readonly property int tallest: 120
     property bool canEdit: false
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
@@ -27,7 +30,7 @@ Item {
         return edit.holdsKeyboard(item)
     }
 
-    height: editing ? introEdit.height : introLine.height
+    height: editing ? counter.y + counter.height : introLine.height
 
     VInPlaceEdit {
         id: edit
@@ -71,59 +74,83 @@ Item {
     Rectangle {
         id: introEdit
 
+        objectName: "introEdit"
         width: parent.width
-        height: 60
+        height: Math.max(intro.lowest, Math.min(intro.tallest, introInput.contentHeight + 2 * introFlick.anchors.margins))
         visible: intro.editing
         radius: 3
         color: "#F5F6F7"
 
-        TextEdit {
-            id: introInput
+        Flickable {
+            id: introFlick
 
-            objectName: "introInput"
+            objectName: "introFlick"
             anchors.fill: parent
             anchors.margins: 5
-            anchors.bottomMargin: 16
-            font.pixelSize: 13
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.PlainText
-            selectByMouse: true
+            contentWidth: width
+            contentHeight: introInput.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            function giveText(given) {
-                introLimit.give(given)
+            // The line being edited stays in view.
+            function keepInView(rect) {
+                if (rect.y < contentY)
+                    contentY = rect.y
+                else if (rect.y + rect.height > contentY + height)
+                    contentY = rect.y + rect.height - height
             }
 
-            function holdsKeyboard(item) {
-                return item === introInput
-            }
+            TextEdit {
+                id: introInput
 
-            VTextLimit {
-                id: introLimit
+                objectName: "introInput"
+                width: introFlick.width
+                font.pixelSize: 13
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                selectByMouse: true
+                onCursorRectangleChanged: introFlick.keepInView(cursorRectangle)
 
-                field: introInput
-                maximum: intro.maximum
-                onTooLong: intro.waring(isTooLong ? VTr.enteredTooLong : "")
-            }
+                function giveText(given) {
+                    introLimit.give(given)
+                }
 
-            Keys.onReturnPressed: {
-                if (event.modifiers & Qt.ControlModifier)
-                    insert(cursorPosition, "\n")
-                else
-                    edit.returnPressed()
+                function holdsKeyboard(item) {
+                    return item === introInput
+                }
+
+                VTextLimit {
+                    id: introLimit
+
+                    field: introInput
+                    maximum: intro.maximum
+                    onTooLong: intro.waring(isTooLong ? VTr.enteredTooLong : "")
+                }
+
+                Keys.onReturnPressed: {
+                    if (event.modifiers & Qt.ControlModifier)
+                        insert(cursorPosition, "\n")
+                    else
+                        edit.returnPressed()
+                }
+                Keys.onEscapePressed: edit.escapePressed()
+                // Escape cancels the edit before the window's own Escape.
+                Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
             }
-            Keys.onEscapePressed: edit.escapePressed()
-            // Escape cancels the edit before the window's own Escape.
-            Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
         }
+    }
 
-        Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 6
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 2
-            text: introInput.length + "/" + intro.maximum
-            font.pixelSize: 11
-            color: introInput.length >= intro.maximum ? "#F7334B" : "#999999"
-        }
+    Text {
+        id: counter
+
+        objectName: "introCounter"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.top: introEdit.bottom
+        anchors.topMargin: 2
+        visible: intro.editing
+        text: introInput.length + "/" + intro.maximum
+        font.pixelSize: 11
+        color: introInput.length >= intro.maximum ? "#F7334B" : "#999999"
     }
 }

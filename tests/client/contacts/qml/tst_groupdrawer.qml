@@ -1587,5 +1587,78 @@ Item {
             if (data.sends)
                 compare(sent[0][data.sent], typed)
         }
+
+        // The introduction's editor grows with its text up to a height and scrolls
+        // beyond it, clipped; its counter stands below the text, and nothing of it
+        // runs over the managers' heading below.
+        function test_theIntroductionEditorGrowsThenScrolls() {
+            var longIntro = ""
+            while (longIntro.length < 412)
+                longIntro += "Night owls share their notes here. "
+            longIntro = longIntro.substring(0, 412)
+            openWith(info("me", [], people("m", 1), { "info": "Short" }))
+            var pencil = findChild(drawer, "introPencil")
+            var input = findChild(drawer, "introInput")
+            var box = findChild(drawer, "introEdit")
+            var counter = findChild(drawer, "introCounter")
+            var heading = findChild(drawer, "addManagers")
+            function bottomOf(item) { return item.mapToItem(drawer, 0, item.height).y }
+            function topOf(item) { return item.mapToItem(drawer, 0, 0).y }
+            // Whether something between the text and its box clips what runs over.
+            function clipped() {
+                for (var item = input; item !== null; item = item.parent) {
+                    if (item.clip)
+                        return true
+                    if (item === box)
+                        return false
+                }
+                return false
+            }
+            // The cursor stands inside the box, where it can be seen.
+            function cursorShown() {
+                var at = input.mapToItem(box, input.cursorRectangle.x, input.cursorRectangle.y)
+                return at.y >= 0 && at.y + input.cursorRectangle.height <= box.height + 1
+            }
+            function clearOfTheHeading() {
+                // Positioners lay out before the next frame.
+                wait(50)
+                verify(clipped(), "the text is clipped")
+                verify(topOf(counter) >= bottomOf(box), "the counter is below the text")
+                verify(bottomOf(counter) <= topOf(heading),
+                       "the managers' heading stays clear: " + bottomOf(counter) + " " + topOf(heading))
+            }
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var low = box.height
+            // Lines typed make it grow, up to a height.
+            input.cursorPosition = input.length
+            for (var i = 0; i < 4; ++i) {
+                keyClick(Qt.Key_Return, Qt.ControlModifier)
+                keyClick(Qt.Key_A)
+            }
+            wait(50)
+            verify(box.height > low, "the editor grew")
+            verify(cursorShown(), "the line typed shows")
+            clearOfTheHeading()
+            keyClick(Qt.Key_Escape)
+
+            // A long introduction given: the editor stops growing and scrolls, the end
+            // of the text in view when the cursor is there.
+            openWith(info("me", [], people("m", 1), { "info": longIntro }))
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            compare(input.text, longIntro)
+            wait(50)
+            var tallest = box.height
+            verify(tallest > low)
+            verify(input.contentHeight > box.height, "the text is taller than its box")
+            input.cursorPosition = input.length
+            wait(50)
+            verify(cursorShown(), "scrolled to the cursor")
+            compare(box.height, tallest)
+            clearOfTheHeading()
+            keyClick(Qt.Key_Escape)
+        }
     }
 }
