@@ -60,11 +60,13 @@ Column {
     }
 
     // A nickname left as the edit was opened with is no change, whatever the drawer
-    // shows meanwhile (a reload empties it until the group's information comes).
+    // shows meanwhile (a reload empties it until the group's information comes). An
+    // empty one is not taken: the group keeps the nickname it holds, and the user is
+    // told.
     function endNickEdit(typed) {
         var nick = typed.trim()
         if (nick === "") {
-            shownNick = vConfig.currentUserName
+            waring(VTr.emptyNickNotTaken)
             return
         }
         if (nick === nickRow.openedWith.trim())

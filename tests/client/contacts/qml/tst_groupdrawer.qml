@@ -5,6 +5,7 @@ import VTranslator 1.0
 import ImGroupManager 1.0
 import "qrc:/qml"
 import "qrc:/qml/contacts"
+import "qrc:/qml/translator"
 
 // The group settings drawer over the real group lists: roles, paging, texts,
 // editing, leaving, a group the account is out of, and its life while a picker or
@@ -1659,6 +1660,32 @@ Item {
             compare(box.height, tallest)
             clearOfTheHeading()
             keyClick(Qt.Key_Escape)
+        }
+
+        // Emptying the own nickname in the group is not taken: nothing is sent, the line
+        // keeps the nickname the group holds, the user is told, and the next opening
+        // shows that nickname still.
+        function test_anEmptiedNicknameIsNotTaken() {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick" }))
+            var warned = []
+            drawer.waring.connect(function(text) { warned.push(text) })
+            fixture.clearCalls()
+            var line = findChild(drawer, "nickLine")
+            compare(plain(line.text), "Old nick")
+            var pencil = findChild(drawer, "nickPencil")
+            reveal(pencil)
+            mouseClick(pencil)
+            var input = findChild(drawer, "nickInput")
+            tryVerify(function() { return input.activeFocus })
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands("join").length, 0)
+            compare(plain(line.text), "Old nick")
+            compare(warned[warned.length - 1], VTr.emptyNickNotTaken)
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick" }))
+            compare(plain(findChild(drawer, "nickLine").text), "Old nick")
         }
     }
 }
