@@ -249,7 +249,7 @@ Item {
             function shown() {
                 var n = 0
                 for (var i = 0; i < grid.children.length; ++i)
-                    n += grid.children[i].visible && grid.children[i].width === 68 ? 1 : 0
+                    n += grid.children[i].visible && grid.children[i].hovered !== undefined ? 1 : 0
                 return n
             }
             compare(link.allMemberCount, 22)
@@ -1002,7 +1002,7 @@ Item {
             function shown() {
                 var n = 0
                 for (var i = 0; i < grid.children.length; ++i)
-                    n += grid.children[i].visible && grid.children[i].width === 68 ? 1 : 0
+                    n += grid.children[i].visible && grid.children[i].hovered !== undefined ? 1 : 0
                 return n
             }
             compare(link.allMemberCount, 147)
@@ -1030,7 +1030,7 @@ Item {
             var accounts = {}
             for (var c = 0; c < grid.children.length; ++c) {
                 var cell = grid.children[c]
-                if (cell.visible && cell.width === 68) {
+                if (cell.visible && cell.hovered !== undefined) {
                     verify(accounts[cell.item.account] === undefined, cell.item.account + " shows once")
                     accounts[cell.item.account] = true
                 }
@@ -1467,7 +1467,7 @@ Item {
                 var cells = findChild(drawer, "memberGrid")
                 var cell = null
                 for (var i = 0; i < cells.children.length && cell === null; ++i) {
-                    if (cells.children[i].visible && cells.children[i].width === 68)
+                    if (cells.children[i].visible && cells.children[i].hovered !== undefined)
                         cell = cells.children[i]
                 }
                 reveal(cell)
@@ -1686,6 +1686,36 @@ Item {
             compare(warned[warned.length - 1], VTr.emptyNickNotTaken)
             openWith(info("me", [], people("m", 1), { "nick": "Old nick" }))
             compare(plain(findChild(drawer, "nickLine").text), "Old nick")
+        }
+
+        // Five cells to a row, managers and members alike, all inside the margin the
+        // rest of the drawer keeps; a long name is cut inside its cell.
+        function test_theGridsFitTheirColumn() {
+            var members = people("m", 12)
+            members[4].name = "A member whose name is far longer than a cell"
+            openWith(info("me", people("a", 4), members))
+            var margin = findChild(drawer, "introLine").mapToItem(drawer, 0, 0).x
+            verify(margin > 0)
+            var grids = [findChild(drawer, "memberGrid"), findChild(drawer, "managerCells").parent]
+            for (var g = 0; g < grids.length; ++g) {
+                var rows = {}
+                var cells = 0
+                for (var i = 0; i < grids[g].children.length; ++i) {
+                    var cell = grids[g].children[i]
+                    if (!cell.visible || cell.hovered === undefined)
+                        continue
+                    ++cells
+                    var at = cell.mapToItem(drawer, 0, 0)
+                    verify(at.x >= margin - 0.5, "cell " + i + " keeps the left margin")
+                    verify(at.x + cell.width <= drawer.width - margin + 0.5, "cell " + i + " keeps the right margin")
+                    rows[Math.round(at.y)] = (rows[Math.round(at.y)] || 0) + 1
+                    var name = cell.children[1]
+                    verify(name.width <= cell.width, "the name stays in its cell")
+                }
+                compare(cells, g === 0 ? 10 : 5)
+                for (var y in rows)
+                    compare(rows[y], 5, "five to a row")
+            }
         }
     }
 }
