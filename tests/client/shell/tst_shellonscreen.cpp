@@ -163,15 +163,7 @@ class ShellOnScreenFixture : public QObject {
   }
 
   // A text column of the first row of a query on the engine's database.
-  Q_INVOKABLE QString dbText(const QString& sql) const {
-    ImUiInterface* engine = ImUiInterface::instance();
-    const long set = engine->DBSelectSql(sql.toUtf8().constData());
-    QString text;
-    if (set && engine->DBGetRecordCount(set) > 0)
-      text = QString::fromUtf8(engine->DBGetStrValue(set, 0, 0));
-    engine->DBRelease(set);
-    return text;
-  }
+  Q_INVOKABLE QString dbText(const QString& sql) const { return ClientTest::DbText(sql); }
 
   // A state file of the local server (what it keeps of groups, of contacts and
   // profiles) as a JSON object.
