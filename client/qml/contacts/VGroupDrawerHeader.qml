@@ -80,6 +80,13 @@ Column {
             shownInfo = groupManager.info
     }
 
+    // An edit still open belongs to the group it was opened for: it ends with nothing
+    // sent when another group shows.
+    function cancelEdits() {
+        header.cancelEdit()
+        intro.cancelEdit()
+    }
+
     // Whether an open edit's field, or its own menu, has the keyboard.
     function holdsKeyboard(item) {
         return header.holdsKeyboard(item) || intro.holdsKeyboard(item)

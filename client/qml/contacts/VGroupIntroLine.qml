@@ -25,6 +25,10 @@ Item {
     signal editReturned()
     signal waring(string waringInfo)
 
+    function cancelEdit() {
+        edit.cancel()
+    }
+
     // Whether the edit's field has the keyboard.
     function holdsKeyboard(item) {
         return edit.holdsKeyboard(item)

@@ -49,6 +49,12 @@ Column {
         muteSwitch.flush()
     }
 
+    // An edit still open belongs to the group it was opened for: it ends with nothing
+    // sent when another group shows.
+    function cancelEdits() {
+        nickRow.cancelEdit()
+    }
+
     // Whether the nickname's field, or its own menu, has the keyboard.
     function holdsKeyboard(item) {
         return nickRow.holdsKeyboard(item)

@@ -19,6 +19,10 @@ Item {
     signal editReturned()
     signal waring(string waringInfo)
 
+    function cancelEdit() {
+        edit.cancel()
+    }
+
     // Whether the edit's field, or its own menu, has the keyboard.
     function holdsKeyboard(item) {
         return edit.holdsKeyboard(item)

@@ -49,8 +49,10 @@ VDrawer {
 
     function open(groupId) {
         flushSwitches()
-        if (groupId !== groupid)
+        if (groupId !== groupid) {
+            _cancelEdits()
             reset()
+        }
         groupid = groupId
         slideIn()
         _ask()
@@ -79,6 +81,15 @@ VDrawer {
                 return field
         }
         return focusSink
+    }
+
+    // An edit still open when another group shows (the window had lost the keyboard
+    // meanwhile) was the other group's: nothing of it is sent.
+    function _cancelEdits() {
+        if (headerPart.item !== null)
+            headerPart.item.cancelEdits()
+        if (memberPart.item !== null)
+            memberPart.item.cancelEdits()
     }
 
     // Whether an open edit's field, or its own menu, has the keyboard.

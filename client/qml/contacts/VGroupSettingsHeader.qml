@@ -34,6 +34,10 @@ Row {
     signal editReturned()
     signal waring(string waringInfo)
 
+    function cancelEdit() {
+        rename.cancel()
+    }
+
     // Whether the rename's field, or its own menu, has the keyboard.
     function holdsKeyboard(item) {
         return rename.holdsKeyboard(item)

@@ -38,6 +38,11 @@ Item {
         finished(field.text)
     }
 
+    // Ends the edit with nothing taken from it.
+    function cancel() {
+        _editing = false
+    }
+
     function returnPressed() {
         if (!_editing)
             return
@@ -48,7 +53,7 @@ Item {
     function escapePressed() {
         if (!_editing)
             return
-        _editing = false
+        cancel()
         endedByKey()
     }
 

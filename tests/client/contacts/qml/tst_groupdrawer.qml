@@ -1589,6 +1589,46 @@ Item {
                 compare(sent[0][data.sent], typed)
         }
 
+        // An edit still open when the drawer turns to another group (its window had
+        // lost the keyboard, say) belongs to the group it was opened for: it ends with
+        // nothing sent, and no key sends it to the other group.
+        function test_anOpenEditStaysWithItsGroup_data() {
+            return [
+                { tag: "name", pencil: "renamePencil", input: "titleInput" },
+                { tag: "nickname", pencil: "nickPencil", input: "nickInput" },
+                { tag: "introduction", pencil: "introPencil", input: "introInput" }
+            ]
+        }
+
+        function test_anOpenEditStaysWithItsGroup(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Half typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            fixture.clearCalls()
+            var other = JSON.parse(info("me", [], people("m", 1)))
+            other.result.groupid = "g2@group"
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = "g2@group"
+            drawer.open("g2@group")
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 2000)
+            verify(!findChild(drawer, data.input).visible, "the edit ended")
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands("set").length, 0)
+            compare(fixture.groupCommands("join").length, 0)
+        }
+
         // The introduction's editor grows with its text up to a height and scrolls
         // beyond it, clipped; its counter stands below the text, and nothing of it
         // runs over the managers' heading below.
