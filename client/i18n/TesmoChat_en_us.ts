@@ -280,6 +280,10 @@
         <translation>Sticker</translation>
     </message>
     <message>
+        <source>A nickname in the group cannot be empty</source>
+        <translation>A nickname in the group cannot be empty</translation>
+    </message>
+    <message>
         <source>Good afternoon, take a look at the currency dynamics!</source>
         <translation>Good afternoon. Take a nap to the crypto news!</translation>
     </message>

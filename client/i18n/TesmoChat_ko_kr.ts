@@ -280,6 +280,10 @@
         <translation>스티커</translation>
     </message>
     <message>
+        <source>A nickname in the group cannot be empty</source>
+        <translation>그룹 닉네임은 비워 둘 수 없습니다</translation>
+    </message>
+    <message>
         <source>Good afternoon, take a look at the currency dynamics!</source>
         <translation>즐거운 오후입니다. 코인 시장 소식을 확인해 보세요!</translation>
     </message>

@@ -280,6 +280,10 @@
         <translation>表情</translation>
     </message>
     <message>
+        <source>A nickname in the group cannot be empty</source>
+        <translation>群昵称不能为空</translation>
+    </message>
+    <message>
         <source>Good afternoon, take a look at the currency dynamics!</source>
         <translation>下午好，来看看币圈动态吧！</translation>
     </message>

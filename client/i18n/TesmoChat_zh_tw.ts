@@ -280,6 +280,10 @@
         <translation>表情貼圖</translation>
     </message>
     <message>
+        <source>A nickname in the group cannot be empty</source>
+        <translation>群組暱稱不能為空</translation>
+    </message>
+    <message>
         <source>Good afternoon, take a look at the currency dynamics!</source>
         <translation>午安，來看看幣圈動態吧！</translation>
     </message>

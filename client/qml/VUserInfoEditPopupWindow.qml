@@ -1,11 +1,11 @@
 import QtQuick 2.12
 import "commons"
-import "commons/VTextLimit.js" as TextLimit
 import "contacts"
 import "translator"
 
-// The own profile: avatar, nick (typed up to 10 characters) and introduction (typed
-// up to 40); a name or introduction given longer stays whole. "Finished" sends the
+// The own profile: avatar, nick (the user brings it up to 10 characters) and
+// introduction (up to 40), however the text comes in; a name or introduction given
+// longer stays whole. "Finished" sends the
 // change; success closes the dialog. A field left as the editor was opened with keeps
 // the profile's own text, and with nothing changed nothing is sent.
 VDialog {
@@ -30,8 +30,8 @@ VDialog {
         tip.text = ""
         _openedName = vConfig.currentUserName
         _openedSummary = vConfig.currentUserSummary
-        nickInput.text = _openedName
-        introInput.text = _openedSummary
+        nickInput.giveText(_openedName)
+        introLimit.give(_openedSummary)
     }
 
     // What a field sends: the profile's own text when it was left as opened (blanks
@@ -177,26 +177,16 @@ VDialog {
                     textFormat: TextEdit.PlainText
                     selectByMouse: true
 
-                    // What the field keeps of the introduction it was given.
-                    property var _given: TextLimit.begin("")
-                    property bool _cutting: false
+                    VTextLimit {
+                        id: introLimit
 
-                    onActiveFocusChanged: _given = TextLimit.begin(text)
-                    onTextChanged: {
-                        if (_cutting)
-                            return
-                        var cut = null
-                        if (activeFocus)
-                            cut = TextLimit.follow(_given, text, editor.introMaximum)
-                        else
-                            _given = TextLimit.begin(text)
-                        if (cut !== null) {
-                            _cutting = true
-                            remove(cut.start, cut.end)
-                            _cutting = false
-                            tip.text = VTr.enteredTooLong
-                        } else if (length < editor.introMaximum) {
-                            tip.text = ""
+                        field: introInput
+                        maximum: editor.introMaximum
+                        onTooLong: {
+                            if (isTooLong)
+                                tip.text = VTr.enteredTooLong
+                            else if (introInput.length < editor.introMaximum)
+                                tip.text = ""
                         }
                     }
                 }

@@ -1,11 +1,12 @@
 import QtQuick 2.12
+import QtQuick.Window 2.12
 import "VOwnedPopup.js" as OwnedPopup
-import "VTextLimit.js" as TextLimit
 import "../VDialogTable.js" as DialogTable
 
-// A single-line input. Typing past maximumLength cuts what was just typed and
-// reports enteredTooLong(true); text set without the focus is never cut, and a text
-// given longer than the limit stays whole while the user edits it.
+// A single-line input. What the user brings past maximumLength (typed, pasted, or
+// through the input's menu) is cut and reported with enteredTooLong(true); text the
+// program sets is never cut, and a text given longer than the limit stays whole
+// while the user edits it.
 TextInput {
     id: textInput
 
@@ -13,51 +14,53 @@ TextInput {
     // Replaces TextInput's own limit, which would refuse input silently.
     property int maximumLength: 10
     property var _menu: null
-    // What the input keeps of the text it was given (the limit's record), the length
-    // before the latest change, and whether the input is cutting its own surplus.
-    property var _given: TextLimit.begin("")
-    property int _lengthBefore: 0
-    property bool _cutting: false
+    // The input's own menu is up: the keyboard is with it, and comes back after.
+    readonly property bool menuShowing: _menu !== null && _menu.visible
 
     signal enteredTooLong(bool isTooLong)
+
+    // Shows this text whole, as given, whatever its length.
+    function giveText(given) {
+        limit.give(given)
+    }
+
+    // Whether the keyboard is with the input or its own menu.
+    function holdsKeyboard(item) {
+        if (item === textInput)
+            return true
+        if (!menuShowing)
+            return false
+        for (var up = item; up; up = up.parent) {
+            if (up === _menu.contentItem.parent)
+                return true
+        }
+        return false
+    }
 
     verticalAlignment: TextInput.AlignVCenter
     font.pixelSize: activeFocus ? 17 : 16
     selectByMouse: true
+    // The selection stays while the input's own menu has the keyboard, for its Cut,
+    // Copy, Delete and Paste to act on.
+    persistentSelection: menuShowing
     selectionColor: "#3385FF"
     selectedTextColor: "white"
     clip: true
 
-    Component.onCompleted: {
-        _given = TextLimit.begin(text)
-        _lengthBefore = length
-    }
-    // What the input holds when the user starts is given.
-    onActiveFocusChanged: _given = TextLimit.begin(text)
-    // A text replaced by one as long (a paste over a selection) changes no length.
-    onTextChanged: {
-        if (_cutting)
-            return
-        var cut = null
-        if (activeFocus)
-            cut = TextLimit.follow(_given, text, maximumLength)
-        else
-            _given = TextLimit.begin(text)
-        if (cut !== null) {
-            enteredTooLong(true)
-            _cutting = true
-            remove(cut.start, cut.end)
-            _cutting = false
-        } else if (length !== _lengthBefore && !(activeFocus && maximumLength > 0 && length === maximumLength)) {
-            enteredTooLong(false)
-        }
-        _lengthBefore = length
+    VTextLimit {
+        id: limit
+
+        field: textInput
+        maximum: textInput.maximumLength
+        onTooLong: textInput.enteredTooLong(isTooLong)
     }
 
     function pasteFromClipboard() {
-        if (selectedText !== "")
-            remove(selectionStart, selectionEnd)
-        insert(cursorPosition, vClipboard.text())
+        limit.edit(function () {
+            if (selectedText !== "")
+                remove(selectionStart, selectionEnd)
+            insert(cursorPosition, vClipboard.text())
+        })
     }
 
     function _openMenu(x, y) {
@@ -73,19 +76,27 @@ TextInput {
         _menu.delVisible = hasSelection
         _menu.pasteVisible = vClipboard.hasText()
         _menu.selectAllVisible = text !== ""
-        _menu.popup(x, y)
+        _menu.openAt(x, y)
     }
 
     Connections {
         target: textInput._menu
 
-        function onUndoTriggered() { textInput.undo() }
-        function onRedoTriggered() { textInput.redo() }
-        function onCutTriggered() { textInput.cut() }
+        function onUndoTriggered() { limit.edit(function () { textInput.undo() }) }
+        function onRedoTriggered() { limit.edit(function () { textInput.redo() }) }
+        function onCutTriggered() { limit.edit(function () { textInput.cut() }) }
         function onCopyTriggered() { textInput.copy() }
         function onPasteTriggered() { textInput.pasteFromClipboard() }
-        function onDelTriggered() { textInput.remove(textInput.selectionStart, textInput.selectionEnd) }
+        function onDelTriggered() {
+            limit.edit(function () { textInput.remove(textInput.selectionStart, textInput.selectionEnd) })
+        }
         function onSelectAllTriggered() { textInput.selectAll() }
+        // The keyboard comes back to the input, unless something else took it meanwhile.
+        function onClosed() {
+            var holder = textInput.Window.activeFocusItem
+            if (textInput.visible && (holder === null || holder === textInput.Window.contentItem))
+                textInput.forceActiveFocus()
+        }
     }
 
     Text {

@@ -45,7 +45,7 @@ Column {
         return two(Math.floor(seconds / 3600)) + ":" + two(Math.floor(seconds % 3600 / 60))
     }
 
-    // Nothing of the group shown before stays. An open edit ends with the focus.
+    // Nothing of the group shown before stays. An open edit ends when the user ends it.
     function reset() {
         shownInfo = ""
         storedName = ""
@@ -80,18 +80,27 @@ Column {
             shownInfo = groupManager.info
     }
 
-    function endEdits() {
-        endRename()
-        endIntroEdit()
+    // An edit still open belongs to the group it was opened for: it ends with nothing
+    // sent when another group shows.
+    function cancelEdits() {
+        header.cancelEdit()
+        intro.cancelEdit()
+    }
+
+    // Whether an open edit's field, or its own menu, has the keyboard.
+    function holdsKeyboard(item) {
+        return header.holdsKeyboard(item) || intro.holdsKeyboard(item)
+    }
+
+    // The field of an open edit, to take the keyboard back to; null without one.
+    function editingField() {
+        return header.editing ? header.titleField : intro.editing ? intro.field : null
     }
 
     // A name left as the edit was opened with is no change, also when someone renamed
     // the group meanwhile.
-    function endRename() {
-        if (!header.editing)
-            return
-        var name = header.inputText.trim()
-        header.editing = false
+    function endRename(typed) {
+        var name = typed.trim()
         if (name === "" || name === header.openedWith.trim() || name === groupManager.groupname)
             return
         // The title and the conversation follow once the server accepts the name.
@@ -100,11 +109,8 @@ Column {
 
     // An introduction left as it was opened is no change, also when someone changed it
     // meanwhile; a changed one goes whole.
-    function endIntroEdit() {
-        if (!intro.editing)
-            return
-        var text = intro.inputText.trim()
-        intro.editing = false
+    function endIntroEdit(typed) {
+        var text = typed.trim()
         if (text === intro.openedWith.trim() || text === groupManager.info)
             return
         sendSet("", "", text, -1)
@@ -132,7 +138,7 @@ Column {
         parentName: part.inGroup ? groupManager.parentName : part.storedParent
         countdown: part.countdownText(groupManager.countdown)
         onLogoClicked: part.chooseLogo()
-        onEditEnded: part.endRename()
+        onEditEnded: part.endRename(name)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)
     }
@@ -143,7 +149,7 @@ Column {
         width: parent.width
         canEdit: part.canEdit
         shownInfo: part.shownInfo
-        onEditEnded: part.endIntroEdit()
+        onEditEnded: part.endIntroEdit(text)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)
     }

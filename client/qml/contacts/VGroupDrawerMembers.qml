@@ -29,6 +29,8 @@ Column {
     readonly property bool canRemoveMembers: canEdit && memberRows > 0
     readonly property alias membersLink: membersLink
     readonly property alias childLink: childLink
+    // Five cells to a row fill the column, the last one inside its margin.
+    readonly property int cellWidth: Math.floor(width / 5)
 
     // A person of a grid was clicked; a child group, which only takes the focus.
     signal personClicked(string account, string name, string logo)
@@ -125,6 +127,7 @@ Column {
             model: groupAdminManager
 
             VGroupMemberItemDelegate {
+                width: part.cellWidth
                 onClicked: part.personClicked(item.account, item.name, item.logo)
 
                 Image {
@@ -161,6 +164,7 @@ Column {
             model: groupMemberManager
 
             VGroupMemberItemDelegate {
+                width: part.cellWidth
                 visible: part.headRows.indexOf(index) < 0
                          && part.plainIndex(index) < membersLink.currentMaxShowCount
                 onClicked: part.personClicked(item.account, item.name, item.logo)
@@ -227,6 +231,7 @@ Column {
             model: groupChildManager
 
             VGroupMemberItemDelegate {
+                width: part.cellWidth
                 visible: index < childLink.currentMaxShowCount
                 source: (item && item.grouplogo) || ""
                 name: (item && item.groupname) || ""

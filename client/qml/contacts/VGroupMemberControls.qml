@@ -49,15 +49,30 @@ Column {
         muteSwitch.flush()
     }
 
+    // An edit still open belongs to the group it was opened for: it ends with nothing
+    // sent when another group shows.
+    function cancelEdits() {
+        nickRow.cancelEdit()
+    }
+
+    // Whether the nickname's field, or its own menu, has the keyboard.
+    function holdsKeyboard(item) {
+        return nickRow.holdsKeyboard(item)
+    }
+
+    // The field of an open edit, to take the keyboard back to; null without one.
+    function editingField() {
+        return nickRow.editing ? nickRow.field : null
+    }
+
     // A nickname left as the edit was opened with is no change, whatever the drawer
-    // shows meanwhile (a reload empties it until the group's information comes).
-    function endEdits() {
-        if (!nickRow.editing)
-            return
-        var nick = nickRow.inputText.trim()
-        nickRow.editing = false
+    // shows meanwhile (a reload empties it until the group's information comes). An
+    // empty one is not taken: the group keeps the nickname it holds, and the user is
+    // told.
+    function endNickEdit(typed) {
+        var nick = typed.trim()
         if (nick === "") {
-            shownNick = vConfig.currentUserName
+            waring(VTr.emptyNickNotTaken)
             return
         }
         if (nick === nickRow.openedWith.trim())
@@ -81,7 +96,7 @@ Column {
 
         width: parent.width
         shownNick: part.shownNick
-        onEditEnded: part.endEdits()
+        onEditEnded: part.endNickEdit(text)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)
     }

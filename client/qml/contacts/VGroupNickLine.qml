@@ -9,17 +9,34 @@ Item {
 
     // The own nickname as shown (the last one sent, before the server answers).
     property string shownNick: ""
-    // The in-place edit: open or not, what it holds and what it was opened with.
-    property alias editing: nickEdit.visible
-    readonly property alias inputText: nickInput.text
-    property string openedWith: ""
+    // The in-place edit: open or not, its field and what it was opened with.
+    readonly property alias editing: edit.editing
+    readonly property alias field: nickInput
+    readonly property alias openedWith: edit.openedWith
 
-    // The edit lost the focus, or Return ended it (then editReturned follows).
-    signal editEnded()
+    // The user ended the edit with this text; by a key, editReturned follows.
+    signal editEnded(string text)
     signal editReturned()
     signal waring(string waringInfo)
 
+    function cancelEdit() {
+        edit.cancel()
+    }
+
+    // Whether the edit's field, or its own menu, has the keyboard.
+    function holdsKeyboard(item) {
+        return edit.holdsKeyboard(item)
+    }
+
     height: 40
+
+    VInPlaceEdit {
+        id: edit
+
+        field: nickInput
+        onFinished: nick.editEnded(text)
+        onEndedByKey: nick.editReturned()
+    }
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
@@ -35,7 +52,7 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, 150)
-        visible: !nickEdit.visible
+        visible: !nick.editing
         text: vGlobal.isolate(nick.shownNick)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignRight
@@ -52,19 +69,13 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 16
         height: 16
-        visible: !nickEdit.visible
+        visible: !nick.editing
         source: "qrc:/images/session_page/group_info_edit.png"
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -4
-            onClicked: {
-                nick.openedWith = nick.shownNick
-                nickInput.text = nick.shownNick
-                nickEdit.visible = true
-                nickInput.forceActiveFocus()
-                nickInput.selectAll()
-            }
+            onClicked: edit.begin(nick.shownNick)
         }
     }
 
@@ -75,7 +86,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 180
         height: 28
-        visible: false
+        visible: nick.editing
         radius: 3
         color: "#F5F6F7"
 
@@ -89,11 +100,10 @@ Item {
             font.pixelSize: 13
             maximumLength: 10
             onEnteredTooLong: nick.waring(isTooLong ? VTr.enteredTooLong : "")
-            onActiveFocusChanged: if (!activeFocus) nick.editEnded()
-            Keys.onReturnPressed: {
-                nick.editEnded()
-                nick.editReturned()
-            }
+            Keys.onReturnPressed: edit.returnPressed()
+            Keys.onEscapePressed: edit.escapePressed()
+            // Escape cancels the edit before the window's own Escape.
+            Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
         }
 
         Text {

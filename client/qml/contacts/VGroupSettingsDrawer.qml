@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtQuick.Window 2.12
 import ImGroupManager 1.0
 import "../commons"
 import "../translator"
@@ -15,7 +14,7 @@ import "../VDialogTable.js" as DialogTable
 // gone) shows what the store keeps of it and the way out alone, and nothing is
 // asked of the group server for it. Every answer acts on the group it was asked
 // for, whatever the drawer shows by then.
-FocusScope {
+VDrawer {
     id: drawer
 
     property bool isOwner: false
@@ -25,8 +24,6 @@ FocusScope {
     property bool failed: false
     // The own account is still in the shown group.
     property bool inGroup: true
-    property real _shown: 0
-    property bool _opening: false
     // The groups whose "leave" is out: several may be, each answered on its own.
     property var _leaving: ({})
     // The group whose leaving the alert asks the user to agree to.
@@ -42,10 +39,6 @@ FocusScope {
     readonly property string titleText: headerPart.item !== null ? headerPart.item.titleText : ""
     readonly property string codeText: headerPart.item !== null ? headerPart.item.codeText : ""
 
-    // Given by the page that shows the drawer: gives the keyboard to what is shown once
-    // the drawer has slid out.
-    property var keyboardBack: null
-
     signal waring(string waringInfo)
     // After a mute answer, with the group whose switch was clicked.
     signal updateCurrentGroupMuteValue(string groupid)
@@ -56,35 +49,57 @@ FocusScope {
 
     function open(groupId) {
         flushSwitches()
-        if (groupId !== groupid)
+        if (groupId !== groupid) {
+            _cancelEdits()
             reset()
+        }
         groupid = groupId
-        _opening = true
-        _shown = 1
+        slideIn()
         _ask()
-        takeFocus()
     }
 
-    // The drawer itself takes the focus, which ends any open edit.
+    // The drawer itself takes the focus: a click on a blank part of it, which ends any
+    // open edit.
     function takeFocus() {
         focusSink.forceActiveFocus()
     }
 
     function close() {
         flushSwitches()
-        _opening = false
-        _shown = 0
+        slideOut()
         if (!resetTimer.running)
             resetTimer.start()
     }
 
-    function isShowing() {
-        return _shown === 1
+    // The field of an open edit, which keeps the keyboard when the drawer takes it
+    // back (after an alert); else the drawer itself.
+    function _keyboardHome() {
+        var parts = [headerPart, memberPart]
+        for (var i = 0; i < parts.length; ++i) {
+            var field = parts[i].item !== null ? parts[i].item.editingField() : null
+            if (field !== null)
+                return field
+        }
+        return focusSink
     }
 
-    // In, or sliding in.
-    function isOpening() {
-        return _opening
+    // An edit still open when another group shows (the window had lost the keyboard
+    // meanwhile) was the other group's: nothing of it is sent.
+    function _cancelEdits() {
+        if (headerPart.item !== null)
+            headerPart.item.cancelEdits()
+        if (memberPart.item !== null)
+            memberPart.item.cancelEdits()
+    }
+
+    // Whether an open edit's field, or its own menu, has the keyboard.
+    function _holdsKeyboard(item) {
+        var parts = [headerPart, memberPart]
+        for (var i = 0; i < parts.length; ++i) {
+            if (parts[i].item !== null && parts[i].item.holdsKeyboard(item))
+                return true
+        }
+        return false
     }
 
     // Nothing of the group shown before stays: the role, the lists and what every
@@ -246,42 +261,10 @@ FocusScope {
         vGlobal.notGroupMemberKnown(gone)
     }
 
-    width: 360
-    height: parent ? parent.height : 0
-    x: parent ? parent.width - width * _shown : 0
-    visible: _shown > 0
-
-    Behavior on _shown {
-        NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
-    }
-    on_ShownChanged: if (_shown === 0 && keyboardBack) keyboardBack("popup")
-
-    // A click elsewhere in the chat area takes the focus and closes the drawer. A
-    // window the drawer opened (a picker, a file dialog) takes the window's focus
-    // instead, which leaves the window without a focused item, and an alert it asked
-    // for covers the window: the drawer stays, and takes the keyboard back when the
-    // alert goes.
-    onActiveFocusChanged: {
-        if (activeFocus)
-            return
-        if (headerPart.item !== null)
-            headerPart.item.endEdits()
-        if (memberPart.item !== null)
-            memberPart.item.endEdits()
-        if (_opening)
-            Qt.callLater(_focusMoved)
-    }
-
-    function _focusMoved() {
-        if (!activeFocus && _opening && Window.activeFocusItem !== null
-                && !vGlobal.alertMessageShowing)
-            close()
-    }
-
-    function _alertGone() {
-        if (_opening && !activeFocus && !vGlobal.alertMessageShowing)
-            takeFocus()
-    }
+    keyboardHome: _keyboardHome
+    holdsKeyboard: _holdsKeyboard
+    // A click elsewhere in the chat area; an open edit ended with it.
+    onFocusLeft: close()
 
     Timer {
         id: resetTimer
@@ -346,10 +329,6 @@ FocusScope {
             drawer._leaveAsked = ""
             if (asked !== "")
                 drawer.leave(asked)
-        }
-        function onAlertMessageShowingChanged() {
-            if (!vGlobal.alertMessageShowing)
-                Qt.callLater(drawer._alertGone)
         }
         function onAddGroupManagersSuccessed(changedGroupid) {
             drawer._changedHere(changedGroupid, VTr.addAdminSuccessed)

@@ -20,19 +20,28 @@ Row {
     property string parentName: ""
     // The join code's remaining time as shown.
     property string countdown: ""
-    // The in-place rename: open or not, what it holds and what it was opened with.
-    property alias editing: titleEdit.visible
-    readonly property alias inputText: titleInput.text
-    property string openedWith: ""
+    // The in-place rename: open or not, and what it was opened with.
+    readonly property alias editing: rename.editing
+    readonly property alias openedWith: rename.openedWith
+    readonly property alias titleField: titleInput
     readonly property alias titleText: titleText.text
     readonly property alias codeText: codeLine.text
 
     // The avatar or "Upload" under it was clicked by someone who may change it.
     signal logoClicked()
-    // The rename lost the focus, or Return ended it (then editReturned follows).
-    signal editEnded()
+    // The user ended the rename with this name; by Return, editReturned follows.
+    signal editEnded(string name)
     signal editReturned()
     signal waring(string waringInfo)
+
+    function cancelEdit() {
+        rename.cancel()
+    }
+
+    // Whether the rename's field, or its own menu, has the keyboard.
+    function holdsKeyboard(item) {
+        return rename.holdsKeyboard(item)
+    }
 
     spacing: 15
 
@@ -115,13 +124,7 @@ Row {
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -4
-                    onClicked: {
-                        header.openedWith = groupManager.groupname
-                        titleInput.text = groupManager.groupname
-                        titleEdit.visible = true
-                        titleInput.forceActiveFocus()
-                        titleInput.selectAll()
-                    }
+                    onClicked: rename.begin(groupManager.groupname)
                 }
             }
 
@@ -129,9 +132,17 @@ Row {
                 id: titleEdit
 
                 anchors.fill: parent
-                visible: false
+                visible: rename.editing
                 radius: 3
                 color: "#F5F6F7"
+
+                VInPlaceEdit {
+                    id: rename
+
+                    field: titleInput
+                    onFinished: header.editEnded(text)
+                    onEndedByKey: header.editReturned()
+                }
 
                 VTextInput {
                     id: titleInput
@@ -143,13 +154,13 @@ Row {
                     font.pixelSize: 14
                     maximumLength: 30
                     onEnteredTooLong: header.waring(isTooLong ? VTr.enteredTooLong : "")
-                    onActiveFocusChanged: if (!activeFocus) header.editEnded()
                     Keys.onReturnPressed: {
-                        if (event.modifiers & Qt.ControlModifier)
-                            return
-                        header.editEnded()
-                        header.editReturned()
+                        if (!(event.modifiers & Qt.ControlModifier))
+                            rename.returnPressed()
                     }
+                    Keys.onEscapePressed: rename.escapePressed()
+                    // Escape cancels the rename before the window's own Escape.
+                    Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
                 }
 
                 Text {

@@ -1,11 +1,10 @@
 import QtQuick 2.12
-import QtQuick.Window 2.12
 import "../commons"
 import "../translator"
 
 // The settings of a one-to-one chat, sliding in from the right edge of the chat
 // area: the peer's card, blocking, and turning the chat into a group.
-FocusScope {
+VDrawer {
     id: drawer
 
     property string account: ""
@@ -13,23 +12,15 @@ FocusScope {
     property alias source: avatar.source
     property string name: ""
     property alias uid: uidText.text
-    // 0 out, 1 fully in.
-    property real _shown: 0
-    property bool _opening: false
     // The people whose black-list change is out, each with the state asked for:
     // several may be, each answered on its own.
     property var _blockAsked: ({})
-    // Given by the page that shows the drawer: gives the keyboard to what is shown once
-    // the drawer has slid out.
-    property var keyboardBack: null
 
     function open(peer) {
         // A change still waiting goes out for the person it was made for.
         blockSwitch.flush()
         account = peer
-        _opening = true
-        _shown = 1
-        forceActiveFocus()
+        slideIn()
         // A change still out shows as asked until its answer comes.
         var asked = _blockAsked[peer]
         blockSwitch.checked = asked !== undefined ? asked : contactsManager.inBlackList(peer)
@@ -37,33 +28,11 @@ FocusScope {
 
     function close() {
         blockSwitch.flush()
-        _opening = false
-        _shown = 0
+        slideOut()
     }
 
-    function isShowing() {
-        return _shown === 1
-    }
-
-    width: 360
-    height: parent ? parent.height : 0
-    x: parent ? parent.width - width * _shown : 0
-    visible: _shown > 0
-
-    Behavior on _shown {
-        NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
-    }
-    on_ShownChanged: if (_shown === 0 && keyboardBack) keyboardBack("popup")
-
-    // A click elsewhere in the chat area takes the focus. A window of its own (a
-    // picker the drawer asked for) takes the window's focus instead, which leaves the
-    // window without a focused item: that is no reason to close.
-    onActiveFocusChanged: if (!activeFocus && _opening) Qt.callLater(_focusMoved)
-
-    function _focusMoved() {
-        if (!activeFocus && _opening && Window.activeFocusItem !== null)
-            close()
-    }
+    // A click elsewhere in the chat area.
+    onFocusLeft: close()
 
     Connections {
         target: contactsManager

@@ -131,16 +131,6 @@ function translationTarget(language) {
     }
 }
 
-// The characters to cut after a change of a limited text: [start, end) just before
-// the cursor, or null when the text fits.
-function surplusRange(length, limit, cursor) {
-    if (limit <= 0 || length <= limit)
-        return null
-    var surplus = length - limit
-    var start = Math.max(0, cursor - surplus)
-    return { start: start, end: start + surplus }
-}
-
 // What a component reads outside a row: every field of a message item, empty.
 var emptyMessage = {
     id: -1, msgid: 0, msgtype: 0, fromuser: "", fromgroup: "", touser: "", totype: 0,

@@ -204,7 +204,9 @@ Item {
     function fieldInsert(html) {
         if (!inputArea)
             return
-        inputArea.insert(inputArea.cursorPosition, html)
+        // What the user puts in through the page (an emoji, a line break, a recalled
+        // text taken back) counts against the field's limit.
+        inputArea.insertAtCursor(html)
         keyboardBack()
     }
 

@@ -2,13 +2,13 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import "../commons"
 import "../settings"
-import "VChatLogic.js" as Logic
 import "../commons/VOwnedPopup.js" as OwnedPopup
 import "../VDialogTable.js" as DialogTable
 
-// The message input: a length limit that cuts what was just typed or pasted,
-// pasting pictures, files and text, and @-mentions ("@" + name + en space) in
-// groups, removed whole by one Backspace.
+// The message input: a length limit that cuts what the user just brought in (typed,
+// pasted, dropped, inserted, or through the field's menu), pasting pictures, files
+// and text, and @-mentions ("@" + name + en space) in groups, removed whole by one
+// Backspace.
 TextArea {
     id: textArea
 
@@ -50,13 +50,22 @@ TextArea {
     }
 
     function pasteText(text) {
-        _insertPlain(String(text))
+        limit.edit(function () { _insertPlain(String(text)) })
+    }
+
+    // Inserts rich text at the cursor on the user's behalf (an emoji, a line break, a
+    // recalled text taken back): it counts against the limit like typing.
+    function insertAtCursor(html) {
+        limit.edit(function () { insert(cursorPosition, html) })
     }
 
     // Foreign markup is never inserted as it stands: its text goes in as text, and
     // the program's own local pictures (copied from an input) as pictures.
     function pasteHtml(html) {
-        var source = String(html)
+        limit.edit(function () { _pasteHtml(String(html)) })
+    }
+
+    function _pasteHtml(source) {
         var pattern = new RegExp(VSettings._imageElementSource, "gi")
         var done = 0
         var match
@@ -75,6 +84,10 @@ TextArea {
     // Pictures go into the field, other local files are sent at once; links that
     // are not local files are pasted as text, folders are skipped.
     function pasteUrls(urls) {
+        limit.edit(function () { _pasteUrls(urls) })
+    }
+
+    function _pasteUrls(urls) {
         var texts = []
         for (var i = 0; i < urls.length; ++i) {
             var url = String(urls[i])
@@ -106,7 +119,7 @@ TextArea {
         if (!canPasteImage || String(fileName) === "")
             return
         _insertedPictures[VSettings.urlToLocalFile(VSettings.localFileToUrl(fileName))] = true
-        insert(cursorPosition, VSettings.getInsertPictureHtmlText(fileName))
+        limit.edit(function () { insert(cursorPosition, VSettings.getInsertPictureHtmlText(fileName)) })
     }
 
     function isInsertedPicture(path) {
@@ -115,20 +128,24 @@ TextArea {
 
     // Dropped text is text, like pasted text: markup in it is not taken for markup.
     function dropText(txt) {
-        _removeSelection()
-        _insertPlain(String(txt))
+        limit.edit(function () {
+            _removeSelection()
+            _insertPlain(String(txt))
+        })
     }
 
     function doPaste() {
-        _removeSelection()
-        if (vClipboard.hasHtml())
-            pasteHtml(vClipboard.html())
-        else if (vClipboard.hasUrls())
-            pasteUrls(vClipboard.urls())
-        else if (vClipboard.hasText())
-            pasteText(vClipboard.text())
-        else if (vClipboard.hasImage())
-            pasteImage()
+        limit.edit(function () {
+            _removeSelection()
+            if (vClipboard.hasHtml())
+                pasteHtml(vClipboard.html())
+            else if (vClipboard.hasUrls())
+                pasteUrls(vClipboard.urls())
+            else if (vClipboard.hasText())
+                pasteText(vClipboard.text())
+            else if (vClipboard.hasImage())
+                pasteImage()
+        })
     }
 
     function doCopy() {
@@ -152,8 +169,8 @@ TextArea {
             removeAtAndSearchString()
         // Escaped, with blanks kept as they are: markup in a name stays text, and the
         // en space that ends the mention is not folded into a plain space.
-        insert(cursorPosition, "<span style=\"white-space:pre-wrap\">" + VSettings.escapeHtml("@" + atName)
-               + "&#8194;</span>")
+        insertAtCursor("<span style=\"white-space:pre-wrap\">" + VSettings.escapeHtml("@" + atName)
+                       + "&#8194;</span>")
     }
 
     // One Backspace after a mention removes all of it; false when the text before
@@ -184,7 +201,7 @@ TextArea {
         _menu.pasteVisible = vClipboard.hasHtml() || vClipboard.hasUrls() || vClipboard.hasText()
                              || vClipboard.hasImage()
         _menu.selectAllVisible = length > 0
-        _menu.popup(x, y)
+        _menu.openAt(x, y)
     }
 
     wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
@@ -204,14 +221,13 @@ TextArea {
         if (!activeFocus)
             _atMark = 0
     }
-    onLengthChanged: {
-        if (activeFocus && maximumLength > 0 && length > maximumLength) {
-            enteredTooLong(true)
-            var cut = Logic.surplusRange(length, maximumLength, cursorPosition)
-            remove(cut.start, cut.end)
-        } else if (!(activeFocus && maximumLength > 0 && length === maximumLength)) {
-            enteredTooLong(false)
-        }
+
+    VTextLimit {
+        id: limit
+
+        field: textArea
+        maximum: textArea.maximumLength
+        onTooLong: textArea.enteredTooLong(isTooLong)
     }
     onCursorPositionChanged: {
         if (!canAtSomebody)
@@ -269,15 +285,15 @@ TextArea {
     Connections {
         target: textArea._menu
 
-        function onUndoTriggered() { textArea.undo() }
-        function onRedoTriggered() { textArea.redo() }
-        function onCutTriggered() { textArea.cut() }
+        function onUndoTriggered() { limit.edit(function () { textArea.undo() }) }
+        function onRedoTriggered() { limit.edit(function () { textArea.redo() }) }
+        function onCutTriggered() { limit.edit(function () { textArea.cut() }) }
         function onCopyTriggered() { textArea.doCopy() }
         function onPasteTriggered() {
             textArea.doPaste()
             textArea.forceActiveFocus()
         }
-        function onDelTriggered() { textArea._removeSelection() }
+        function onDelTriggered() { limit.edit(function () { textArea._removeSelection() }) }
         function onSelectAllTriggered() { textArea.selectAll() }
         function onClosed() { textArea.menuClosed() }
     }

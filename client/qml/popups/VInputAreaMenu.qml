@@ -1,10 +1,12 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
+import QtQuick.Window 2.12
 import "../commons"
 import "../translator"
 
 // The right-button menu of the text inputs. The owner shows the entries that apply
-// before opening it; every closing hides them all again.
+// before opening it at a point of its own (openAt); every closing hides them all
+// again.
 Menu {
     id: inputMenu
 
@@ -48,6 +50,21 @@ Menu {
                 widest = Math.max(widest, _entries[i].textPaintedWidth)
         }
         width = widest
+    }
+
+    // Opens at a point of the owner (the item the menu was made for) with the whole
+    // menu inside the window: one that does not fit below the point stands above it,
+    // one that does not fit at its right moves left. Left alone, the menu would be cut
+    // to what fits below the point.
+    function openAt(px, py) {
+        var owner = parent
+        var window = owner.Window.window
+        fitWidth()
+        var at = owner.mapToItem(null, px, py)
+        var x0 = Math.max(0, Math.min(at.x, window.width - width))
+        var y0 = at.y + implicitHeight <= window.height ? at.y : Math.max(0, at.y - implicitHeight)
+        var local = owner.mapFromItem(null, x0, y0)
+        popup(local.x, local.y)
     }
 
     // The texts of the entries switched on, in order.

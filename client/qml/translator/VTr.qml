@@ -74,6 +74,7 @@ QtObject {
     readonly property string dropToPasteOrSend: qsTr("Drop it in this area to paste or send", "拖放到此区域以粘贴或发送") + vTranslator.i18n
     readonly property string dropToSend: qsTr("Drop it in this area to send", "拖放到此区域以发送") + vTranslator.i18n
     readonly property string emoticon: qsTr("Emoticon", "表情") + vTranslator.i18n
+    readonly property string emptyNickNotTaken: qsTr("A nickname in the group cannot be empty", "群昵称不能为空") + vTranslator.i18n
     readonly property string emptyTipAfternoon: qsTr("Good afternoon, take a look at the currency dynamics!", "下午好，来看看币圈动态吧！") + vTranslator.i18n
     readonly property string emptyTipEvening: qsTr("Good evening, get off work and get to know the currency!", "晚上好，下班了来了解一下币圈吧！") + vTranslator.i18n
     readonly property string emptyTipMiddleNight: qsTr("In the middle of the night, take a good rest and wait for the bull market!", "夜深了，好好休息，等待牛市吧！") + vTranslator.i18n

@@ -53,15 +53,7 @@ class OnScreenFixture : public QObject {
   }
 
   // A text column of the first row of a query on the engine's database.
-  Q_INVOKABLE QString dbText(const QString& sql) const {
-    ImUiInterface* engine = ImUiInterface::instance();
-    const long set = engine->DBSelectSql(sql.toUtf8().constData());
-    QString text;
-    if (set && engine->DBGetRecordCount(set) > 0)
-      text = QString::fromUtf8(engine->DBGetStrValue(set, 0, 0));
-    engine->DBRelease(set);
-    return text;
-  }
+  Q_INVOKABLE QString dbText(const QString& sql) const { return ClientTest::DbText(sql); }
 
   // Holds the local server (it answers nothing until let go) or lets it go on: an
   // answer that comes after the user moved on.

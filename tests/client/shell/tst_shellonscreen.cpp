@@ -1,15 +1,20 @@
 // The main window through the real engine against the local server, driven as a
 // person would: the own avatar, its settings popup, the profile editor's "Local
 // upload" with the picture chooser, and the new picture on the avatar after
-// "Finished". Under a virtual X server the screen is kept after each step
-// (artefacts/shell).
+// "Finished"; then the limits of the editors and of the message input, whatever way
+// the text comes in, and an edit of the group's settings that only the user ends.
+// Under a virtual X server the screen is kept after each step (artefacts/shell).
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -17,6 +22,9 @@
 #include <QWindow>
 #include <QtQuickTest>
 
+#include "shell/ImNotifyManager.h"
+#include "shell/ImUiInterface.h"
+#include "shell/UIMessage.h"
 #include "support/OnScreenSteps.h"
 #include "support/StubPing.h"
 
@@ -36,7 +44,13 @@ class ShellOnScreenFixture : public QObject {
   Q_OBJECT
 
  public:
-  explicit ShellOnScreenFixture(LocalServerProcess* server) : m_server(server) {}
+  ShellOnScreenFixture(LocalServerProcess* server, const QString& stateDir)
+      : m_server(server), m_stateDir(stateDir) {
+    connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
+            [this](const UIMessage* msg) {
+              if (msg->m_Method == _REQUEST_HTTP_GROUPCOMMAND) ++m_groupCommandAnswers;
+            });
+  }
 
   Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
 
@@ -125,6 +139,43 @@ class ShellOnScreenFixture : public QObject {
     return ClientTest::WaitFor([] { return ShownChooser() == nullptr; });
   }
 
+  // One control command of the local server; its answer.
+  Q_INVOKABLE QString command(const QString& line) const {
+    return QString::fromStdString(m_server->Command(line.toStdString()));
+  }
+
+  // Types where the keyboard really is, as a person's keys go.
+  Q_INVOKABLE bool typeIntoFocusWindow(const QString& text) const {
+    return ClientTest::TypeIntoFocusWindow(text);
+  }
+  Q_INVOKABLE bool keyIntoFocusWindow(int key, int modifiers = 0) const {
+    return ClientTest::KeyIntoFocusWindow(key, modifiers);
+  }
+
+  // An input method commits this text where the keyboard is.
+  Q_INVOKABLE bool commitIntoFocus(const QString& text) const {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return false;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &event);
+    return true;
+  }
+
+  // A text column of the first row of a query on the engine's database.
+  Q_INVOKABLE QString dbText(const QString& sql) const { return ClientTest::DbText(sql); }
+
+  // A state file of the local server (what it keeps of groups, of contacts and
+  // profiles) as a JSON object.
+  Q_INVOKABLE QVariantMap serverState(const QString& file) const {
+    QFile state(m_stateDir + QLatin1Char('/') + file);
+    if (!state.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(state.readAll()).object().toVariantMap();
+  }
+
+  // The group commands answered so far: each command sent is answered once.
+  Q_INVOKABLE int groupCommandAnswers() const { return m_groupCommandAnswers; }
+
   // The colour the screen shows at a point of the screen.
   Q_INVOKABLE QColor screenColour(int x, int y) const {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -133,7 +184,9 @@ class ShellOnScreenFixture : public QObject {
 
  private:
   LocalServerProcess* m_server;
+  QString m_stateDir;
   ClientTest::OnScreenSession m_session;
+  int m_groupCommandAnswers = 0;
 };
 
 class ShellOnScreenSetup : public QObject {
@@ -148,7 +201,8 @@ class ShellOnScreenSetup : public QObject {
 
   void qmlEngineAvailable(QQmlEngine* engine) {
     m_run.qmlEngineAvailable(engine, [this] {
-      if (!m_fixture) m_fixture.reset(new ShellOnScreenFixture(m_run.server()));
+      if (!m_fixture)
+        m_fixture.reset(new ShellOnScreenFixture(m_run.server(), m_run.stateDir()));
       return m_fixture.data();
     });
   }

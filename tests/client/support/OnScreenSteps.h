@@ -65,6 +65,18 @@ class OnScreenSession : public QObject {
   QList<int> m_reports;
 };
 
+// A text column of the first row of a query on the engine's database; empty when
+// there is no row.
+inline QString DbText(const QString& sql) {
+  ImUiInterface* engine = ImUiInterface::instance();
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  QString text;
+  if (set && engine->DBGetRecordCount(set) > 0)
+    text = QString::fromUtf8(engine->DBGetStrValue(set, 0, 0));
+  engine->DBRelease(set);
+  return text;
+}
+
 // The whole screen as folder/name.png, when TESMO_SCREEN_TEST says a virtual X
 // server shows the windows; true otherwise.
 inline bool KeepScreen(const QString& folder, const QString& name) {

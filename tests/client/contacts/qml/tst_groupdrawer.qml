@@ -5,6 +5,7 @@ import VTranslator 1.0
 import ImGroupManager 1.0
 import "qrc:/qml"
 import "qrc:/qml/contacts"
+import "qrc:/qml/translator"
 
 // The group settings drawer over the real group lists: roles, paging, texts,
 // editing, leaving, a group the account is out of, and its life while a picker or
@@ -248,7 +249,7 @@ Item {
             function shown() {
                 var n = 0
                 for (var i = 0; i < grid.children.length; ++i)
-                    n += grid.children[i].visible && grid.children[i].width === 68 ? 1 : 0
+                    n += grid.children[i].visible && grid.children[i].hovered !== undefined ? 1 : 0
                 return n
             }
             compare(link.allMemberCount, 22)
@@ -1001,7 +1002,7 @@ Item {
             function shown() {
                 var n = 0
                 for (var i = 0; i < grid.children.length; ++i)
-                    n += grid.children[i].visible && grid.children[i].width === 68 ? 1 : 0
+                    n += grid.children[i].visible && grid.children[i].hovered !== undefined ? 1 : 0
                 return n
             }
             compare(link.allMemberCount, 147)
@@ -1029,7 +1030,7 @@ Item {
             var accounts = {}
             for (var c = 0; c < grid.children.length; ++c) {
                 var cell = grid.children[c]
-                if (cell.visible && cell.width === 68) {
+                if (cell.visible && cell.hovered !== undefined) {
                     verify(accounts[cell.item.account] === undefined, cell.item.account + " shows once")
                     accounts[cell.item.account] = true
                 }
@@ -1466,7 +1467,7 @@ Item {
                 var cells = findChild(drawer, "memberGrid")
                 var cell = null
                 for (var i = 0; i < cells.children.length && cell === null; ++i) {
-                    if (cells.children[i].visible && cells.children[i].width === 68)
+                    if (cells.children[i].visible && cells.children[i].hovered !== undefined)
                         cell = cells.children[i]
                 }
                 reveal(cell)
@@ -1498,6 +1499,263 @@ Item {
                     verify(visibleOf("retrySign"))
             }
             vConfig.setValue("MY_ACCOUNT", "me")
+        }
+
+        // An edit of the drawer ends by the user's act alone. Return, or a click
+        // elsewhere in the drawer, sends what it holds; Escape sends nothing. The
+        // field's own menu (a right click) or an alert over it end nothing: the edit
+        // and the drawer stay, nothing is sent, and Return afterwards sends.
+        function test_anEditEndsOnlyByTheUser_data() {
+            var editors = [
+                { name: "name", pencil: "renamePencil", input: "titleInput", cmd: "set", sent: "groupname",
+                  menu: true },
+                { name: "nickname", pencil: "nickPencil", input: "nickInput", cmd: "join", sent: "nick",
+                  menu: true },
+                { name: "introduction", pencil: "introPencil", input: "introInput", cmd: "set", sent: "info",
+                  menu: false }
+            ]
+            var ends = [
+                { how: "Return", sends: true },
+                { how: "a click elsewhere in the drawer", sends: true },
+                { how: "Escape", sends: false },
+                { how: "a right click, then Return", sends: true, menu: true },
+                { how: "an alert over it, then Return", sends: true }
+            ]
+            var rows = []
+            for (var e = 0; e < editors.length; ++e) {
+                for (var n = 0; n < ends.length; ++n) {
+                    if (ends[n].menu && !editors[e].menu)
+                        continue
+                    rows.push({ tag: editors[e].name + ", " + ends[n].how, pencil: editors[e].pencil,
+                                input: editors[e].input, cmd: editors[e].cmd, sent: editors[e].sent,
+                                how: ends[n].how, sends: ends[n].sends })
+                }
+            }
+            return rows
+        }
+
+        function test_anEditEndsOnlyByTheUser(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Half typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            compare(input.text, typed)
+
+            if (data.how === "a right click, then Return") {
+                mouseClick(input, 10, input.height / 2, Qt.RightButton)
+                tryCompare(input._menu, "opened", true)
+                wait(100)
+                verify(drawer.isOpening(), "the drawer stays")
+                verify(input.visible, "the edit stays")
+                verify(fixture.settle())
+                compare(fixture.groupCommands().length, 0, "nothing is sent while the menu is up")
+                keyClick(Qt.Key_Escape)
+                tryCompare(input._menu, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 2000, "the keyboard is back in the field")
+                compare(input.text, typed)
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "an alert over it, then Return") {
+                vGlobal.leaveGroupFaild()
+                tryCompare(alert, "opened", true)
+                wait(100)
+                verify(drawer.isOpening(), "the drawer stays")
+                verify(input.visible, "the edit stays")
+                verify(fixture.settle())
+                compare(fixture.groupCommands().length, 0, "nothing is sent under the alert")
+                alert.close()
+                tryCompare(alert, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 2000, "the keyboard is back in the field")
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "Return") {
+                keyClick(Qt.Key_Return)
+            } else if (data.how === "Escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            }
+            verify(fixture.settle())
+            verify(!input.visible, "the edit ended")
+            verify(drawer.isOpening(), "the drawer stays")
+            var sent = fixture.groupCommands(data.cmd)
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends)
+                compare(sent[0][data.sent], typed)
+        }
+
+        // An edit still open when the drawer turns to another group (its window had
+        // lost the keyboard, say) belongs to the group it was opened for: it ends with
+        // nothing sent, and no key sends it to the other group.
+        function test_anOpenEditStaysWithItsGroup_data() {
+            return [
+                { tag: "name", pencil: "renamePencil", input: "titleInput" },
+                { tag: "nickname", pencil: "nickPencil", input: "nickInput" },
+                { tag: "introduction", pencil: "introPencil", input: "introInput" }
+            ]
+        }
+
+        function test_anOpenEditStaysWithItsGroup(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Half typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            fixture.clearCalls()
+            var other = JSON.parse(info("me", [], people("m", 1)))
+            other.result.groupid = "g2@group"
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = "g2@group"
+            drawer.open("g2@group")
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 2000)
+            verify(!findChild(drawer, data.input).visible, "the edit ended")
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands("set").length, 0)
+            compare(fixture.groupCommands("join").length, 0)
+        }
+
+        // The introduction's editor grows with its text up to a height and scrolls
+        // beyond it, clipped; its counter stands below the text, and nothing of it
+        // runs over the managers' heading below.
+        function test_theIntroductionEditorGrowsThenScrolls() {
+            var longIntro = ""
+            while (longIntro.length < 412)
+                longIntro += "Night owls share their notes here. "
+            longIntro = longIntro.substring(0, 412)
+            openWith(info("me", [], people("m", 1), { "info": "Short" }))
+            var pencil = findChild(drawer, "introPencil")
+            var input = findChild(drawer, "introInput")
+            var box = findChild(drawer, "introEdit")
+            var counter = findChild(drawer, "introCounter")
+            var heading = findChild(drawer, "addManagers")
+            function bottomOf(item) { return item.mapToItem(drawer, 0, item.height).y }
+            function topOf(item) { return item.mapToItem(drawer, 0, 0).y }
+            // Whether something between the text and its box clips what runs over.
+            function clipped() {
+                for (var item = input; item !== null; item = item.parent) {
+                    if (item.clip)
+                        return true
+                    if (item === box)
+                        return false
+                }
+                return false
+            }
+            // The cursor stands inside the box, where it can be seen.
+            function cursorShown() {
+                var at = input.mapToItem(box, input.cursorRectangle.x, input.cursorRectangle.y)
+                return at.y >= 0 && at.y + input.cursorRectangle.height <= box.height + 1
+            }
+            function clearOfTheHeading() {
+                // Positioners lay out before the next frame.
+                wait(50)
+                verify(clipped(), "the text is clipped")
+                verify(topOf(counter) >= bottomOf(box), "the counter is below the text")
+                verify(bottomOf(counter) <= topOf(heading),
+                       "the managers' heading stays clear: " + bottomOf(counter) + " " + topOf(heading))
+            }
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var low = box.height
+            // Lines typed make it grow, up to a height.
+            input.cursorPosition = input.length
+            for (var i = 0; i < 4; ++i) {
+                keyClick(Qt.Key_Return, Qt.ControlModifier)
+                keyClick(Qt.Key_A)
+            }
+            wait(50)
+            verify(box.height > low, "the editor grew")
+            verify(cursorShown(), "the line typed shows")
+            clearOfTheHeading()
+            keyClick(Qt.Key_Escape)
+
+            // A long introduction given: the editor stops growing and scrolls, the end
+            // of the text in view when the cursor is there.
+            openWith(info("me", [], people("m", 1), { "info": longIntro }))
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            compare(input.text, longIntro)
+            wait(50)
+            var tallest = box.height
+            verify(tallest > low)
+            verify(input.contentHeight > box.height, "the text is taller than its box")
+            input.cursorPosition = input.length
+            wait(50)
+            verify(cursorShown(), "scrolled to the cursor")
+            compare(box.height, tallest)
+            clearOfTheHeading()
+            keyClick(Qt.Key_Escape)
+        }
+
+        // Emptying the own nickname in the group is not taken: nothing is sent, the line
+        // keeps the nickname the group holds, the user is told, and the next opening
+        // shows that nickname still.
+        function test_anEmptiedNicknameIsNotTaken() {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick" }))
+            var warned = []
+            drawer.waring.connect(function(text) { warned.push(text) })
+            fixture.clearCalls()
+            var line = findChild(drawer, "nickLine")
+            compare(plain(line.text), "Old nick")
+            var pencil = findChild(drawer, "nickPencil")
+            reveal(pencil)
+            mouseClick(pencil)
+            var input = findChild(drawer, "nickInput")
+            tryVerify(function() { return input.activeFocus })
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands("join").length, 0)
+            compare(plain(line.text), "Old nick")
+            compare(warned[warned.length - 1], VTr.emptyNickNotTaken)
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick" }))
+            compare(plain(findChild(drawer, "nickLine").text), "Old nick")
+        }
+
+        // Five cells to a row, managers and members alike, all inside the margin the
+        // rest of the drawer keeps; a long name is cut inside its cell.
+        function test_theGridsFitTheirColumn() {
+            var members = people("m", 12)
+            members[4].name = "A member whose name is far longer than a cell"
+            openWith(info("me", people("a", 4), members))
+            var margin = findChild(drawer, "introLine").mapToItem(drawer, 0, 0).x
+            verify(margin > 0)
+            var grids = [findChild(drawer, "memberGrid"), findChild(drawer, "managerCells").parent]
+            for (var g = 0; g < grids.length; ++g) {
+                var rows = {}
+                var cells = 0
+                for (var i = 0; i < grids[g].children.length; ++i) {
+                    var cell = grids[g].children[i]
+                    if (!cell.visible || cell.hovered === undefined)
+                        continue
+                    ++cells
+                    var at = cell.mapToItem(drawer, 0, 0)
+                    verify(at.x >= margin - 0.5, "cell " + i + " keeps the left margin")
+                    verify(at.x + cell.width <= drawer.width - margin + 0.5, "cell " + i + " keeps the right margin")
+                    rows[Math.round(at.y)] = (rows[Math.round(at.y)] || 0) + 1
+                    var name = cell.children[1]
+                    verify(name.width <= cell.width, "the name stays in its cell")
+                }
+                compare(cells, g === 0 ? 10 : 5)
+                for (var y in rows)
+                    compare(rows[y], 5, "five to a row")
+            }
         }
     }
 }

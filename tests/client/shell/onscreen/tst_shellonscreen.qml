@@ -1,12 +1,15 @@
 import QtQuick 2.12
+import QtQuick.Window 2.12
 import QtTest 1.12
 import VTranslator 1.0
 import "qrc:/qml/translator"
 
 // A person changes the own picture against the local server: the avatar, its
 // settings popup, the profile editor, "Local upload", a picture in the chooser
-// and "Finished"; the main window's avatar then shows the new picture. The steps
-// run in order and build on each other.
+// and "Finished"; the main window's avatar then shows the new picture. Then the
+// limits hold whatever way the text comes in (the profile editor's name, the message
+// input), and a right click in the group's rename ends nothing. The steps run in
+// order and build on each other.
 Item {
     id: root
 
@@ -14,6 +17,8 @@ Item {
     height: 100
 
     readonly property string me: "210001@people.test"
+    readonly property string near: "210002@people.test"
+    readonly property string crew: "310001@group.people.test"
     readonly property color chosenColour: Qt.rgba(200 / 255, 30 / 255, 160 / 255, 1)
     property var main: null
     property var editor: null
@@ -28,6 +33,87 @@ Item {
         function laidOut(window) {
             tryVerify(function() { return window.visible && window.contentItem.height === window.height })
             wait(50)
+        }
+
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The visible entry of a menu that reads this.
+        function menuEntry(menu, text) {
+            for (var i = 0; i < menu.count; ++i) {
+                var entry = menu.itemAt(i)
+                if (entry.visible && entry.text === text)
+                    return entry
+            }
+            return null
+        }
+
+        // A right click in the field opens its menu, all of it inside the window; the
+        // menu's Paste is clicked.
+        function pasteByTheMenu(field, x, y, shot) {
+            mouseClick(field, x, y, Qt.RightButton)
+            var menu = field._menu
+            verify(menu !== null, "the field's menu")
+            tryCompare(menu, "opened", true)
+            wait(300)
+            var window = field.Window.window
+            var last = null
+            for (var i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).visible)
+                    last = menu.itemAt(i)
+            }
+            verify(last !== null)
+            var top = menu.itemAt(0).parent.mapToItem(window.contentItem, 0, 0)
+            var bottom = last.mapToItem(window.contentItem, 0, last.height)
+            verify(top.y >= 0 && bottom.y <= window.height,
+                   "the menu is inside the window: " + top.y + " to " + bottom.y + " of " + window.height)
+            verify(e2e.shot(shot))
+            var paste = menuEntry(menu, VTr.paste)
+            verify(paste !== null, "Paste is offered")
+            mouseClick(paste)
+            tryCompare(menu, "visible", false)
+        }
+
+        // The profile as the local server keeps it for the account.
+        function serverProfile() {
+            var state = e2e.serverState("contacts.json")
+            return state[root.me] && state[root.me].profile ? state[root.me].profile : {}
+        }
+
+        // The group as the local server keeps it.
+        function serverGroup(groupid) {
+            var state = e2e.serverState("groups.json")
+            for (var i = 0; i < state.groups.length; ++i) {
+                if (state.groups[i].groupid === groupid)
+                    return state.groups[i]
+            }
+            return null
+        }
+
+        function sendsTo(account) {
+            var answer = e2e.command("sends " + account)
+            var match = /^sends: (\d+) received/.exec(answer)
+            verify(match !== null, answer)
+            return Number(match[1])
+        }
+
+        function repeat(text, length) {
+            var out = ""
+            while (out.length < length)
+                out += text
+            return out.substring(0, length)
         }
 
         function initTestCase() {
@@ -134,6 +220,189 @@ Item {
                         && Math.abs(shown.g - seen(root.chosenColour.g)) < 0.03
                         && Math.abs(shown.b - seen(root.chosenColour.b)) < 0.03
             }, 10000, "the avatar shows the chosen picture")
+        }
+
+        // The profile editor's name takes 10 characters: 36 pasted through its menu
+        // leave 10, and the keyboard comes back to the field for what is typed next;
+        // "Finished" sends no more. Ctrl+V does as before.
+        function test_5_theProfileNameTakesItsLimitFromTheMenu() {
+            var pasted = "Pasted name of thirty-six characters"
+            compare(pasted.length, 36)
+            var doors = ["the menu", "Ctrl+V"]
+            for (var d = 0; d < doors.length; ++d) {
+                mouseClick(findChild(root.main.contentItem, "ownAvatar"))
+                var popup = root.main.__popup
+                laidOut(popup)
+                mouseClick(findChild(popup.contentItem, "editUserInfo"))
+                laidOut(root.editor)
+                var nick = findChild(root.editor.contentItem, "nickInput")
+                mouseClick(nick)
+                tryVerify(function() { return nick.activeFocus })
+                nick.selectAll()
+                vClipboard.setText(pasted)
+                if (doors[d] === "the menu")
+                    pasteByTheMenu(nick, 20, nick.height / 2, "07-profile-name-menu")
+                else
+                    verify(e2e.keyIntoFocusWindow(Qt.Key_V, Qt.ControlModifier))
+                compare(nick.text, pasted.substring(0, 10))
+                compare(findChild(root.editor.contentItem, "warningTip").text, VTr.enteredTooLong)
+                tryVerify(function() { return nick.activeFocus }, 5000, "the keyboard is back in the name")
+                // What is typed next goes into the name.
+                for (var b = 0; b < 3; ++b)
+                    verify(e2e.keyIntoFocusWindow(Qt.Key_Backspace))
+                verify(e2e.typeIntoFocusWindow(d === 0 ? "Sam" : "Kim"))
+                var expected = pasted.substring(0, 7) + (d === 0 ? "Sam" : "Kim")
+                compare(nick.text, expected)
+                wait(300)
+                verify(e2e.shot(d === 0 ? "07a-profile-name-pasted-by-the-menu" : "08-profile-name-pasted-by-ctrl-v"))
+                mouseClick(findChild(root.editor.contentItem, "finishButton"))
+                tryVerify(function() { return serverProfile().name === expected }, 30000, "the name reached the server")
+                tryCompare(vConfig, "currentUserName", expected, 30000)
+                tryVerify(function() { return !root.editor.visible }, 5000)
+                tryVerify(function() { return root.main.alertMessage.opened }, 5000)
+                root.main.alertMessage.close()
+                tryCompare(root.main.alertMessage, "visible", false)
+            }
+        }
+
+        // The message input takes 1,000 characters: 1,400 pasted through its menu, by
+        // Ctrl+V or committed by an input method leave 1,000, the user is told, and
+        // Return sends those 1,000 alone. After the menu, what is typed goes into the
+        // input, and Return sends it.
+        function test_6_theMessageInputTakesItsLimitWhateverTheDoor() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openSession(root.near, false)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            var field = chats.inputArea
+            tryVerify(function() { return field.activeFocus }, 10000, "the input has the keyboard")
+            var longText = repeat("abcdefghij", 1400)
+            var kept = longText.substring(0, 1000)
+            var keptSql = "select count(*) from nq_message where sendflag=1 and touser='" + root.near
+                    + "' and content='" + kept + "'"
+            var longerSql = "select count(*) from nq_message where sendflag=1 and length(content)>1000"
+            var alert = root.main.alertMessage
+            var sends = sendsTo(root.near)
+            var doors = ["the menu", "Ctrl+V", "an input method"]
+            for (var d = 0; d < doors.length; ++d) {
+                vClipboard.setText(longText)
+                if (doors[d] === "the menu") {
+                    // Over a selection, with all six entries, at the foot of the input.
+                    verify(e2e.typeIntoFocusWindow("some words"))
+                    verify(e2e.keyIntoFocusWindow(Qt.Key_A, Qt.ControlModifier))
+                    compare(field._menu === null || !field._menu.visible, true)
+                    pasteByTheMenu(field, 20, field.height - 3, "09-message-input-menu")
+                }
+                else if (doors[d] === "Ctrl+V")
+                    verify(e2e.keyIntoFocusWindow(Qt.Key_V, Qt.ControlModifier))
+                else
+                    verify(e2e.commitIntoFocus(longText))
+                compare(chats.fieldPlain(), kept, doors[d])
+                tryCompare(alert, "opened", true, 5000)
+                compare(alert.title, VTr.messageTooLong)
+                wait(600)
+                verify(e2e.shot("09" + "abc".charAt(d) + "-message-input-too-long"))
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+                tryCompare(alert, "visible", false)
+                tryVerify(function() { return field.activeFocus }, 5000, "the keyboard is back in the input")
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+                tryVerify(function() { return Number(e2e.dbText(keptSql)) === d + 1 }, 30000, doors[d])
+                tryVerify(function() { return sendsTo(root.near) === sends + d + 1 }, 30000)
+                compare(Number(e2e.dbText(longerSql)), 0)
+            }
+            // After the menu, the next word goes into the input and Return sends it.
+            mouseClick(field, 20, field.height - 10, Qt.RightButton)
+            tryCompare(field._menu, "opened", true)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryCompare(field._menu, "visible", false)
+            tryVerify(function() { return field.activeFocus }, 5000, "the keyboard is back in the input")
+            verify(e2e.typeIntoFocusWindow("afterthemenu"))
+            compare(chats.fieldPlain(), "afterthemenu")
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function() { return sendsTo(root.near) === sends + 4 }, 30000)
+            compare(e2e.dbText("select content from nq_message where sendflag=1 and touser='" + root.near
+                               + "' order by id desc limit 1"), "afterthemenu")
+        }
+
+        // A right click in the group's rename opens the field's menu: the settings and
+        // the edit stay, and nothing reaches the server until Return, which sends the
+        // name as typed; Escape then cancels an edit. The nickname likewise; what is
+        // typed after its menu goes into it.
+        function test_7_aRightClickInTheRenameEndsNothing() {
+            var chats = root.main.chatsPage
+            chats.openSession(root.crew, true)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            var settings = findWhere(root.main.contentItem, function(item) {
+                return String(item.source).indexOf("group_settings.png") >= 0
+            })
+            verify(settings !== null)
+            mouseClick(settings)
+            tryVerify(function() { var d = chats.groupSettingsDrawer
+                                   return d !== null && d.isShowing() && !d.loading }, 30000)
+            var drawer = chats.groupSettingsDrawer
+            verify(drawer.isOwner)
+            var edits = [
+                { pencil: "renamePencil", input: "titleInput", typed: "Half typ", after: "",
+                  reached: function() { return serverGroup(root.crew).name } },
+                { pencil: "nickPencil", input: "nickInput", typed: "Owl", after: " Kid",
+                  reached: function() {
+                      var members = serverGroup(root.crew).members
+                      for (var m = 0; m < members.length; ++m) {
+                          if (members[m].account === root.me)
+                              return members[m].nick
+                      }
+                      return ""
+                  } }
+            ]
+            for (var e = 0; e < edits.length; ++e) {
+                var pencil = findChild(drawer, edits[e].pencil)
+                var flick = findChild(drawer, "settingsFlick")
+                flick.contentY = Math.max(0, Math.min(pencil.mapToItem(flick.contentItem, 0, 0).y - 50,
+                                                      flick.contentHeight - flick.height))
+                wait(100)
+                mouseClick(pencil)
+                var input = findChild(drawer, edits[e].input)
+                tryVerify(function() { return input.activeFocus })
+                var before = edits[e].reached()
+                verify(e2e.typeIntoFocusWindow(edits[e].typed))
+                compare(input.text, edits[e].typed)
+                var answers = e2e.groupCommandAnswers()
+                mouseClick(input, 10, input.height / 2, Qt.RightButton)
+                tryCompare(input._menu, "opened", true)
+                wait(1000)
+                verify(e2e.shot("10-right-click-in-the-" + edits[e].input))
+                verify(drawer.isShowing(), "the settings stay")
+                verify(input.visible, "the edit stays")
+                compare(e2e.groupCommandAnswers(), answers)
+                compare(edits[e].reached(), before)
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+                tryCompare(input._menu, "visible", false)
+                tryVerify(function() { return input.activeFocus }, 5000, "the keyboard is back in the field")
+                // The right click put the cursor where it clicked.
+                verify(e2e.keyIntoFocusWindow(Qt.Key_End))
+                verify(e2e.typeIntoFocusWindow(edits[e].after))
+                var name = edits[e].typed + edits[e].after
+                compare(input.text, name)
+                compare(e2e.groupCommandAnswers(), answers)
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+                tryVerify(function() { return edits[e].reached() === name }, 30000, "the name reached the server")
+                verify(!input.visible)
+                verify(drawer.isShowing())
+                wait(300)
+                verify(e2e.shot("11-" + edits[e].input + "-sent-by-return"))
+
+                // Escape in the main window cancels the edit: nothing is sent.
+                answers = e2e.groupCommandAnswers()
+                mouseClick(pencil)
+                tryVerify(function() { return input.activeFocus })
+                verify(e2e.typeIntoFocusWindow("Gone"))
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+                tryCompare(input, "visible", false)
+                verify(drawer.isShowing())
+                wait(1000)
+                compare(e2e.groupCommandAnswers(), answers)
+                compare(edits[e].reached(), name)
+            }
         }
     }
 }
