@@ -120,13 +120,22 @@ void BindRecord(TSqlStatement& insert, const THistoryRecord& r) {
 struct TAddedRows {
   const THistoryRecord* newest = nullptr;  // the newest row shown in the conversation
   int newestId = 0;
-  int ownNewestId = 0;  // the newest row the own account sent into it
+  // The newest row the own account sent into it, in the server's order.
+  const THistoryRecord* ownNewest = nullptr;
+  int ownNewestId = 0;
 };
 
+// True when a comes after b in the server's order: by server id, by send time where
+// either has none.
+bool ServerLater(const THistoryRecord& a, const THistoryRecord& b) {
+  if (a.msgid > 0 && b.msgid > 0) return a.msgid > b.msgid;
+  return a.sendtime > b.sendtime;
+}
+
 // Points each conversation's list row at its newest new row and marks everything up
-// to the user's own newest new message seen. added holds the batch's rows with their
-// local ids, oldest first; they are the only rows that can be new, since the batch
-// holds the insert lock from its first insert to here.
+// to the user's own newest new message, in the server's order, seen. added holds the
+// batch's rows with their local ids, oldest first; they are the only rows that can be
+// new, since the batch holds the insert lock from its first insert to here.
 void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>>& added,
                          const std::set<std::string>& conversations, const std::string& own) {
   std::map<std::string, TAddedRows> rows;
@@ -146,7 +155,11 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
         into.newest = r;
         into.newestId = id;
       }
-      if (r->fromuser == own && r->touser == *key) into.ownNewestId = id;
+      if (r->fromuser == own && r->touser == *key &&
+          (!into.ownNewest || ServerLater(*r, *into.ownNewest))) {
+        into.ownNewest = r;
+        into.ownNewestId = id;
+      }
     }
   }
   for (const auto& [conversation, into] : rows) {
