@@ -1,6 +1,7 @@
 #include "services/THistorySync.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -60,6 +61,20 @@ long long NewestListedId(const std::string& ids) {
     if (SqlIsDecimalId(id)) newest = std::max(newest, SqlLeadingNumber(id));
   }
   return newest;
+}
+
+// The smallest plain number of a comma-separated id list; 0 when there is none.
+long long OldestListedId(const std::string& ids) {
+  std::vector<std::string> items;
+  SplitString(ids, ',', items);
+  long long oldest = 0;
+  for (const std::string& item : items) {
+    const std::string id = Trim(item);
+    if (!SqlIsDecimalId(id)) continue;
+    const long long number = SqlLeadingNumber(id);
+    if (number > 0 && (oldest == 0 || number < oldest)) oldest = number;
+  }
+  return oldest;
 }
 
 // The newest `keep` plain ids of a comma-separated list, each once, in list order.
@@ -224,8 +239,11 @@ int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   int result =
       FetchHistoryIds(packet, target, SqlLeadingNumber(packet->s2), pagesize, &ids, pagesize);
   if (result == 0 && !ids.empty()) result = GetMidHistory(packet, ids, 0, 1);
-  // The answer carries no reply text: the program reads the stored rows.
+  // The answer carries no reply text: the program reads the stored rows. It learns
+  // where the page ended, since a page of rows it does not show (recalled, relayed
+  // from a child group) is no end of the history.
   packet->s4.clear();
+  packet->b = result == 0 ? static_cast<int>(std::min<long long>(OldestListedId(ids), INT_MAX)) : 0;
   return result;
 }
 
