@@ -51,30 +51,20 @@ std::string OwnAccount() {
 
 bool NamesGroup(const std::string& account) { return account.find("group") != std::string::npos; }
 
-// The largest plain number of a comma-separated id list; 0 when there is none.
-long long NewestListedId(const std::string& ids) {
+// The smallest and the largest plain number of a comma-separated id list; 0 and 0
+// when there is none.
+std::pair<long long, long long> ListedIdRange(const std::string& ids) {
   std::vector<std::string> items;
   SplitString(ids, ',', items);
-  long long newest = 0;
-  for (const std::string& item : items) {
-    const std::string id = Trim(item);
-    if (SqlIsDecimalId(id)) newest = std::max(newest, SqlLeadingNumber(id));
-  }
-  return newest;
-}
-
-// The smallest plain number of a comma-separated id list; 0 when there is none.
-long long OldestListedId(const std::string& ids) {
-  std::vector<std::string> items;
-  SplitString(ids, ',', items);
-  long long oldest = 0;
+  std::pair<long long, long long> range(0, 0);
   for (const std::string& item : items) {
     const std::string id = Trim(item);
     if (!SqlIsDecimalId(id)) continue;
     const long long number = SqlLeadingNumber(id);
-    if (number > 0 && (oldest == 0 || number < oldest)) oldest = number;
+    if (number > 0 && (range.first == 0 || number < range.first)) range.first = number;
+    range.second = std::max(range.second, number);
   }
-  return oldest;
+  return range;
 }
 
 // The newest `keep` plain ids of a comma-separated list, each once, in list order.
@@ -243,7 +233,8 @@ int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   // where the page ended, since a page of rows it does not show (recalled, relayed
   // from a child group) is no end of the history.
   packet->s4.clear();
-  packet->b = result == 0 ? static_cast<int>(std::min<long long>(OldestListedId(ids), INT_MAX)) : 0;
+  const long long oldest = result == 0 ? ListedIdRange(ids).first : 0;
+  packet->b = static_cast<int>(std::min<long long>(oldest, INT_MAX));
   return result;
 }
 
@@ -356,7 +347,7 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
   // Once every listed message is stored, the newest of them is downloaded, also when
   // the rows came another way (a push, an earlier download that failed part way).
   auto allStored = [&] {
-    if (!m_incomplete) SetLastHistoryId(target, NewestListedId(ids));
+    if (!m_incomplete) SetLastHistoryId(target, ListedIdRange(ids).second);
   };
   if (missing.empty()) {
     allStored();
