@@ -351,14 +351,14 @@ int ImSessionManager::getOldestServerId() const {
 }
 
 void ImSessionManager::doLoadMoreHistory(bool success) {
-  if (d->atMessageLoading) return;
-  const bool wasEmpty = itemCount() == 0;
-  const int added = loadNextPage();
   // An answer that named a page is no end, shown or not; the next one goes below it.
   const int named = success ? d->answeredBelow : 0;
   d->answeredBelow = 0;
   const bool movedOn = named > 0 && (d->historyBelow <= 0 || named < d->historyBelow);
   if (movedOn) d->historyBelow = named;
+  if (d->atMessageLoading) return;
+  const bool wasEmpty = itemCount() == 0;
+  const int added = loadNextPage();
   // Only a server that answered can end the history; after a failure the user may
   // page again.
   if (success) {
