@@ -48,8 +48,8 @@ std::string Insert(int i, const std::string& from, const std::string& to, int to
 struct Store {
   std::string folder;
   TDBManager db;
-  ImPageKey personKey;
-  ImPageKey groupKey;
+  ImMessageOrder personKey;
+  ImMessageOrder groupKey;
 
   Store() {
     std::string base = std::filesystem::temp_directory_path().string() + "/tesmo-page-XXXXXX";
@@ -76,15 +76,13 @@ struct Store {
     std::filesystem::remove_all(folder, ec);
   }
 
-  // The key of the row kDepth rows back from the newest.
-  ImPageKey KeyAt(int type, const char* account) {
+  // The place of the row kDepth rows back from the newest.
+  ImMessageOrder KeyAt(int type, const char* account) {
     TRecordSet records;
     db.Exec(ImMessageQuery::pageAt(QString::fromUtf8(account), type, kDepth - 1, 1).toStdString(),
             &records);
-    ImPageKey key;
-    key.ids = {records.GetInt(0, 0)};
-    key.sendtime = QString::fromStdString(records.GetString(0, 19));
-    return key;
+    return ImMessageOrder(QString::fromStdString(records.GetString(0, 19)), records.GetInt64(0, 1),
+                          records.GetInt(0, 0));
   }
 };
 
@@ -109,7 +107,7 @@ std::string Columns() { return ImMessageQuery::kColumns; }
 // The chat view's statements.
 void BM_PageNewest(benchmark::State& state, int type) {
   const QString account = QString::fromUtf8(type ? kGroup : kPeer);
-  Run(state, ImMessageQuery::page(account, type, ImPageKey(), kPageSize).toStdString());
+  Run(state, ImMessageQuery::page(account, type, ImMessageOrder(), kPageSize).toStdString());
 }
 
 void BM_PageDeep(benchmark::State& state, int type) {
@@ -122,10 +120,10 @@ void BM_PageDeep(benchmark::State& state, int type) {
 // The plain read of 30 rows along one index: the floor the page statements aim at.
 void BM_RawIndexed(benchmark::State& state, int type, bool deep) {
   Store& store = TheStore();
-  const ImPageKey& key = type ? store.groupKey : store.personKey;
+  const ImMessageOrder& key = type ? store.groupKey : store.personKey;
   std::string where = type ? std::string("touser='") + kGroup + "' and totype=1"
                            : std::string("fromuser='") + kPeer + "' and totype=0";
-  if (deep) where += " and sendtime<='" + key.sendtime.toStdString() + "'";
+  if (deep) where += " and sendtime<='" + key.sendtime().toStdString() + "'";
   Run(state, "SELECT " + Columns() + " FROM nq_message INDEXED BY " +
                  (type ? "msg_touser" : "msg_fromuser") + " WHERE " + where +
                  " and deleted=0 ORDER BY sendtime DESC LIMIT 30");

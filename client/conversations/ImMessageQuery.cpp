@@ -1,7 +1,5 @@
 #include "conversations/ImMessageQuery.h"
 
-#include <QStringList>
-
 #include "shell/ImSqlText.h"
 
 const char ImMessageQuery::kColumns[] =
@@ -10,42 +8,16 @@ const char ImMessageQuery::kColumns[] =
 
 namespace {
 
-const QString kNewestFirst = QStringLiteral(" ORDER BY sendtime DESC, id DESC");
-const QString kOldestFirst = QStringLiteral(" ORDER BY sendtime ASC, id ASC");
-
-// Rows before the key's second, and the rows of that second not read yet;
-// "sendtime <=" lets the index bound the range.
-QString Before(const ImPageKey& key) {
-  if (!key.isValid()) return QString();
-  const QString time = ImMessageQuery::quoted(key.sendtime);
-  QStringList read;
-  read.reserve(key.ids.size());
-  for (int id : key.ids) read << QString::number(id);
-  // One pass over both values, so a "%" in the time text is not taken for a marker.
-  return QStringLiteral(" and sendtime<=%1 and (sendtime<%1 or id not in (%2))")
-      .arg(time, read.join(QLatin1Char(',')));
-}
-
-// Rows after the key's second, and the rows of that second not read yet.
-QString After(const ImPageKey& key) {
-  if (!key.isValid()) return QString();
-  const QString time = ImMessageQuery::quoted(key.sendtime);
-  QStringList read;
-  read.reserve(key.ids.size());
-  for (int id : key.ids) read << QString::number(id);
-  return QStringLiteral(" and sendtime>=%1 and (sendtime>%1 or id not in (%2))")
-      .arg(time, read.join(QLatin1Char(',')));
-}
-
+// The columns of a message, then its place in the conversation's order.
 QString Select(const QString& where) {
-  return QStringLiteral("SELECT ") + QLatin1String(ImMessageQuery::kColumns) +
-         QStringLiteral(" FROM nq_message WHERE ") + where;
+  return QStringLiteral("SELECT ") + QLatin1String(ImMessageQuery::kColumns) + QLatin1Char(',') +
+         ImMessageOrder::rankColumn() + QStringLiteral(" FROM nq_message WHERE ") + where;
 }
 
 // A one-to-one conversation: rows the peer sent and rows sent to the peer, each
-// read along its own index; with the compound's ORDER BY, SQLite merges the two
-// index-ordered halves and stops at the LIMIT. A row the peer sent to itself
-// belongs to the first half only.
+// read along its own index (in send time order, each second sorted on its own);
+// with the compound's ORDER BY, SQLite merges the two halves and stops at the
+// LIMIT. A row the peer sent to itself belongs to the first half only.
 QString PersonHalves(const QString& a, const QString& condition) {
   return Select(QStringLiteral("fromuser=%1 and totype=0 and deleted=0").arg(a) + condition) +
          QStringLiteral(" UNION ALL ") +
@@ -63,41 +35,39 @@ QString GroupRows(const QString& a, const QString& condition) {
 
 QString ImMessageQuery::quoted(const QString& value) { return ImSqlText::quoted(value); }
 
-QString ImMessageQuery::page(const QString& account, int type, const ImPageKey& before,
+QString ImMessageQuery::page(const QString& account, int type, const ImMessageOrder& before,
                              int pageSize) {
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
-  if (type == 0) return PersonHalves(a, Before(before)) + kNewestFirst + limit;
-  if (type == 1) return GroupRows(a, Before(before)) + kNewestFirst + limit;
+  const QString newestFirst = ImMessageOrder::newestFirst();
+  if (type == 0) return PersonHalves(a, before.rowsBefore()) + newestFirst + limit;
+  if (type == 1) return GroupRows(a, before.rowsBefore()) + newestFirst + limit;
   return QString();
 }
 
-QString ImMessageQuery::pageFrom(const QString& account, int type, const QString& sendtime, int id,
+QString ImMessageQuery::pageFrom(const QString& account, int type, const ImMessageOrder& at,
                                  int pageSize) {
-  const QString a = quoted(account);
-  const QString from = QStringLiteral(" and sendtime<=%1 and (sendtime<%1 or id<=%2)")
-                           .arg(quoted(sendtime), QString::number(id));
-  const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
-  if (type == 0) return PersonHalves(a, from) + kNewestFirst + limit;
-  if (type == 1) return GroupRows(a, from) + kNewestFirst + limit;
-  return QString();
+  if (!at.isValid()) return QString();
+  return page(account, type, at.justAfter(), pageSize);
 }
 
-QString ImMessageQuery::pageAfter(const QString& account, int type, const ImPageKey& after,
+QString ImMessageQuery::pageAfter(const QString& account, int type, const ImMessageOrder& after,
                                   int pageSize) {
   if (!after.isValid()) return QString();
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
-  if (type == 0) return PersonHalves(a, After(after)) + kOldestFirst + limit;
-  if (type == 1) return GroupRows(a, After(after)) + kOldestFirst + limit;
+  const QString oldestFirst = ImMessageOrder::oldestFirst();
+  if (type == 0) return PersonHalves(a, after.rowsAfter()) + oldestFirst + limit;
+  if (type == 1) return GroupRows(a, after.rowsAfter()) + oldestFirst + limit;
   return QString();
 }
 
 QString ImMessageQuery::pageAt(const QString& account, int type, int offset, int pageSize) {
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1,%2").arg(offset).arg(pageSize);
-  if (type == 0) return PersonHalves(a, QString()) + kNewestFirst + limit;
-  if (type == 1) return GroupRows(a, QString()) + kNewestFirst + limit;
+  const QString newestFirst = ImMessageOrder::newestFirst();
+  if (type == 0) return PersonHalves(a, QString()) + newestFirst + limit;
+  if (type == 1) return GroupRows(a, QString()) + newestFirst + limit;
   return QString();
 }
 
@@ -106,10 +76,10 @@ QString ImMessageQuery::message(int id) { return Select(QStringLiteral("id=%1").
 QString ImMessageQuery::fromTime(const QString& account, int type, const QString& sendtime) {
   const QString a = quoted(account);
   const QString since = QStringLiteral(" and sendtime>=") + quoted(sendtime);
-  if (type == 0) return PersonHalves(a, since) + kNewestFirst;
+  if (type == 0) return PersonHalves(a, since) + ImMessageOrder::newestFirst();
   if (type == 1) {
     return Select(QStringLiteral("touser=%1 and totype=1 and deleted=0").arg(a) + since) +
-           kNewestFirst;
+           ImMessageOrder::newestFirst();
   }
   return QString();
 }

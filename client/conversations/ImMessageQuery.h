@@ -1,27 +1,9 @@
 #ifndef TESMO_CLIENT_CONVERSATIONS_IMMESSAGEQUERY_H
 #define TESMO_CLIENT_CONVERSATIONS_IMMESSAGEQUERY_H
 
-#include <QList>
 #include <QString>
 
-// Where a page of a conversation ends: the send time of the oldest row read and
-// the rows of that second already read. The next page reads that second again
-// without those rows: a row stored later in the same second (an older message
-// from the server gets a higher id) is not skipped.
-struct ImPageKey {
-  QString sendtime;
-  QList<int> ids;
-  bool isValid() const { return !ids.isEmpty(); }
-  // Moves to the oldest second of the next page; rows of one second add up.
-  void advance(const ImPageKey& next) {
-    if (!next.isValid()) return;
-    if (isValid() && next.sendtime == sendtime) {
-      ids += next.ids;
-    } else {
-      *this = next;
-    }
-  }
-};
+#include "conversations/ImMessageOrder.h"
 
 // The columns of a message row in the order the conversation queries read them;
 // the list of conversations reads all but the last.
@@ -64,15 +46,15 @@ class ImMessageQuery {
 
   // The value as an SQL text literal.
   static QString quoted(const QString& value);
-  // Up to pageSize rows not read before the key (the newest rows for an invalid
-  // key), newest first; empty for a type other than 0 or 1.
-  static QString page(const QString& account, int type, const ImPageKey& before, int pageSize);
-  // Up to pageSize rows from the row (sendtime, id) on back, that row included,
+  // Up to pageSize rows before the place (the newest rows for no place), newest
+  // first; empty for a type other than 0 or 1.
+  static QString page(const QString& account, int type, const ImMessageOrder& before, int pageSize);
+  // Up to pageSize rows from the row at that place on back, that row included,
   // newest first.
-  static QString pageFrom(const QString& account, int type, const QString& sendtime, int id,
-                          int pageSize);
-  // Up to pageSize rows after the key (newer, not read yet), oldest first.
-  static QString pageAfter(const QString& account, int type, const ImPageKey& after, int pageSize);
+  static QString pageFrom(const QString& account, int type, const ImMessageOrder& at, int pageSize);
+  // Up to pageSize rows after the place (newer, not read yet), oldest first.
+  static QString pageAfter(const QString& account, int type, const ImMessageOrder& after,
+                           int pageSize);
   // The same rows as page() reached by an offset from the newest row.
   static QString pageAt(const QString& account, int type, int offset, int pageSize);
   // The one row of that local id.

@@ -88,9 +88,7 @@ Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& t
   if (!ImSessionListManagerPrivate::showsNothing(r->msgtype,
                                                  QString::fromUtf8(texts.bytes(r->content))))
     return Newest::Shown;
-  ImPageKey read;
-  read.sendtime = QString::fromUtf8(texts.bytes(r->sendtime));
-  read.ids = {r->id};
+  ImMessageOrder read(QString::fromUtf8(texts.bytes(r->sendtime)), r->msgid, r->id);
   for (int pageSize = kLookBack;; pageSize = kLookBackFurther) {
     const QString sql = ImMessageQuery::page(r->account, r->totype, read, pageSize);
     const long set = sql.isEmpty() ? 0 : engine->DBSelectSql(sql.toUtf8().constData());
@@ -99,15 +97,10 @@ Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& t
       return engine->DBGetIntValue(set, row, col);
     };
     int found = -1;
-    ImPageKey oldest;
+    ImMessageOrder oldest;
     for (int row = 0; row < count && found < 0; ++row) {
-      const QString sendtime = QString::fromUtf8(engine->DBGetStrValue(set, row, kSendtime));
-      const int id = number(row, kId);
-      if (sendtime == oldest.sendtime) {
-        oldest.ids.append(id);
-      } else {
-        oldest = ImPageKey{sendtime, {id}};
-      }
+      oldest = ImMessageOrder(QString::fromUtf8(engine->DBGetStrValue(set, row, kSendtime)),
+                              number(row, kMsgid), number(row, kId));
       // The chat hides a received message once it was recalled; its notice is newer.
       if (number(row, kRevokeflag) == 1 && number(row, kSendflag) == 0) continue;
       // Only a notice's content says whether it shows something.
@@ -128,7 +121,7 @@ Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& t
     engine->DBRelease(set);
     if (found >= 0) return Newest::TookOlder;
     if (count < pageSize) return Newest::Nothing;
-    read.advance(oldest);
+    read = oldest;
   }
 }
 }  // namespace

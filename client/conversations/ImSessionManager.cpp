@@ -150,7 +150,7 @@ bool ImSessionManager::holdsNewest() const { return d->holdsNewest; }
 void ImSessionManager::setHoldsNewest(bool holds) {
   if (d->holdsNewest == holds) return;
   d->holdsNewest = holds;
-  if (holds) d->newerKey = ImPageKey();
+  if (holds) d->newerKey = ImMessageOrder();
   emit holdsNewestChanged();
   updateUserCanSee();
 }
@@ -412,8 +412,9 @@ void ImSessionManager::translate(int id, const QString& from, const QString& to,
 }
 
 void ImSessionManager::resetStatus() {
-  d->pageKey = ImPageKey();
+  d->pageKey = ImMessageOrder();
   d->historyDialog = 0;
+  d->historyBelow = 0;
   wipeData();
   setHoldsNewest(true);
 }

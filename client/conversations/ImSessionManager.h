@@ -135,8 +135,9 @@ class ImSessionManager : public ImBaseListModel {
                                                int pageSize);
   QList<QVariantMap> queryMessage(const QString& account, int type, int msgid,
                                   const QString& sendtime);
+  // lastRead: the place of the set's last row used, where the next page starts.
   QList<QVariantMap> parseSqlParamToMsgs(long set, int targetMsgid = -1,
-                                         ImPageKey* oldestRead = nullptr);
+                                         ImMessageOrder* lastRead = nullptr);
   int parseData(const QList<QVariantMap>& list);
   int getOldestServerId() const;
   ImMsgEntity* getMsgEntity(int id) const;
@@ -251,9 +252,9 @@ class ImSessionManager : public ImBaseListModel {
   // The engine's ClearAtFlag for a conversation.
   void clearStoredAtFlags(const QString& sessionId);
   void setHoldsNewest(bool holds);
-  // Shows a window of the conversation around the stored message (sendtime, id):
-  // a page up to it and a page after it.
-  void loadAround(int id, const QString& sendtime);
+  // Shows a window of the conversation around the stored message at that place: a
+  // page up to it and a page after it.
+  void loadAround(const ImMessageOrder& at);
   // Appends rows read oldest first under those shown; the number of rows added.
   int appendNewer(const QList<QVariantMap>& maps);
   // Follows a change of what the view shows and what the user can see; the open

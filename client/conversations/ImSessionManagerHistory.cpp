@@ -88,9 +88,10 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   setCurrentSessionId(sessionId);
   VConfig::instance()->setValue(QStringLiteral("CURRENT_SESSION_ID"), sessionId);
   setCurrentSessionType(type);
-  d->pageKey = ImPageKey();
+  d->pageKey = ImMessageOrder();
   d->historyDialog = 0;
   d->historyEnded = false;
+  d->historyBelow = 0;
   d->readAccount.clear();
   d->atClearedAccount.clear();
   wipeData();
@@ -148,11 +149,11 @@ int ImSessionManager::loadNextPage() {
     const long set = ui->DBSelectSql(sql.toUtf8().constData());
     if (set == 0) return 0;
     const int rowsRead = ui->DBGetRecordCount(set);
-    ImPageKey oldest;
+    ImMessageOrder oldest;
     const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &oldest);
     ui->DBRelease(set);
     if (rowsRead <= 0) return 0;
-    d->pageKey.advance(oldest);
+    d->pageKey = oldest;
     const int added = parseData(maps);
     if (added > 0) return added;
   }
@@ -183,7 +184,7 @@ QList<QVariantMap> ImSessionManager::queryMessage(const QString& account, int ty
 }
 
 QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsgid,
-                                                         ImPageKey* oldestRead) {
+                                                         ImMessageOrder* lastRead) {
   ImUiInterface* ui = ImUiInterface::instance();
   VTranslator* translator = VTranslator::instance();
   const int count = ui->DBGetRecordCount(set);
@@ -196,14 +197,10 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
       }
     }
   }
-  if (oldestRead && used > 0) {
-    // Every row read of the oldest second: rows come newest first, so they end the set.
-    *oldestRead = ImPageKey();
-    oldestRead->sendtime = QString::fromUtf8(ui->DBGetStrValue(set, used - 1, kSendtime));
-    for (int row = used - 1; row >= 0; --row) {
-      if (QString::fromUtf8(ui->DBGetStrValue(set, row, kSendtime)) != oldestRead->sendtime) break;
-      oldestRead->ids.prepend(ui->DBGetIntValue(set, row, kId));
-    }
+  if (lastRead && used > 0) {
+    *lastRead = ImMessageOrder(QString::fromUtf8(ui->DBGetStrValue(set, used - 1, kSendtime)),
+                               ui->DBGetIntValue(set, used - 1, kMsgid),
+                               ui->DBGetIntValue(set, used - 1, kId));
   }
 
   QList<QVariantMap> result;
@@ -338,13 +335,13 @@ void ImSessionManager::loadMoreMsg() {
     return;
   }
   const QByteArray peer = d->currentSessionId.toUtf8();
-  int before = -1;
-  if (itemCount() > 0) {
-    before = getOldestServerId();
-    if (before < 1) {
-      emit downloadHistoryFinished(true);
-      return;
-    }
+  // Below the oldest row shown, or below the pages answered already when their rows
+  // are not shown (recalled, relayed from a child group): those are stored.
+  int before = itemCount() > 0 ? getOldestServerId() : -1;
+  if (d->historyBelow > 0 && (before < 1 || d->historyBelow < before)) before = d->historyBelow;
+  if (itemCount() > 0 && before < 1) {
+    emit downloadHistoryFinished(true);
+    return;
   }
   d->historyAccount = d->currentSessionId;
   d->historyDialog = ui->GetHistoryMsg(peer.constData(), before, kServerPageSize);
@@ -362,20 +359,28 @@ int ImSessionManager::getOldestServerId() const {
 }
 
 void ImSessionManager::doLoadMoreHistory(bool success) {
+  // An answer that named a page is no end, shown or not; the next one goes below it.
+  const int named = success ? d->answeredBelow : 0;
+  d->answeredBelow = 0;
+  const bool movedOn = named > 0 && (d->historyBelow <= 0 || named < d->historyBelow);
+  if (movedOn) d->historyBelow = named;
   if (d->atMessageLoading) return;
   const bool wasEmpty = itemCount() == 0;
   const int added = loadNextPage();
   // Only a server that answered can end the history; after a failure the user may
   // page again.
   if (success) {
-    setNoMoreMsg(added <= 0);
-    if (added <= 0) d->historyEnded = true;
+    setNoMoreMsg(added <= 0 && !movedOn);
+    if (added <= 0 && !movedOn) d->historyEnded = true;
   } else if (added > 0) {
     setNoMoreMsg(false);
   }
   // The first rows of a conversation this device held nothing of: its list row (a
   // placeholder when opened from the contacts) shows the newest of them.
   if (wasEmpty && added > 0) rowShowsNewest();
+  // A page of rows the chat does not show: the one below it is asked for at once,
+  // within the same wait of the view.
+  if (success && added <= 0 && movedOn) loadMoreMsg();
 }
 
 void ImSessionManager::rowShowsNewest() {
@@ -430,21 +435,21 @@ int ImSessionManager::getToLastAtMessage() {
   // A mention near the rows shown comes in with the pages above them, a page at a
   // time, the rows shown staying. One further up is shown in a window of its own,
   // so that a jump reads a few pages however far up the mention is. A mention that
-  // is not shown (recalled, deleted) ends the search once the pages passed its time.
-  const QString sendtime = d->lastAtMessage->sendtime();
+  // is not shown (recalled, deleted) ends the search once the pages passed its place.
+  const ImMessageOrder mention = ImMessageOrder::of(*d->lastAtMessage);
   d->atMessageLoading = true;
   QTimer::singleShot(kAtJumpSettleMs, this, &ImSessionManager::onFinishLoadAtMessage);
   bool passed = false;
   for (int pages = 0; !d->msgMap.contains(id); ++pages) {
     const auto* oldest = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
-    passed = oldest && oldest->sendtime() < sendtime;
+    passed = oldest && ImMessageOrder::of(*oldest) < mention;
     if (passed || pages == kAtJumpPages) break;
     if (loadNextPage() <= 0) {
       passed = true;
       break;
     }
   }
-  if (!d->msgMap.contains(id) && !passed) loadAround(id, sendtime);
+  if (!d->msgMap.contains(id) && !passed) loadAround(mention);
   return d->msgMap.contains(id) ? getMsgIndexByid(id) : kAtMessageRow;
 }
 
@@ -455,40 +460,38 @@ QVariantMap ImSessionManager::lastAtMessagePlace() {
   const int id = d->lastAtMessage->id();
   if (d->msgMap.contains(id))
     return {{QStringLiteral("row"), getMsgIndexByid(id)}, {QStringLiteral("side"), 0}};
-  // Rows stand by send time, then id. The newest rows held leave only older ones out.
+  // The newest rows held leave only older ones out.
   int side = -1;
   const auto* newest =
       itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
-  if (newest && !d->holdsNewest) {
-    const QString at = d->lastAtMessage->sendtime();
-    if (at > newest->sendtime() || (at == newest->sendtime() && id > newest->id())) side = 1;
-  }
+  if (newest && !d->holdsNewest &&
+      ImMessageOrder::of(*d->lastAtMessage) > ImMessageOrder::of(*newest))
+    side = 1;
   return {{QStringLiteral("row"), -1}, {QStringLiteral("side"), side}};
 }
 
-void ImSessionManager::loadAround(int id, const QString& sendtime) {
+void ImSessionManager::loadAround(const ImMessageOrder& at) {
   const QString older =
-      ImMessageQuery::pageFrom(d->currentSessionId, d->currentSessionType, sendtime, id, kPageSize);
+      ImMessageQuery::pageFrom(d->currentSessionId, d->currentSessionType, at, kPageSize);
   if (older.isEmpty()) return;
   ImUiInterface* ui = ImUiInterface::instance();
   const long set = ui->DBSelectSql(older.toUtf8().constData());
   if (set == 0) return;
   const int rowsRead = ui->DBGetRecordCount(set);
-  ImPageKey oldest;
+  ImMessageOrder oldest;
   const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &oldest);
-  // The newest second read: the window's newer pages start after it.
-  ImPageKey newest;
-  if (rowsRead > 0) newest.sendtime = QString::fromUtf8(ui->DBGetStrValue(set, 0, kSendtime));
-  for (int row = 0; row < rowsRead; ++row) {
-    if (QString::fromUtf8(ui->DBGetStrValue(set, row, kSendtime)) != newest.sendtime) break;
-    newest.ids.append(ui->DBGetIntValue(set, row, kId));
+  // The newest row read: the window's newer pages start after it.
+  ImMessageOrder newest;
+  if (rowsRead > 0) {
+    newest = ImMessageOrder(QString::fromUtf8(ui->DBGetStrValue(set, 0, kSendtime)),
+                            ui->DBGetIntValue(set, 0, kMsgid), ui->DBGetIntValue(set, 0, kId));
   }
   ui->DBRelease(set);
   if (rowsRead <= 0) return;
   wipeData();
-  d->pageKey = ImPageKey();
-  d->pageKey.advance(oldest);
+  d->pageKey = oldest;
   d->historyDialog = 0;
+  d->historyBelow = 0;
   parseData(maps);
   d->newerKey = newest;
   setHoldsNewest(false);
@@ -507,11 +510,11 @@ int ImSessionManager::loadNewerMsg() {
   const long set = ui->DBSelectSql(sql.toUtf8().constData());
   if (set == 0) return 0;
   const int rowsRead = ui->DBGetRecordCount(set);
-  // Read oldest first: the "oldest" second of the set is its newest.
-  ImPageKey newest;
+  // Read oldest first: the last row read is the newest.
+  ImMessageOrder newest;
   const QList<QVariantMap> maps = parseSqlParamToMsgs(set, -1, &newest);
   ui->DBRelease(set);
-  d->newerKey.advance(newest);
+  if (newest.isValid()) d->newerKey = newest;
   const int added = appendNewer(maps);
   // A short page reached the newest row: from here on new messages come in live.
   if (rowsRead < kPageSize) setHoldsNewest(true);
@@ -537,8 +540,9 @@ int ImSessionManager::appendNewer(const QList<QVariantMap>& maps) {
 
 void ImSessionManager::showNewest() {
   if (d->holdsNewest) return;
-  d->pageKey = ImPageKey();
+  d->pageKey = ImMessageOrder();
   d->historyDialog = 0;
+  d->historyBelow = 0;
   wipeData();
   setHoldsNewest(true);
   loadNextPage();

@@ -72,10 +72,10 @@ class ImSessionManagerPrivate {
   QMap<int, ImMsgEntity*> msgMap;
   QString myAccount;
   QString currentSessionId;
-  // Where the next page of local history starts, and, under a window, where the
-  // next newer page starts.
-  ImPageKey pageKey;
-  ImPageKey newerKey;
+  // Where the next page of local history starts (below this place), and, under a
+  // window, where the next newer page starts (above it).
+  ImMessageOrder pageKey;
+  ImMessageOrder newerKey;
   bool holdsNewest = true;
   int currentSessionType = 0;
   int unReadMsgCount = 0;
@@ -116,6 +116,11 @@ class ImSessionManagerPrivate {
   // The server answered that the open conversation has nothing older than the
   // rows stored: paging reads only those from then on.
   bool historyEnded = false;
+  // The oldest server id the history answers named (0 for none): their pages are in
+  // the store, shown or not, and the next one is asked for below it.
+  int historyBelow = 0;
+  // What the latest answer named, for the paging that follows it.
+  int answeredBelow = 0;
   // Dialog id of each open download and translation request -> local message id.
   QMap<int, int> downloads;
   QMap<int, int> translations;

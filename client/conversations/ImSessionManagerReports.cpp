@@ -154,6 +154,8 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
       if (d->historyDialog == 0 || pMsg->m_DialogID != d->historyDialog) break;
       d->historyDialog = 0;
       if (d->historyAccount != d->currentSessionId) break;
+      // The oldest id of the page the server listed: it is stored, shown or not.
+      d->answeredBelow = pMsg->m_Status == 0 ? pMsg->m_Timer : 0;
       emit downloadHistoryFinished(pMsg->m_Status == 0);
       break;
     default:

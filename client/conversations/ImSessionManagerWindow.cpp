@@ -16,13 +16,6 @@ namespace {
 // Rows let go between two returns of the heap's free pages.
 constexpr int kReturnFreeHeapEvery = 100;
 
-// Where a row stands in the local history: newest first by send time, then id.
-bool NewerThan(const ImMsgEntity* a, const ImMsgEntity* b) {
-  const QString ta = a->sendtime();
-  const QString tb = b->sendtime();
-  return ta != tb ? ta > tb : a->id() > b->id();
-}
-
 }  // namespace
 
 int ImSessionManager::releaseOlderRows(int keep, int batch) {
@@ -32,24 +25,17 @@ int ImSessionManager::releaseOlderRows(int keep, int batch) {
   const int drop = rows - keep;
   QList<ImMsgEntity*> released;
   released.reserve(drop);
-  const ImMsgEntity* newest = nullptr;
+  ImMessageOrder newest;
   for (int row = 0; row < drop; ++row) {
     auto* item = qobject_cast<ImMsgEntity*>(get(row));
     released.append(item);
-    if (item && (!newest || NewerThan(item, newest))) newest = item;
+    if (item && (!newest.isValid() || ImMessageOrder::of(*item) > newest))
+      newest = ImMessageOrder::of(*item);
   }
-  // The next page starts with the second of the newest row let go: rows arrive in
-  // the order they are shown, which need not be the history's order, and a row read
-  // again that is still shown makes no second item. Of that second only the rows
-  // still shown count as read (0 is no row's id: the key needs one).
-  if (newest) {
-    ImPageKey key{newest->sendtime(), {0}};
-    for (int row = drop; row < rows; ++row) {
-      const auto* item = qobject_cast<const ImMsgEntity*>(get(row));
-      if (item && item->sendtime() == key.sendtime) key.ids.append(item->id());
-    }
-    d->pageKey = key;
-  }
+  // The next page starts with the newest row let go: rows arrive in the order they
+  // are shown, which need not be the history's order (a live message that came late),
+  // and a row read again that is still shown makes no second item.
+  if (newest.isValid()) d->pageKey = newest.justAfter();
   removeItems(0, drop);
   // The view drops its rows' delegates when it next lays out; until then their
   // bindings still read the items.
@@ -110,5 +96,7 @@ int ImSessionManager::settlePage() {
 }
 
 void ImSessionManager::endPageWhenNothingCame() {
+  // A page asked for again (the one before showed nothing) is still to come.
+  if (d->historyDialog != 0) return;
   if (d->pageAwaited && pageTopNow() == d->pageTopRow) endPage();
 }

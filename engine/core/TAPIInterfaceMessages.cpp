@@ -88,8 +88,9 @@ int TAPIInterface::RepeatSendMsg(int msgId, const char* path) {
     TMsgRecord row;
     // Sent again, the message is its conversation's newest from now on, whatever the
     // server answers; only while the send can be queued, or it would stay "sending".
-    // A row that cannot be placed (unknown, deleted, someone else's, on its way) is
-    // answered as no message, and nothing goes out.
+    // Any row but an own message whose send failed (unknown, deleted, someone else's,
+    // on its way, sent, written on another device) is answered as no message, and
+    // nothing goes out.
     const bool placed = TMessageStore::LoadMessage(msgId, &row) == 1 && CanQueue() &&
                         TSentMessageStore::PlaceResent(msgId) == 1;
     const int id = placed ? msgId : 0;

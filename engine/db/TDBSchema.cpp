@@ -62,6 +62,10 @@ const TIndexDefinition kIndexes[] = {
     {"msg_fromuser",
      "create index if not exists msg_fromuser on nq_message(fromuser,totype,deleted,sendtime)"},
     {"msgnew_msgid", "create index if not exists msgnew_msgid on nq_messagenew(msgid)"},
+    // A member's row by group and account: the program names a group message's sender
+    // by it, row by row, and the group store finds and updates members by it.
+    {"groupuser_member",
+     "create index if not exists groupuser_member on nq_groupuser(groupid,account)"},
 };
 
 const TColumnUpgrade kUpgrades[] = {

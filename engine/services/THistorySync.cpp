@@ -1,6 +1,7 @@
 #include "services/THistorySync.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -50,16 +51,20 @@ std::string OwnAccount() {
 
 bool NamesGroup(const std::string& account) { return account.find("group") != std::string::npos; }
 
-// The largest plain number of a comma-separated id list; 0 when there is none.
-long long NewestListedId(const std::string& ids) {
+// The smallest and the largest plain number of a comma-separated id list; 0 and 0
+// when there is none.
+std::pair<long long, long long> ListedIdRange(const std::string& ids) {
   std::vector<std::string> items;
   SplitString(ids, ',', items);
-  long long newest = 0;
+  std::pair<long long, long long> range(0, 0);
   for (const std::string& item : items) {
     const std::string id = Trim(item);
-    if (SqlIsDecimalId(id)) newest = std::max(newest, SqlLeadingNumber(id));
+    if (!SqlIsDecimalId(id)) continue;
+    const long long number = SqlLeadingNumber(id);
+    if (number > 0 && (range.first == 0 || number < range.first)) range.first = number;
+    range.second = std::max(range.second, number);
   }
-  return newest;
+  return range;
 }
 
 // The newest `keep` plain ids of a comma-separated list, each once, in list order.
@@ -120,13 +125,22 @@ void BindRecord(TSqlStatement& insert, const THistoryRecord& r) {
 struct TAddedRows {
   const THistoryRecord* newest = nullptr;  // the newest row shown in the conversation
   int newestId = 0;
-  int ownNewestId = 0;  // the newest row the own account sent into it
+  // The newest row the own account sent into it, in the server's order.
+  const THistoryRecord* ownNewest = nullptr;
+  int ownNewestId = 0;
 };
 
+// True when a comes after b in the server's order: by server id, by send time where
+// either has none.
+bool ServerLater(const THistoryRecord& a, const THistoryRecord& b) {
+  if (a.msgid > 0 && b.msgid > 0) return a.msgid > b.msgid;
+  return a.sendtime > b.sendtime;
+}
+
 // Points each conversation's list row at its newest new row and marks everything up
-// to the user's own newest new message seen. added holds the batch's rows with their
-// local ids, oldest first; they are the only rows that can be new, since the batch
-// holds the insert lock from its first insert to here.
+// to the user's own newest new message, in the server's order, seen. added holds the
+// batch's rows with their local ids, oldest first; they are the only rows that can be
+// new, since the batch holds the insert lock from its first insert to here.
 void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>>& added,
                          const std::set<std::string>& conversations, const std::string& own) {
   std::map<std::string, TAddedRows> rows;
@@ -146,7 +160,11 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
         into.newest = r;
         into.newestId = id;
       }
-      if (r->fromuser == own && r->touser == *key) into.ownNewestId = id;
+      if (r->fromuser == own && r->touser == *key &&
+          (!into.ownNewest || ServerLater(*r, *into.ownNewest))) {
+        into.ownNewest = r;
+        into.ownNewestId = id;
+      }
     }
   }
   for (const auto& [conversation, into] : rows) {
@@ -211,8 +229,12 @@ int THistorySync::OnGetHistoryRequest(TAPIPacket* packet) {
   int result =
       FetchHistoryIds(packet, target, SqlLeadingNumber(packet->s2), pagesize, &ids, pagesize);
   if (result == 0 && !ids.empty()) result = GetMidHistory(packet, ids, 0, 1);
-  // The answer carries no reply text: the program reads the stored rows.
+  // The answer carries no reply text: the program reads the stored rows. It learns
+  // where the page ended, since a page of rows it does not show (recalled, relayed
+  // from a child group) is no end of the history.
   packet->s4.clear();
+  const long long oldest = result == 0 ? ListedIdRange(ids).first : 0;
+  packet->b = static_cast<int>(std::min<long long>(oldest, INT_MAX));
   return result;
 }
 
@@ -325,7 +347,7 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
   // Once every listed message is stored, the newest of them is downloaded, also when
   // the rows came another way (a push, an earlier download that failed part way).
   auto allStored = [&] {
-    if (!m_incomplete) SetLastHistoryId(target, NewestListedId(ids));
+    if (!m_incomplete) SetLastHistoryId(target, ListedIdRange(ids).second);
   };
   if (missing.empty()) {
     allStored();

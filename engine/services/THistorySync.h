@@ -85,7 +85,9 @@ class THistorySync {
 
   // Request 200206: s1 the conversation, s2 the last id the program holds, s3 the
   // page size. Stores what is missing (seen, no events). 0 when the server listed no
-  // ids or every missing message was read; else the failure (see GetMidHistory).
+  // ids or every missing message was read; else the failure (see GetMidHistory). b
+  // gets the oldest id the server listed (0 for none): the page is in the store then,
+  // shown or not, and the next page starts below it.
   int OnGetHistoryRequest(TAPIPacket* packet);
   // The newest messages of the conversation s1 (the one-to-one ones when empty):
   // ids in pages of 30, stored seen, events raised per conversation. Also the entry

@@ -10,11 +10,27 @@
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
 #include "services/TMessageType.h"
+#include "services/TSentMessageStore.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 
 namespace {
 std::string Num(long long v) { return std::to_string(v); }
+
+// The rows that come no later than a message in the server's order: by server id
+// where the row has one, by send time where it has none. A message of the own
+// account not yet sent has no id either and is the newest: every row the server
+// numbered came before it. The local id only tells in what order this device
+// stored rows (a download stores older messages after newer live ones).
+std::string UpToMessage(long long msgid, const std::string& sendtime, bool unsentOwn) {
+  const std::string time = SqlQuoted(sendtime);
+  if (msgid > 0) {
+    return "((msgid>0 and msgid<=" + Num(msgid) + ") or (ifnull(msgid,0)<=0 and sendtime<=" + time +
+           "))";
+  }
+  if (unsentOwn) return "(msgid>0 or sendtime<=" + time + ")";
+  return "sendtime<=" + time;
+}
 }  // namespace
 
 TDBManager* TMessageStore::Database() { return ServiceDatabase(); }
@@ -132,7 +148,17 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
   std::string sql = IsGroupTarget(peer)
                         ? set + " where touser=" + p
                         : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
-  if (localId != 0) sql += " and  id<=" + Num(localId);
+  if (localId != 0) {
+    TRecordSet at;
+    if (!db->Exec(
+            "select msgid,sendtime,sendflag,sendstate from nq_message where id=" + Num(localId),
+            &at) ||
+        at.GetRecordCount() < 1)
+      return 1;
+    const long long msgid = at.GetInt64(0, 0);
+    const bool unsentOwn = msgid <= 0 && at.GetInt(0, 2) == 1 && at.GetInt(0, 3) != kSendStateSent;
+    sql += " and " + UpToMessage(msgid, at.GetString(0, 1), unsentOwn);
+  }
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
   db->Exec(sql +

@@ -29,7 +29,9 @@ class TMessageStore {
   // always replaces. 1 when written or kept, 0 when a statement failed.
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
-  // Marks the conversation's messages seen, all of them or those up to localId.
+  // Marks the conversation's messages seen: all of them, or those that come no later
+  // than the message localId in the server's order (by server id; by send time for
+  // rows without one; an own message not yet sent is the newest), never by local id.
   // ownAccountWrote: the own account wrote into it at localId (here, or on another
   // device), so the user read what came before; their mentions go too.
   static int MarkConversationSeen(const std::string& peer, int localId,

@@ -109,9 +109,12 @@ int TSentMessageStore::PlaceResent(int localId) {
   if (!db) return 0;
   const std::string id = Num(localId);
   TRecordSet row;
-  // Not while it is on its way: a second send of the same row would go out beside it.
+  // Only the own message whose send failed, which the server never numbered: one on its
+  // way, one the server took, or one this account wrote on another device would reach
+  // the peer twice.
   if (!db->Exec("select touser,totype,msgtype,content from nq_message where id=" + id +
-                    " and deleted=0 and sendflag=1 and sendstate is not " + Num(kSendStateSending),
+                    " and deleted=0 and sendflag=1 and sendstate=" + Num(kSendStateFailed) +
+                    " and ifnull(msgid,0)<=0",
                 &row) ||
       row.GetRecordCount() < 1)
     return 0;

@@ -23,12 +23,12 @@ class TSentMessageStore {
   // nothing was written.
   static int MarkSent(int localId, int64_t msgid, const std::string& time,
                       const std::string& content, bool resent = false);
-  // A message of the own account sent again becomes its conversation's newest: it is
-  // "sending" once more, its time is now, or one second past the conversation's
-  // newest other row when that is no older (rows of one second stand by id, and this
-  // id may be the older), and the conversation row names it. 1 when the row was
-  // placed; 0 for an unknown, deleted or received row, one still "sending", or without
-  // a database.
+  // A message of the own account whose send failed, sent again, becomes its
+  // conversation's newest: it is "sending" once more, its time is now, or one second
+  // past the conversation's newest other row when that is no older, and the
+  // conversation row names it. 1 when the row was placed; 0 for any other row (unknown,
+  // deleted, received, still "sending", sent, written on another device of the
+  // account), or without a database.
   static int PlaceResent(int localId);
   // The event text of a message of the own account sent again (the form of a
   // received message's), empty when there is no such undeleted row.

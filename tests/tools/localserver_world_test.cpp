@@ -56,6 +56,12 @@ TEST(LocalWorldTest, BrokenWorldsAreRefusedNamingTheLine) {
       {"{\"accounts\": [{\"account\": \"a@x\", \"name\": \"A\"}],\n\"history\": [\n{\"from\": "
        "\"a@x\", \"to\": \"a@x\", \"type\": \"weird\", \"content\": \"\", \"time\": \"t\"}]}",
        "w.json:3: unknown message type weird"},
+      {"{\"accounts\": [{\"account\": \"a@x\", \"name\": \"A\"}, {\"account\": \"b@x\", "
+       "\"name\": \"B\"}],\n\"history\": [{\"from\": \"b@x\", \"to\": \"a@x\", \"content\": "
+       "\"hi\", "
+       "\"time\": \"t\"},\n{\"from\": \"a@x\", \"to\": \"b@x\", \"recalls\": \"hi\", \"time\": "
+       "\"t\"}]}",
+       "w.json:3: no earlier message of a@x to b@x reads hi"},
       {"{\"accounts\": [{\"account\": \"a@x\", \"name\": \"A\"}],\n\"files\": {\"group1/x\": "
        "\"y\"}}",
        "w.json:2: remote paths start with \"/\""},
@@ -69,6 +75,29 @@ TEST(LocalWorldTest, BrokenWorldsAreRefusedNamingTheLine) {
     EXPECT_FALSE(world.LoadText(row.text, "w.json", &error)) << row.text;
     EXPECT_EQ(error.rfind(row.error, 0), 0u) << row.text << "\n -> " << error;
   }
+}
+
+// A recall in the history names the message it takes back by that message's text,
+// the latest of its sender in the same conversation, and is kept as its "revoke".
+TEST(LocalWorldTest, ARecallInTheHistoryNamesTheMessageItTakesBack) {
+  LocalWorld world;
+  std::string error;
+  ASSERT_TRUE(world.LoadText(
+      R"({"accounts": [{"account": "a@x", "name": "A"}, {"account": "b@x", "name": "B"}],
+          "history": [
+            {"from": "a@x", "to": "b@x", "content": "hi", "time": "2026-01-01 10:00:00"},
+            {"from": "b@x", "to": "a@x", "content": "hi", "time": "2026-01-01 10:00:01"},
+            {"from": "a@x", "to": "b@x", "content": "hi", "time": "2026-01-01 10:00:02"},
+            {"from": "a@x", "to": "b@x", "recalls": "hi", "time": "2026-01-01 10:00:03"}]})",
+      "w.json", &error))
+      << error;
+  const std::vector<LocalMessage>& history = world.History();
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[3].type, "revoke");
+  EXPECT_EQ(history[3].from, "a@x");
+  EXPECT_EQ(history[3].to, "b@x");
+  EXPECT_EQ(history[3].content, std::to_string(history[2].msgid));
+  EXPECT_EQ(history[3].time, "2026-01-01 10:00:03");
 }
 
 TEST(LocalWorldTest, TheDemoWorldLoadsWithTwoLoginsThreeGroupsAndEveryMessageKind) {

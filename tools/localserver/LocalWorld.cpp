@@ -1,5 +1,6 @@
 #include "LocalWorld.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -232,13 +233,29 @@ bool LocalWorld::LoadText(const std::string& text, const std::string& name, std:
       } else {
         checkKnown(m, msg.to);
       }
+      msg.time = Text(m, "time", true);
+      const std::string recalled = Text(m, "recalls");
+      if (!recalled.empty()) {
+        // Its sender takes back an earlier message of the same conversation, named by
+        // its text: history serves the recall, and the message as recalled.
+        auto taken = std::find_if(m_history.rbegin(), m_history.rend(), [&](const LocalMessage& h) {
+          return h.from == msg.from && h.to == msg.to && h.type != "revoke" &&
+                 h.content == recalled;
+        });
+        if (taken == m_history.rend())
+          Fail(m["recalls"],
+               "no earlier message of " + msg.from + " to " + msg.to + " reads " + recalled);
+        msg.type = "revoke";
+        msg.content = std::to_string(taken->msgid);
+        m_history.push_back(msg);
+        continue;
+      }
       msg.type = Text(m, "type", false, "msg");
       static const std::set<std::string> kTypes = {"msg",   "notify", "pic",    "file",
                                                    "audio", "video",  "gifpic", "k-line"};
       if (!kTypes.count(msg.type)) Fail(m, "unknown message type " + msg.type);
       msg.content = Text(m, "content", true);
       msg.remark = RemarkText(m);
-      msg.time = Text(m, "time", true);
       m_history.push_back(msg);
     }
 

@@ -12,7 +12,9 @@
 //       invitation only), "members": [{"account", "role": 1 owner (exactly one),
 //       2 admin, 3 member}]}],
 //   "history": [{"from", "to" (account or group), "type", "content", "remark"
-//       (text or object), "time"}],
+//       (text or object), "time"}, or a recall: {"from", "to", "recalls" (the text
+//       of an earlier message of the same sender in the same conversation, which it
+//       takes back), "time"}],
 //   "files": {"/group1/...": local file, relative to the world file},
 //   "appcfg": {...} (the configuration file's JSON), "coins": [...],
 //   "settings": {"qrautoconfirm", "qraccount", "qrdelayms", "replydelayms"}.

@@ -28,19 +28,24 @@ QList<int> IdsOf(const QString& sql) {
   return ids;
 }
 
-// The plain statements: the whole conversation sorted (ties by id).
+// The plain statements: the whole conversation sorted, newest first: by time, within
+// a second by the server's id (none: the newest), then by local id.
 QString Plain(const QString& account, int type) {
   const QString a = ImMessageQuery::quoted(account);
+  const QString order =
+      QStringLiteral(" ORDER BY sendtime DESC, msgid<=0 DESC, max(msgid,0) DESC, id DESC");
   if (type == 0) {
     return QStringLiteral(
                "SELECT id FROM nq_message WHERE (fromuser=%1 or touser=%1) and totype=0 "
-               "and deleted=0 ORDER BY sendtime DESC, id DESC")
-        .arg(a);
+               "and deleted=0")
+               .arg(a) +
+           order;
   }
   return QStringLiteral(
              "SELECT id FROM nq_message WHERE (touser=%1) and totype=1 and deleted=0 "
-             "and touser=fromgroup ORDER BY sendtime DESC, id DESC")
-      .arg(a);
+             "and touser=fromgroup")
+             .arg(a) +
+         order;
 }
 }  // namespace
 
@@ -209,10 +214,11 @@ class TestImSessionHistory : public QObject {
   // than a page is paged through whole.
   void pagingKeepsRowsOfTheBoundarySecond() {
     QList<int> ids;
-    for (int i = 0; i < 35; ++i) ids << Insert({kPeer, kMe, 0, i});
+    for (int i = 0; i < 35; ++i)
+      ids << Insert({kPeer, kMe, 0, i, 0, 0, 0, QString(), QString(), 1000 + 10 * i});
     manager()->entrySession(kPeer, 0);
     QCOMPARE(ViewIds(), ids.mid(5));
-    const int late = Insert({kPeer, kMe, 0, 5});
+    const int late = Insert({kPeer, kMe, 0, 5, 0, 0, 0, QString(), QString(), 1049});
     manager()->doLoadMoreHistory(true);
     QVERIFY2(manager()->getMsgEntity(late), "the row of the boundary second is shown");
     QCOMPARE(manager()->itemCount(), 36);
@@ -368,8 +374,9 @@ class TestImSessionHistory : public QObject {
   }
 
   // The page statements give the plain statements' rows in the same order, at
-  // every depth, by offset and by key; also with equal times, messages to oneself
-  // and a quote in the account.
+  // every depth, by offset and by key; also with equal times, server ids out of the
+  // order rows were stored in, rows without one, messages to oneself and a quote in
+  // the account.
   void pageStatementsMatchThePlainOnes_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<int>("type");
@@ -383,16 +390,18 @@ class TestImSessionHistory : public QObject {
     QFETCH(int, type);
     for (int i = 0; i < 230; ++i) {
       const qint64 second = i / 3;  // three rows share each time
+      // Stored against the server's order within a second; every seventh has no id.
+      const int msgid = i % 7 == 0 ? 0 : 5000 + 3 * (i / 3) + 2 - i % 3;
       if (type == 0) {
         switch (i % 5) {
           case 0:
-            Insert({account, kMe, 0, second});
+            Insert({account, kMe, 0, second, 0, 0, 0, QString(), QString(), msgid});
             break;
           case 1:
-            Insert({kMe, account, 0, second, 1});
+            Insert({kMe, account, 0, second, 1, 0, 0, QString(), QString(), msgid});
             break;
           case 2:
-            Insert({account, account, 0, second});
+            Insert({account, account, 0, second, 0, 0, 0, QString(), QString(), msgid});
             break;  // to oneself
           case 3:
             Insert({"x@x", kMe, 0, second});
@@ -402,7 +411,7 @@ class TestImSessionHistory : public QObject {
             break;  // a group message
         }
       } else {
-        Insert({"5@x", account, 1, second, 0, 0, 0, QString(), QString(), 0,
+        Insert({"5@x", account, 1, second, 0, 0, 0, QString(), QString(), msgid,
                 i % 4 == 0 ? QString("relay@group.x") : QString()});
       }
     }
@@ -413,24 +422,81 @@ class TestImSessionHistory : public QObject {
       QCOMPARE(IdsOf(ImMessageQuery::pageAt(account, type, offset, 30)), all.mid(offset, 30));
     }
     QList<int> byKey;
-    ImPageKey key;
+    ImMessageOrder key;
     for (int guard = 0; guard < 100; ++guard) {
       const long set = ui()->DBSelectSql(ImMessageQuery::page(account, type, key, 30).toUtf8());
       const int rows = ui()->DBGetRecordCount(set);
       for (int row = 0; row < rows; ++row) byKey << ui()->DBGetIntValue(set, row, 0);
       if (rows > 0) {
-        ImPageKey next;
-        next.sendtime = QString::fromUtf8(ui()->DBGetStrValue(set, rows - 1, 19));
-        for (int row = rows - 1;
-             row >= 0 && QString::fromUtf8(ui()->DBGetStrValue(set, row, 19)) == next.sendtime;
-             --row)
-          next.ids << ui()->DBGetIntValue(set, row, 0);
-        key.advance(next);
+        key = ImMessageOrder(QString::fromUtf8(ui()->DBGetStrValue(set, rows - 1, 19)),
+                             ui()->DBGetIntValue(set, rows - 1, 1),
+                             ui()->DBGetIntValue(set, rows - 1, 0));
       }
       ui()->DBRelease(set);
       if (rows == 0) break;
     }
     QCOMPARE(byKey, all);
+  }
+
+  // One order of a conversation's messages, asked by the statements, by where a page
+  // ends and the next begins, and by the view: by send time; within a second by the
+  // server's id, a row without one (the own message not yet sent, a local notice)
+  // being the newest; then by local id. Rows are stored in the order given, each
+  // "second:server id", and read back oldest first as the expected positions.
+  void conversationOrder_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("time decides across seconds") << "1:500 0:900" << QList<int>{1, 0};
+    QTest::newRow("server ids within a second, stored out of order")
+        << "0:702 0:701 0:703" << QList<int>{1, 0, 2};
+    QTest::newRow("a download's older rows stored after the newer ones")
+        << "0:710 0:711 1:712 0:705 0:706" << QList<int>{3, 4, 0, 1, 2};
+    QTest::newRow("an unsent own row is the newest of its second")
+        << "0:0 0:801 1:800" << QList<int>{1, 0, 2};
+    QTest::newRow("a local notice is the newest of its second") << "0:-1 0:900" << QList<int>{1, 0};
+    QTest::newRow("rows without a server id by local id") << "0:0 0:-1 0:0" << QList<int>{0, 1, 2};
+  }
+
+  void conversationOrder() {
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, expected);
+    QList<int> ids;
+    for (const QString& row : stored.split(' ')) {
+      const QStringList parts = row.split(':');
+      ids << Insert(
+          {kPeer, kMe, 0, parts[0].toInt(), 0, 0, 0, QString(), QString(), parts[1].toInt()});
+    }
+    QList<int> oldestFirst;
+    for (int position : expected) oldestFirst << ids[position];
+
+    // The view.
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(ViewIds(), oldestFirst);
+    // The order of its items.
+    for (int row = 1; row < manager()->itemCount(); ++row) {
+      const auto* older = qobject_cast<ImMsgEntity*>(manager()->get(row - 1));
+      const auto* newer = qobject_cast<ImMsgEntity*>(manager()->get(row));
+      QVERIFY(ImMessageOrder::of(*older) < ImMessageOrder::of(*newer));
+      QVERIFY(!(ImMessageOrder::of(*newer) < ImMessageOrder::of(*older)));
+    }
+    // The statement, and a page of one row after another, each from where the last ended.
+    QList<int> newestFirst = oldestFirst;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    QCOMPARE(IdsOf(ImMessageQuery::page(kPeer, 0, ImMessageOrder(), 30)), newestFirst);
+    QList<int> byKey;
+    ImMessageOrder key;
+    for (int guard = 0; guard < 10; ++guard) {
+      const long set = ui()->DBSelectSql(ImMessageQuery::page(kPeer, 0, key, 1).toUtf8());
+      const bool read = ui()->DBGetRecordCount(set) == 1;
+      if (read) {
+        byKey << ui()->DBGetIntValue(set, 0, 0);
+        key = ImMessageOrder(QString::fromUtf8(ui()->DBGetStrValue(set, 0, 19)),
+                             ui()->DBGetIntValue(set, 0, 1), ui()->DBGetIntValue(set, 0, 0));
+      }
+      ui()->DBRelease(set);
+      if (!read) break;
+    }
+    QCOMPARE(byKey, newestFirst);
   }
 
   void atJumpLoadsAroundAnUnloadedMessage() {
@@ -982,6 +1048,48 @@ class TestImSessionHistory : public QObject {
              "GetHistoryMsg(" + kPeer + "," + QString::number(905) + ",60)");
   }
 
+  // An answer whose page the chat does not show (messages their senders took back,
+  // rows relayed from a child group) is no end of the history: the next page is asked
+  // for at once, below the oldest id the answer named, and what it brings is shown.
+  // Only an answer that names no page ends the history.
+  void aPageOfRowsTheChatDoesNotShowIsNoEnd() {
+    EngineDouble::SetInt("LoginState", 1);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    QList<int> shown;
+    for (int i = 0; i < 5; ++i)
+      shown << Insert({kPeer, kMe, 0, 6000 + i, 0, 0, 0, QString(), QString(), 900 + i});
+    manager()->entrySession(kPeer, 0);
+    QCOMPARE(ViewIds(), shown);
+    EngineDouble::Hold(200206);
+    // The engine stores the page below 900: messages taken back, then answers.
+    EngineDouble::SetReply(200206, 0, "", 850);
+    manager()->loadMoreMsg();
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",900,60)");
+    for (int i = 0; i < 50; ++i)
+      Insert({kPeer, kMe, 0, 5000 + i, 0, 1, 0, QString(), QString(), 850 + i});
+    EngineDouble::SetReply(200206, 0, "", 800);
+    QTRY_COMPARE(int(EngineDouble::HeldIds().size()), 1);
+    QVERIFY(EngineDouble::ReleaseHeld(EngineDouble::HeldIds().front()));
+    QTRY_COMPARE(int(EngineDouble::HeldIds().size()), 1);
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",850,60)");
+    QCOMPARE(manager()->noMoreMsg(), false);
+    QCOMPARE(ViewIds(), shown);
+    // The next page holds texts the chat shows.
+    QList<int> older;
+    for (int i = 0; i < 5; ++i)
+      older << Insert({kPeer, kMe, 0, 4000 + i, 0, 0, 0, QString(), QString(), 800 + i});
+    QVERIFY(EngineDouble::ReleaseHeld(EngineDouble::HeldIds().front()));
+    QTRY_COMPARE(ViewIds(), older + shown);
+    QCOMPARE(manager()->noMoreMsg(), false);
+    EngineDouble::Hold(200206, false);
+    // The server has nothing below them.
+    EngineDouble::SetReply(200206, 0, "", 0);
+    manager()->loadMoreMsg();
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",800,60)");
+    QTRY_COMPARE(manager()->noMoreMsg(), true);
+    QCOMPARE(ViewIds(), older + shown);
+  }
+
   // The answer for an empty conversation that comes once another is open is
   // stored but shown only in its own conversation, when it is opened again; its row
   // then previews the newest of those rows instead of staying empty.
@@ -1102,7 +1210,8 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(Field(voice, "localpath"), item->localpath());
     QCOMPARE(item->downloadState(), 0);
     QCOMPARE(LastDialogOf("DownloadFile") > 0, true);
-    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()),
+             QString("Ann've recalled a message"));
   }
 };
 

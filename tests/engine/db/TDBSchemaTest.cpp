@@ -314,3 +314,45 @@ TEST_F(SchemaTest, OldFileGainsUpgradedColumnsAndKeepsItsRows) {
                       "name='msg_index3'"),
             "1");
 }
+
+// The program names a group message's sender by his member row, looked up by group
+// and account for each row it shows, and reads the own role the same way: on a fresh
+// file and on one an earlier version made, each lookup goes through the member index
+// instead of reading the whole member table.
+TEST_F(SchemaTest, MemberLookupsUseTheMemberIndexOnFreshAndUpgradedFiles) {
+  const struct {
+    const char* name;
+    bool old;
+  } files[] = {{"a fresh file", false}, {"a file an earlier version made", true}};
+  const char* const lookups[] = {
+      "select nick from nq_groupuser where groupid='7@group.x' and account='8@x' and "
+      "nick<>'' limit 1",
+      "SELECT role FROM nq_groupuser WHERE groupid='7@group.x' and account='8@x'",
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    std::string path = dbPath;
+    if (file.old) {
+      path = dir.File("old-members.db");
+      {
+        storetest::RawDb raw(path);
+        ASSERT_TRUE(raw.Exec(
+            "create table nq_groupuser (groupid varchar(128), account varchar(128), nick "
+            "varchar(128), role int(2) default 3, entrytime Datetime, userversion int default 0);"
+            "insert into nq_groupuser(groupid,account,nick) values('7@group.x','8@x','Ann');"));
+      }
+      ASSERT_EQ(api->SetDatabase(path.c_str()), 2);
+      EXPECT_EQ(SelectOne("select nick from nq_groupuser where account='8@x'"), "Ann");
+    }
+    EXPECT_EQ(SelectOne("select sql from sqlite_master where type='index' and "
+                        "name='groupuser_member'"),
+              "CREATE INDEX groupuser_member on nq_groupuser(groupid,account)");
+    storetest::RawDb raw(path);
+    for (const char* lookup : lookups) {
+      SCOPED_TRACE(lookup);
+      std::string plan;
+      for (const auto& r : raw.Query(std::string("explain query plan ") + lookup)) plan += r.back();
+      EXPECT_NE(plan.find("USING INDEX groupuser_member"), std::string::npos) << plan;
+    }
+  }
+}

@@ -21,6 +21,7 @@ struct Msg {
   std::string from, to;
   int totype = 0;
   int type = 0;
+  long long msgid = 0;  // the server's; 0 or -1 for none
   std::string content, time;
   int deleted = 0;
   int seen = 0;
@@ -71,12 +72,22 @@ class Model {
     return 1;
   }
 
+  // Up to a message in the server's order: by server id, by time where either has
+  // none. The model's messages are never the own account's unsent ones.
   void Seen(const std::string& peer, int upTo) {
+    auto at = msgs.find(upTo);
+    if (upTo != 0 && at == msgs.end()) return;
     for (auto& kv : msgs) {
       Msg& m = kv.second;
       bool match =
           IsGroupTarget(peer) ? m.to == peer : ((m.from == peer || m.to == peer) && m.totype == 0);
-      if (match && (upTo == 0 || kv.first <= upTo)) m.seen = 1;
+      if (!match) continue;
+      if (upTo == 0) {
+        m.seen = 1;
+        continue;
+      }
+      const Msg& line = at->second;
+      if (line.msgid > 0 && m.msgid > 0 ? m.msgid <= line.msgid : m.time <= line.time) m.seen = 1;
     }
   }
 
@@ -138,6 +149,9 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
       m.content = texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))] + "#" +
                   std::to_string(step);
       m.time = TimeText(clock);
+      // Server ids follow time, but not the order rows are stored in; some rows have none.
+      const int kind = pick(6);
+      m.msgid = kind == 0 ? 0 : kind == 1 ? -1 : 100000 + clock * 100 + pick(100);
       std::string key;
       if (pick(3) == 0) {
         key = groups[static_cast<size_t>(pick(2))];
@@ -150,7 +164,7 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
         m.from = sent ? me : key;
         m.to = sent ? key : me;
       }
-      int id = InsertMessage(m.from, m.to, m.totype, m.content, m.time, m.type);
+      int id = InsertMessage(m.from, m.to, m.totype, m.content, m.time, m.type, m.msgid);
       model.Insert(id, m);
       ASSERT_EQ(TMessageStore::UpsertConversation(key, id, m.type, m.content, m.time), 1);
       model.Upsert(key, id, m.type, m.content, m.time);

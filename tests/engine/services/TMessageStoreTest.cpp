@@ -76,6 +76,9 @@ TEST_F(MessageStoreTest, UpsertConversationTable) {
   }
 }
 
+// Read up to a message goes by the server's order: by server id, by send time where
+// either has none; an own message not yet sent comes after every numbered one. The
+// local id, the order rows happened to be stored in, decides nothing.
 TEST_F(MessageStoreTest, MarkConversationSeenTable) {
   const std::string g = "8@group.tesmo.x";
   const std::string u = "7@tesmo.x";
@@ -84,20 +87,32 @@ TEST_F(MessageStoreTest, MarkConversationSeenTable) {
     const char* what;
     std::string peer;
     int upToIndex;         // -1: all
-    std::string wantSeen;  // seeflag of the six messages in order
+    std::string wantSeen;  // seeflag of the eight messages in order
   } rows[] = {
-      {"group, all", g, -1, "110000"},
-      {"group, up to the first", g, 0, "100000"},
-      {"user, all", u, -1, "001110"},
-      {"user, up to the third", u, 3, "001100"},
+      {"group, all", g, -1, "11000000"},
+      {"group, up to a newer message stored first", g, 0, "11000000"},
+      {"group, up to an older message stored later", g, 1, "01000000"},
+      {"user, all", u, -1, "00111011"},
+      {"user, up to its newest", u, 3, "00111011"},
+      {"user, up to a message with an older one stored later", u, 2, "00101011"},
+      {"user, up to a notice without a server id: by time", u, 6, "00101011"},
+      {"user, up to an own message not yet sent: the newest", u, 7, "00111001"},
   };
   for (const Row& r : rows) {
     ASSERT_TRUE(Exec("delete from nq_message"));
-    int ids[6] = {
-        InsertMessage(me, g, 1, "g1", "t"), InsertMessage(u, g, 1, "g2", "t"),
-        InsertMessage(u, me, 0, "u1", "t"), InsertMessage(me, u, 0, "u2", "t"),
-        InsertMessage(u, me, 0, "u3", "t"), InsertMessage("9@tesmo.x", me, 0, "other", "t"),
+    const std::string t = "2024-01-01 10:00:0";
+    int ids[8] = {
+        InsertMessage(me, g, 1, "g1", t + "2", 0, 20),
+        InsertMessage(u, g, 1, "g2", t + "1", 0, 10),
+        InsertMessage(u, me, 0, "u1", t + "1", 0, 31),
+        InsertMessage(me, u, 0, "u2", t + "2", 0, 32),
+        InsertMessage(u, me, 0, "u3", t + "0", 0, 30),
+        InsertMessage("9@tesmo.x", me, 0, "other", t + "0", 0, 29),
+        InsertMessage(u, me, 0, "notice", t + "1", 1, -1),
+        InsertMessage(me, u, 0, "sending", t + "0"),
     };
+    ASSERT_TRUE(
+        Exec("update nq_message set sendflag=1,sendstate=2 where id=" + std::to_string(ids[7])));
     int upTo = r.upToIndex < 0 ? 0 : ids[r.upToIndex];
     EXPECT_EQ(TMessageStore::MarkConversationSeen(r.peer, upTo), 1);
     EXPECT_EQ(SelectOne("select group_concat(seeflag,'') from (select seeflag from nq_message "

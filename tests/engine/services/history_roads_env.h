@@ -102,12 +102,20 @@ class HistoryRoadsEnv : public ::testing::Test {
 
   // A login by code on file, and the background pass that follows it.
   void LogIn(const std::string& file) {
+    const size_t passes = Passes();
+    ASSERT_NO_FATAL_FAILURE(BeginLogIn(file));
+    ASSERT_NO_FATAL_FAILURE(AwaitPass(passes));
+  }
+  // The login alone: its background pass may still be downloading.
+  void BeginLogIn(const std::string& file) {
     ASSERT_EQ(api.SetDatabase(dir.File(file.c_str()).c_str()) > 0, true);
     const size_t logins = CallbackRecorder::Get().ReportsWith(_EVENT_LOGIN_SUCCESS).size();
-    const size_t passes = Passes();
     ASSERT_EQ(api.SetMobileLogin("13800000000", "+86", "123456", "DEVICE-1", 1), 1);
     ASSERT_EQ(api.MakeRegister(), 1);
     ASSERT_TRUE(CallbackRecorder::Get().WaitForCount(_EVENT_LOGIN_SUCCESS, logins + 1, kWait));
+  }
+  // The end of the pass after `passes` passes.
+  void AwaitPass(size_t passes) {
     ASSERT_TRUE(
         CallbackRecorder::Get().WaitForCount(_EVENT_COME_FINISHIMHISTORY, passes + 1, kWait));
   }

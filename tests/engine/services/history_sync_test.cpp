@@ -575,9 +575,10 @@ TEST_F(HistorySyncTest, RequestForOlderMessagesStoresThemSeenWithoutEvents) {
   const int id = api.GetHistoryMsg(kPeer, 340, 20);
   auto answer = Reply(_REQUEST_HTTP_GETHISTORYMSG, id);
   EXPECT_EQ(answer.a, 0);
-  // The twenty ids below 340.
+  // The twenty ids below 340; the answer names the oldest, where the next page starts.
   EXPECT_EQ(One("select count(*) from nq_message where seeflag=1"), "20");
   EXPECT_EQ(One("select min(msgid)||'-'||max(msgid) from nq_message"), "320-339");
+  EXPECT_EQ(answer.b, 320);
   auto asked = world.Requests(FakeSyncWorld::kUserIdsPath);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked[0].query.find("lastid=340&pagesize=20&touser=2002@a.test"), std::string::npos)
@@ -585,6 +586,10 @@ TEST_F(HistorySyncTest, RequestForOlderMessagesStoresThemSeenWithoutEvents) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Events(_EVENT_COME_IMMESSAGE), 0u);
   EXPECT_EQ(Events(_EVENT_COME_HISTORYIM), 0u);
+  // Listed again, stored already: the page is named all the same. Below the first
+  // message, the server lists none.
+  EXPECT_EQ(Reply(_REQUEST_HTTP_GETHISTORYMSG, api.GetHistoryMsg(kPeer, 340, 20)).b, 320);
+  EXPECT_EQ(Reply(_REQUEST_HTTP_GETHISTORYMSG, api.GetHistoryMsg(kPeer, 300, 20)).b, 0);
 
   // A server that refuses the id list is a failure the program hears of, after the
   // request's second run.

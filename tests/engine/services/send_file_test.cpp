@@ -59,30 +59,33 @@ TEST_F(SendFileTest, FileMessageEndToEnd) {
     EXPECT_EQ(r.id, id);
 }
 
+// A file message whose send failed is sent again with its stored file, or with the
+// one given.
 TEST_F(SendFileTest, ResendUploadsTheStoredFileOrTheGivenOne) {
   const std::string first = Bytes(5000, 'x');
   const std::string second = Bytes(7000, 'q');
   const std::string path = File("pic.png", first);
   const std::string other = File("other.png", second);
-  im.ScriptNext({FakeImHttpPaths::Answer::kHttpStatus, 503});
-  int id = api.SendMsgFile(kPeer, 2, path.c_str(), "");
-  EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGFILE, id).a, 6);
-  EXPECT_EQ(Column(id, "sendstate"), "0");
-  EXPECT_EQ(Column(id, "content"), "");
 
   struct Row {
     const char* what;
     std::string path;
     const std::string* bytes;
   } rows[] = {{"no path: the stored one", "", &first}, {"a new path", other, &second}};
-  size_t n = 1;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
+    im.ScriptNext({FakeImHttpPaths::Answer::kHttpStatus, 503});
+    int id = api.SendMsgFile(kPeer, 2, path.c_str(), "");
+    EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGFILE, id).a, 6);
+    EXPECT_EQ(Column(id, "sendstate"), "0");
+    EXPECT_EQ(Column(id, "content"), "");
+    const size_t uploaded = store.Uploads().size();
+
     CallbackRecorder::Get().Clear();
     EXPECT_EQ(api.RepeatSendMsg(id, r.path.c_str()), id);
     EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGFILE, id).a, 0);
     auto uploads = store.Uploads();
-    ASSERT_EQ(uploads.size(), ++n);
+    ASSERT_EQ(uploads.size(), uploaded + 1);
     EXPECT_TRUE(uploads.back().data == *r.bytes);
     EXPECT_EQ(Column(id, "sendstate"), "1");
     EXPECT_EQ(Column(id, "content"),

@@ -249,35 +249,88 @@ TEST_F(SendResendTest, RefusedOrFailedResendStaysTheNewest) {
   }
 }
 
-// Nothing to place, and nothing to send: an unknown id, a message the user deleted,
-// one received from someone else, one still on its way. The resend is answered as no
-// message; the row and its conversation stay as they were, nothing is told but the
-// answer, and only the message on its way reaches the server, once.
-TEST_F(SendResendTest, NothingIsPlacedOrSentForARowThatIsNoOwnMessageToSendAgain) {
-  const int deleted = Failed(kPeer, "deleted later");
-  Exec("update nq_message set deleted=1, sendtime='2001-01-01 00:00:00' where id=" +
-       std::to_string(deleted));
-  Exec(
-      "insert into nq_message(msgid,msgtype,fromuser,touser,totype,content,sendflag,sendstate,"
-      "seeflag,sendtime) values(78,0,'" +
-      std::string(kPeer) + "','" + kOwn + "',0,'theirs',0,1,1,'2001-01-01 00:00:00')");
-  const int received = std::stoi(storetest::SelectOne(api, "select max(id) from nq_message"));
-  HoldAnswers({Answer::kAccept, 0});
-  const int onItsWay = api.SendMsgIM(kPeer, 0, "on its way", "{}");
-  ASSERT_TRUE(m_gate->WaitUntilHeld());
-  const size_t sends = im.Messages().size();
+// Only an own message whose send failed is sent again, once, as its conversation's
+// newest. Any other row is no message to send: an unknown id, a message the user
+// deleted, one received from someone else, one the server took already, one the
+// account wrote on another device, one still on its way. The resend is answered as
+// no message; the row and its conversation stay as they were, nothing is told but the
+// answer, and nothing reaches the server; the message on its way goes once.
+TEST_F(SendResendTest, OnlyAFailedOwnMessageIsSentAgain) {
+  enum class Kind { kFailed, kSent, kOtherDevice, kReceived, kDeleted, kUnknown, kOnItsWay };
+  const struct {
+    const char* name;
+    Kind kind;
+  } rows[] = {
+      {"an own message whose send failed", Kind::kFailed},
+      {"an own message the server took", Kind::kSent},
+      {"an own message written on another device", Kind::kOtherDevice},
+      {"a message received from the peer", Kind::kReceived},
+      {"a message the user deleted", Kind::kDeleted},
+      {"an unknown id", Kind::kUnknown},
+      {"an own message still on its way", Kind::kOnItsWay},
+  };
+  auto inserted = [&](const std::string& from, const std::string& to, int sendflag, int device,
+                      const std::string& content) {
+    Exec(
+        "insert into nq_message(msgid,msgtype,fromuser,touser,totype,content,sendflag,sendstate,"
+        "device,seeflag,sendtime) values(" +
+        std::to_string(7000 + device) + ",0,'" + from + "','" + to + "',0,'" + content + "'," +
+        std::to_string(sendflag) + ",1," + std::to_string(device) + ",1,'2001-01-01 00:00:00')");
+    return std::stoi(storetest::SelectOne(api, "select max(id) from nq_message"));
+  };
   const std::string row = "sendtime||' '||sendstate||' '||msgid||' '||content";
-  for (int id : {deleted, received, onItsWay, 555}) {
-    SCOPED_TRACE(id);
+  int onItsWay = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    int id = 555;
+    switch (r.kind) {
+      case Kind::kFailed:
+        id = Failed(kPeer, "failed once");
+        break;
+      case Kind::kSent:
+        id = api.SendMsgIM(kPeer, 0, "went out", "{}");
+        ASSERT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, id).a, 0);
+        break;
+      case Kind::kOtherDevice:
+        id = inserted(kOwn, kPeer, 1, 1, "from the phone");
+        break;
+      case Kind::kReceived:
+        id = inserted(kPeer, kOwn, 0, 2, "theirs");
+        break;
+      case Kind::kDeleted:
+        id = Failed(kPeer, "deleted later");
+        Exec("update nq_message set deleted=1, sendtime='2001-01-01 00:00:00' where id=" +
+             std::to_string(id));
+        break;
+      case Kind::kUnknown:
+        break;
+      case Kind::kOnItsWay:
+        HoldAnswers({Answer::kAccept, 0});
+        id = onItsWay = api.SendMsgIM(kPeer, 0, "on its way", "{}");
+        ASSERT_TRUE(m_gate->WaitUntilHeld());
+        break;
+    }
+    const size_t sends = im.Messages().size();
     const std::string before = Column(id, row);
     const std::string conversation = Conversation(kPeer);
     CallbackRecorder::Get().Clear();
     EXPECT_EQ(api.RepeatSendMsg(id, ""), id);
+    if (r.kind == Kind::kFailed) {
+      EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, id).a, 0);
+      EXPECT_EQ(Column(id, "sendstate"), "1");
+      EXPECT_EQ(NewestOf(kPeer, false), std::to_string(id));
+      ASSERT_EQ(im.Messages().size(), sends + 1);
+      EXPECT_EQ(im.Messages().back().content, "failed once");
+      continue;
+    }
     EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, id).a, kSendNoMessage);
     EXPECT_EQ(Column(id, row), before);
     EXPECT_EQ(Conversation(kPeer), conversation);
     EXPECT_TRUE(CallbackRecorder::Get().ReportsWith(_EVENT_COME_IMMESSAGE).empty());
+    EXPECT_EQ(im.Messages().size(), sends);
   }
+  const size_t sends = im.Messages().size();
+  CallbackRecorder::Get().Clear();
   m_gate->Open();
   EXPECT_EQ(Reply(_REQUEST_HTTP_SENDMSGIM, onItsWay).a, 0);
   EXPECT_EQ(Column(onItsWay, "sendstate"), "1");

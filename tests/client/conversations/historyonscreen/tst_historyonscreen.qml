@@ -5,7 +5,9 @@ import VTranslator 1.0
 // A new device against the local server, in the main window: a friend whose
 // messages the first download did not bring is opened from the contacts tab and
 // shows her newest messages from the server; scrolling up with the mouse wheel
-// brings the older ones until none are left, and asks no more after that. The
+// brings the older ones until none are left, and asks no more after that. Messages
+// sent within one second and brought by two pages stand in the server's order, and a
+// page of messages taken back (none of them shown) does not end the history. The
 // steps run in order and build on each other.
 Item {
     id: root
@@ -16,6 +18,8 @@ Item {
     readonly property string me: "230001@paging.test"
     readonly property string quinn: "230002@paging.test"
     readonly property string rhea: "230003@paging.test"
+    readonly property string sam: "230004@paging.test"
+    readonly property string tess: "230005@paging.test"
     property var main: null
 
     function findWhere(item, test) {
@@ -45,6 +49,14 @@ Item {
         var all = []
         for (var i = from; i <= to; ++i)
             all.push("Rhea " + (i < 10 ? "00" : i < 100 ? "0" : "") + i)
+        return all
+    }
+
+    // Texts named by a word and two digits, from..to.
+    function numbered(word, from, to) {
+        var all = []
+        for (var i = from; i <= to; ++i)
+            all.push(word + " " + (i < 10 ? "0" : "") + i)
         return all
     }
 
@@ -86,7 +98,8 @@ Item {
                 root.main.destroy()
         }
 
-        function test_1_herChatFromTheContactsShowsHerNewestMessages() {
+        // Clicks the friend's row on the contacts tab, which opens the chat tab.
+        function openFromContacts(account, shot) {
             var tab = findWhere(root.main.contentItem, function (item) {
                 return item.tabIndex === 1 && item.name === "contact"
             })
@@ -94,20 +107,48 @@ Item {
             mouseClick(tab)
             var list = findWhere(root.main.contentItem, function (item) { return item.objectName === "friendList" })
             verify(list !== null)
-            tryVerify(function () { return list.visible && list.count === 2 }, 10000, "both friends are listed")
+            tryVerify(function () { return list.visible && list.count === 4 }, 10000, "every friend is listed")
             var row = null
             tryVerify(function () {
                 list.forceLayout()
-                row = findWhere(list.contentItem, function (item) { return item.account === root.rhea })
+                row = findWhere(list.contentItem, function (item) { return item.account === account })
                 return row !== null
-            }, 10000, "Rhea's row")
+            }, 10000, "the friend's row")
             wait(300)
-            verify(e2e.shot("02-contacts"))
-            var asked = e2e.historyAnswers()
+            if (shot)
+                verify(e2e.shot(shot))
             mouseClick(row)
             var chats = root.main.chatsPage
             tryVerify(function () { return chats.visible }, 10000, "the chat tab is shown")
-            compare(sessionManager.currentSessionId, root.rhea)
+            compare(sessionManager.currentSessionId, account)
+            return chats
+        }
+
+        // Scrolls the chat up with the mouse wheel until the history ends, then to its top.
+        function scrollToTheFirst(chats) {
+            var view = chats.messageView
+            for (var guard = 0; guard < 80 && !sessionManager.noMoreMsg; ++guard) {
+                mouseWheel(view, view.width / 2, view.height / 2, 0, 480)
+                wait(100)
+                if (chats.callLoadMoreMsg)
+                    tryCompare(chats, "callLoadMoreMsg", false, 30000)
+            }
+            verify(sessionManager.noMoreMsg, "the history ended")
+            // The header that says so grows in above the first message.
+            wait(400)
+            for (var top = 0; top < 8 && !view.atTop; ++top) {
+                mouseWheel(view, view.width / 2, view.height / 2, 0, 480)
+                wait(100)
+            }
+            tryVerify(function () { return view.atTop }, 10000)
+            // "No more messages" stands above the first message.
+            tryCompare(view.headerItem, "height", 40)
+            wait(500)
+        }
+
+        function test_1_herChatFromTheContactsShowsHerNewestMessages() {
+            var asked = e2e.historyAnswers()
+            var chats = openFromContacts(root.rhea, "02-contacts")
             tryCompare(sessionManager, "itemCount", 30, 30000)
             compare(e2e.historyAnswers(), asked + 1)
             compare(contents(), rheaTexts(71, 100))
@@ -131,21 +172,9 @@ Item {
         function test_2_scrollingUpBringsTheOlderOnesUntilNoneAreLeft() {
             var chats = root.main.chatsPage
             var view = chats.messageView
-            for (var guard = 0; guard < 80 && !sessionManager.noMoreMsg; ++guard) {
-                mouseWheel(view, view.width / 2, view.height / 2, 0, 480)
-                wait(100)
-                if (chats.callLoadMoreMsg)
-                    tryCompare(chats, "callLoadMoreMsg", false, 30000)
-            }
-            verify(sessionManager.noMoreMsg, "the history ended")
+            scrollToTheFirst(chats)
             compare(contents(), rheaTexts(1, 100))
             compare(e2e.storedWith(root.rhea), 100)
-            for (var top = 0; top < 8 && !view.atTop; ++top) {
-                mouseWheel(view, view.width / 2, view.height / 2, 0, 480)
-                wait(100)
-            }
-            tryVerify(function () { return view.atTop }, 10000)
-            wait(500)
             verify(e2e.shot("04-no-more-messages"))
 
             // Down and up again: the server is asked nothing more.
@@ -167,6 +196,36 @@ Item {
             compare(sessionManager.itemCount, 100)
             verify(sessionManager.noMoreMsg)
             verify(e2e.shot("05-asked-no-more"))
+        }
+
+        // Sam's 75 texts were sent within two seconds; the chat, empty, brings the
+        // newest 60, and scrolling up the rest, stored after them.
+        function test_3_textsOfOneSecondStandInTheServersOrder() {
+            var chats = openFromContacts(root.sam, "")
+            tryCompare(sessionManager, "itemCount", 30, 30000)
+            compare(contents(), numbered("Sam", 46, 75))
+            tryVerify(function () { return chats.messageView.atYEnd && !chats.isCurrentAccountLoading }, 10000)
+            scrollToTheFirst(chats)
+            compare(contents(), numbered("Sam", 1, 75))
+            compare(e2e.storedWith(root.sam), 75)
+            verify(e2e.shot("06-sam-in-the-servers-order"))
+        }
+
+        // Tess took back 60 messages, each recall after all of them: a page of the
+        // server's holds only those, which the chat does not show; her 10 texts before
+        // them still come, and the history ends above the first.
+        function test_4_aPageOfRecalledMessagesDoesNotEndTheHistory() {
+            var chats = openFromContacts(root.tess, "")
+            tryCompare(sessionManager, "itemCount", 30, 30000)
+            tryVerify(function () { return chats.messageView.atYEnd && !chats.isCurrentAccountLoading }, 10000)
+            scrollToTheFirst(chats)
+            var shown = contents()
+            compare(shown.slice(0, 10), numbered("Tess", 1, 10))
+            compare(shown.length, 70, "her texts and a notice for each message taken back")
+            for (var i = 0; i < shown.length; ++i)
+                verify(shown[i].indexOf("Tess gone") < 0, shown[i])
+            compare(e2e.storedWith(root.tess), 130)
+            verify(e2e.shot("07-tess-to-her-first"))
         }
     }
 }
