@@ -18,6 +18,7 @@ Item {
     // A member of the lounge, nobody's friend; the lounge Alice joins by its code.
     readonly property string finn: "100007@tesmo.local"
     readonly property string lounge: "300003@group.tesmo.local"
+    readonly property string demoGroup: "300001@group.tesmo.local"
     readonly property string text: "Hello Echo, from the conversation page"
     property int pictureId: -1
     property var main: null
@@ -589,7 +590,7 @@ Item {
             sends = sendsTo(group)
             compare(e2e.command("groupnotify " + group + " remove " + root.me), "removed " + root.me + "\n")
             tryVerify(function () { return alert.opened }, 30000, "the alert is up")
-            compare(alert.title, VTr.notGroupMember)
+            compare(alert.title, VTr.notGroupMemberOf(vGlobal.isolate("Weekend Plans")))
             verify(!chats.inputArea.activeFocus, "the alert has the keyboard")
             var behind = "behindthealert"
             verify(e2e.typeIntoFocusWindow(behind))
@@ -722,6 +723,55 @@ Item {
             tryVerify(function () { return e2e.sentTo(root.finn, typed) === 1 }, 30000)
             wait(300)
             verify(e2e.shot("26-private-chat-allowed"))
+        }
+
+        // The lounge's chat is open when the contacts tab is shown, and its owner removes
+        // Alice there. She opens the demo group from "My groups": no alert over it, and
+        // the lounge's conversation stays. The lounge opened again gives its alert, naming
+        // it, whose OK deletes the lounge's conversation alone.
+        function test_9g_aHeldAlertSpeaksOfItsOwnGroup() {
+            var chats = root.main.chatsPage
+            var alert = root.main.alertMessage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.lounge))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            compare(sessionManager.currentSessionId, root.lounge)
+            root.main.selectTab(1)
+            compare(e2e.command("groupnotify " + root.lounge + " remove " + root.me), "removed " + root.me + "\n")
+            tryVerify(function () { return !groupManager.isMember(root.lounge) }, 30000, "the removal arrived")
+            wait(300)
+            compare(alert.opened, false)
+
+            var entry = findWhere(root.main.contentItem, function (item) { return item.objectName === "entry1" })
+            verify(entry !== null, "the groups entry")
+            mouseClick(entry)
+            var list = findWhere(root.main.contentItem, function (item) { return item.objectName === "groupList" })
+            verify(list !== null, "My groups")
+            var row = null
+            tryVerify(function () {
+                row = findWhere(list, function (item) { return item.groupid === root.demoGroup })
+                return row !== null
+            }, 10000, "the demo group's row")
+            mouseClick(row)
+            compare(root.main.currentTab, 0)
+            compare(sessionManager.currentSessionId, root.demoGroup)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            wait(1000)
+            verify(e2e.shot("27-another-group-opened-after-a-removal"))
+            compare(alert.opened, false)
+            compare(vGlobal.alertMessageShowing, false)
+            verify(rowOf(root.lounge) >= 0, "the lounge's conversation is kept")
+            verify(rowOf(root.demoGroup) >= 0)
+
+            chats.openRow(rowOf(root.lounge))
+            tryCompare(alert, "opened", true, 10000)
+            compare(alert.title, VTr.notGroupMemberOf(vGlobal.isolate("Open Lounge")))
+            wait(600)
+            verify(e2e.shot("28-the-alert-names-its-group"))
+            mouseClick(findWhere(alert.contentItem, function (item) { return item.text === VTr.ok }))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+            tryVerify(function () { return rowOf(root.lounge) < 0 }, 10000, "the lounge's conversation went")
+            verify(rowOf(root.demoGroup) >= 0, "the demo group's conversation is kept")
         }
 }
 }
