@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QSet>
+#include <optional>
 
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
@@ -28,7 +29,21 @@ const bool kGroupKeyIsText[] = {true,  true,  true,  true,  true,  true,  true,
                                 false, true,  false, false, false, false, false,
                                 false, false, false, false, false, false};
 constexpr int kGroupColumns = sizeof(kGroupKeys) / sizeof(kGroupKeys[0]);
+constexpr int kOwnerRole = 1;
+constexpr int kManagerRole = 2;
 constexpr int kMemberRole = 3;
+
+// A number column of the group's stored row; none without a row.
+std::optional<int> StoredGroupNumber(const QString& groupid, const char* column) {
+  ImUiInterface* engine = ImUiInterface::instance();
+  const QString sql = QStringLiteral("SELECT %1 FROM nq_group WHERE groupid=").arg(column) +
+                      ImSqlText::quoted(groupid);
+  const long set = engine->DBSelectSql(sql.toUtf8().constData());
+  std::optional<int> value;
+  if (set && engine->DBGetRecordCount(set) > 0) value = engine->DBGetIntValue(set, 0, 0);
+  engine->DBRelease(set);
+  return value;
+}
 }  // namespace
 
 ImGroupManager::ImGroupManager() : ImGroupManager(new QList<QObject*>) {}
@@ -181,14 +196,21 @@ bool ImGroupManager::isMember(const QString& groupid) {
   if (const ImGroupEntity* group = getGroupEntity(groupid)) return group->groupstate() == 0;
   // Not loaded (the list is read once the engine's group sync says so): the stored row
   // tells; a group the table does not hold is not known to be left.
-  ImUiInterface* engine = ImUiInterface::instance();
-  const QString sql =
-      QStringLiteral("SELECT groupstate FROM nq_group WHERE groupid=") + ImSqlText::quoted(groupid);
-  const long set = engine->DBSelectSql(sql.toUtf8().constData());
-  const bool left =
-      set && engine->DBGetRecordCount(set) > 0 && engine->DBGetIntValue(set, 0, 0) != 0;
-  engine->DBRelease(set);
-  return !left;
+  return StoredGroupNumber(groupid, "groupstate").value_or(0) == 0;
+}
+
+bool ImGroupManager::mayChatPrivately(const QString& groupid, const QString& account) {
+  if (account.isEmpty()) return false;
+  if (groupid.isEmpty()) return true;
+  const int role = getRole(groupid);
+  if (role == kOwnerRole || role == kManagerRole) return true;
+  // The ban keeps members who are strangers apart; a friend's chat is open to the user
+  // from the contact list anyway.
+  if (ImContactsManager::instance()->getUserEntity(account)) return true;
+  // A group not loaded yet bans what its stored row says.
+  const ImGroupEntity* group = getGroupEntity(groupid);
+  const int banChat = group ? group->banChat() : StoredGroupNumber(groupid, "banchat").value_or(0);
+  return banChat <= 0;
 }
 
 bool ImGroupManager::leftByOwnChoice(const QString& groupid) const {

@@ -69,6 +69,12 @@ class ImGroupManager : public ImBaseListModel {
   // or the group is gone, as the store or the group server told. No command is sent
   // for a group the account is out of.
   Q_INVOKABLE bool isMember(const QString& groupid);
+  // Whether the own account may open a one-to-one chat with `account` from the group
+  // `groupid` (a sender's picture, a member's cell, a card opened from the group): as
+  // the group's owner or a manager always, with a friend always, as a plain member only
+  // while the group does not ban private chats between members. Outside a group (no
+  // groupid) nothing forbids it.
+  Q_INVOKABLE bool mayChatPrivately(const QString& groupid, const QString& account);
   // The account went out of the group by its own leave or dissolution: nothing
   // needs telling it was put out.
   bool leftByOwnChoice(const QString& groupid) const;

@@ -810,6 +810,10 @@ QR code download</translation>
         <translation>Disband: %1</translation>
     </message>
     <message>
+        <source>Not group member: %1</source>
+        <translation>Not group member: %1</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>%1 Contacts selected</translation>
     </message>

@@ -810,6 +810,10 @@ QR 코드로 다운로드</translation>
         <translation>해산: %1</translation>
     </message>
     <message>
+        <source>Not group member: %1</source>
+        <translation>그룹 멤버가 아님: %1</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>%1명 선택됨</translation>
     </message>

@@ -810,6 +810,10 @@ QR code download</source>
         <translation>解散：%1</translation>
     </message>
     <message>
+        <source>Not group member: %1</source>
+        <translation>非群成员：%1</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>已选择%1个成员</translation>
     </message>

@@ -810,6 +810,10 @@ QR Code 下載</translation>
         <translation>解散：%1</translation>
     </message>
     <message>
+        <source>Not group member: %1</source>
+        <translation>非群組成員：%1</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>已選擇%1個成員</translation>
     </message>

@@ -14,7 +14,7 @@ Popup {
     property string rightButtonText: ""
     property string oneButtonsReason: VSettings.none
     property string twoButtonsReason: VSettings.none
-    // What the reasons are about (the group a "not a member" notice names).
+    // What the reasons are about (the group a "not a member" notice is for).
     property string reasonSubject: ""
     // This layer set vGlobal.alertMessageShowing and has not cleared it yet.
     property bool _showing: false
@@ -35,7 +35,9 @@ Popup {
         case "disbandGroupFaild": return [VTr.disbandFaild, VTr.disbandFaildTip]
         case "disbandGroupSuccessed": return [VTr.disbandSuccessed, VTr.disbandSuccessedTip]
         case "disbandGroupNotifyMember": return [VTr.disbanded, VTr.disbandedTip]
-        case "notGroupMember": return [VTr.notGroupMember, VTr.notGroupMemberTip, "", "onNotGroupMember"]
+        case "notGroupMember":
+            return [arg ? VTr.notGroupMemberOf(vGlobal.isolate(arg)) : VTr.notGroupMember, VTr.notGroupMemberTip, "",
+                    "onNotGroupMember"]
         case "noSyncToContactsPermission": return [VTr.withoutPermission, VTr.withoutPermissionTip]
         case "selectUpToMaxContactsAndGroups":
             return [VTr.reachUpperLimit, VTr.reachContactsUpperLimitTip.arg(arg), "", "SelectUpToMaxContactsAndGroups"]
@@ -50,6 +52,11 @@ Popup {
     }
 
     function showAlert(name, arg) {
+        return showAlertFor(name, arg, arg)
+    }
+
+    // The same, with what the reasons act on when it is not the shown `arg` itself.
+    function showAlertFor(name, arg, subject) {
         var row = rowFor(name, arg)
         if (row === null)
             return false
@@ -59,7 +66,7 @@ Popup {
         isSingleButton = rightButtonText === ""
         oneButtonsReason = row[3] || VSettings.none
         twoButtonsReason = row[4] || VSettings.none
-        reasonSubject = arg !== undefined ? String(arg) : ""
+        reasonSubject = subject !== undefined ? String(subject) : ""
         open()
         return true
     }
@@ -219,7 +226,7 @@ Popup {
             alert.showAlert("disbandGroupSuccessed")
         }
         function onDisbandGroupNotifyMember() { alert.showAlert("disbandGroupNotifyMember") }
-        function onNotGroupMember(groupid) { alert.showAlert("notGroupMember", groupid) }
+        function onNotGroupMember(groupid, groupname) { alert.showAlertFor("notGroupMember", groupname, groupid) }
         function onNoSyncToContactsPermission() { alert.showAlert("noSyncToContactsPermission") }
         function onSelectUpToMaxContactsAndGroups() {
             alert.showAlert("selectUpToMaxContactsAndGroups", vGlobal.maxForwardContacts)

@@ -174,7 +174,8 @@ class VGlobal : public QObject {
   void disbandGroupFaild();
   void disbandGroupSuccessed();
   void disbandGroupNotifyMember();
-  void notGroupMember(QString groupid);
+  // The account is out of the group: its id for what follows, its name to show.
+  void notGroupMember(QString groupid, QString groupname);
   void notGroupMemberKnown(QString groupid);
   void releaseChildGroupFaild();
   void releaseChildGroupSuccessed(QString groupid);

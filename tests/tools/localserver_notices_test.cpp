@@ -240,42 +240,46 @@ TEST_F(LocalServerNoticesTest, TheControlRecallsOnlyAsTheNamedAccountMay) {
 }
 
 // "groupnotify" changes the group as its owner would: the server keeps the change,
-// and the members hear the group server's "set" notice, which the engine stores.
+// and the members hear the group server's "set" notice (a ban on private chats: its
+// "groupban" notice), which the engine stores.
 TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
   const struct {
     const char* name;
     std::string command;
     std::string answer;
-    std::string told;    // a text the reported "set" notice holds ("" when none is told)
-    std::string stored;  // name|introduction|join type stored afterwards
+    const char* kind;    // the notice the members hear
+    std::string told;    // a text the reported notice holds ("" when none is told)
+    std::string stored;  // name|introduction|join type|ban on private chats stored afterwards
   } rows[] = {
-      {"a new name", "name Crew Two", "notified\n", "\"groupname\":\"Crew Two\"",
-       "Crew Two|crew notes|0"},
-      {"the same name again", "name Crew Two", "unchanged: nobody told\n", "",
-       "Crew Two|crew notes|0"},
-      {"a new introduction", "info meet at noon", "notified\n", "\"info\":\"meet at noon\"",
-       "Crew Two|meet at noon|0"},
-      {"the introduction emptied", "info", "notified\n", "\"info\":\"\"", "Crew Two||0"},
-      {"nobody joins by himself", "type 1", "notified\n", "\"type\":1", "Crew Two||1"},
+      {"a new name", "name Crew Two", "notified\n", "set", "\"groupname\":\"Crew Two\"",
+       "Crew Two|crew notes|0|0"},
+      {"the same name again", "name Crew Two", "unchanged: nobody told\n", "set", "",
+       "Crew Two|crew notes|0|0"},
+      {"a new introduction", "info meet at noon", "notified\n", "set", "\"info\":\"meet at noon\"",
+       "Crew Two|meet at noon|0|0"},
+      {"the introduction emptied", "info", "notified\n", "set", "\"info\":\"\"", "Crew Two||0|0"},
+      {"nobody joins by himself", "type 1", "notified\n", "set", "\"type\":1", "Crew Two||1|0"},
+      {"private chats banned", "banchat 1", "notified\n", "groupban", "\"banchat\":1",
+       "Crew Two||1|1"},
+      {"banned again", "banchat 1", "unchanged: nobody told\n", "groupban", "", "Crew Two||1|1"},
+      {"private chats allowed", "banchat 0", "notified\n", "groupban", "\"banchat\":0",
+       "Crew Two||1|0"},
   };
+  const std::string stored =
+      "select groupname||'|'||groupinfo||'|'||type||'|'||banchat from nq_group where groupid='" +
+      kCrew + "'";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(server->Command("groupnotify " + kCrew + " " + row.command), row.answer);
     if (!row.told.empty()) {
-      const Json::Value notice = NoticeReported("set", row.told);
+      const Json::Value notice = NoticeReported(row.kind, row.told);
       ASSERT_TRUE(notice.isObject());
       EXPECT_EQ(notice["groupid"].asString(), kCrew);
       EXPECT_EQ(notice["userid"].asString(), kOwner);
       EXPECT_EQ(notice["nick"].asString(), "Olly Owner");
     }
-    EXPECT_TRUE(Eventually([&] {
-      return QueryText(api,
-                       "select groupname||'|'||groupinfo||'|'||type from nq_group where "
-                       "groupid='" +
-                           kCrew + "'") == row.stored;
-    })) << QueryText(api,
-                     "select groupname||'|'||groupinfo||'|'||type from nq_group where groupid='" +
-                         kCrew + "'");
+    EXPECT_TRUE(Eventually([&] { return QueryText(api, stored) == row.stored; }))
+        << QueryText(api, stored);
   }
   // The server agrees, and kept one notice of each change in the group's history.
   Json::Value args;
@@ -283,13 +287,19 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
   const Json::Value info = Group("getinfo", args)["result"];
   EXPECT_EQ(info["groupname"].asString(), "Crew Two");
   EXPECT_EQ(info["info"].asString(), "");
+  EXPECT_EQ(info["banchat"].asInt(), 0);
   EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=6 and touser='" + kCrew +
                               "' and content like '%\"set\"%'"),
             4);
+  EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=6 and touser='" + kCrew +
+                              "' and content like '%\"groupban\"%'"),
+            2);
   // What it cannot do.
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " welcome everyone").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " name").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " type 2").rfind("usage: ", 0), 0u);
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " banchat 2").rfind("usage: ", 0), 0u);
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " banchat").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify 339999@group.notices.test name X"),
             "unknown group 339999@group.notices.test\n");
 }

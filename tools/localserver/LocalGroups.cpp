@@ -134,7 +134,7 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
     if (m.role == 1) owner = m.account;
   if (owner.empty()) return "no owner in " + groupId + "\n";
   Json::Value body(Json::objectValue);
-  body["cmd"] = key == "remove" ? "remove" : "set";
+  body["cmd"] = key == "remove" ? "remove" : key == "banchat" ? "banuser" : "set";
   body["groupid"] = groupId;
   body["transid"] = "control";
   if (key == "remove") {
@@ -150,9 +150,11 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
         result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
     return word == "OK" ? "removed " + value + "\n" : "refused: " + word + "\n";
   }
-  // The join type goes as a number, as the program sends it.
+  // The join type and the ban on private chats go as numbers, as the program sends them.
   if (key == "type")
     body[key] = std::atoi(value.c_str());
+  else if (key == "banchat")
+    body["chat"] = std::atoi(value.c_str());
   else
     body[key] = value;
   const Json::Value answer = m_groups->Command(owner, body);
@@ -161,8 +163,8 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
       result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
   if (word != "OK") return "refused: " + word + "\n";
   const FakeGroupServer::Group after = m_groups->GetGroup(groupId);
-  const bool changed =
-      before.groupname != after.groupname || before.info != after.info || before.type != after.type;
+  const bool changed = before.groupname != after.groupname || before.info != after.info ||
+                       before.type != after.type || before.banchat != after.banchat;
   return changed ? "notified\n" : "unchanged: nobody told\n";
 }
 

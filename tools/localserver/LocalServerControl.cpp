@@ -27,6 +27,8 @@ const char* kHelp =
     "                                history for those who are not online)\n"
     "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
     "groupnotify GROUP type 0|1      the same for who may join (1: nobody joins by himself)\n"
+    "groupnotify GROUP banchat 0|1   the owner bans private chats between members (1) or\n"
+    "                                allows them (0): the members get the \"groupban\" notice\n"
     "groupnotify GROUP remove ACCOUNT  the group's owner removes ACCOUNT: every member,\n"
     "                                ACCOUNT too, gets the group server's \"removeuser\"\n"
     "revoke TO FROM MSGID            FROM recalls the message MSGID in TO, as FROM's own\n"
@@ -192,10 +194,12 @@ std::string LocalServer::Command(const std::string& line) {
     const std::string value = Rest(in);
     const char* usage =
         "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT] | "
-        "groupnotify GROUP type 0|1 | groupnotify GROUP remove ACCOUNT\n";
-    if (group.empty() || (what != "name" && what != "info" && what != "type" && what != "remove") ||
+        "groupnotify GROUP type 0|1 | groupnotify GROUP banchat 0|1 | "
+        "groupnotify GROUP remove ACCOUNT\n";
+    const bool flag = what == "type" || what == "banchat";
+    if (group.empty() || (what != "name" && what != "info" && !flag && what != "remove") ||
         ((what == "name" || what == "remove") && value.empty()) ||
-        (what == "type" && value != "0" && value != "1"))
+        (flag && value != "0" && value != "1"))
       return usage;
     GroupSetter setter;
     {

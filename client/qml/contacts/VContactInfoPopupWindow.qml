@@ -14,6 +14,9 @@ VPopupWindow {
     property string currentIcon: ""
     property string currentSummary: ""
     property int currentUid: -1
+    // The group the card was opened from, empty outside a group: it decides whether
+    // "Send message" may open a chat with its member.
+    property string groupid: ""
 
     // Stands at the point (screen coordinates), moved as little as it must to be
     // seen whole.
@@ -112,7 +115,10 @@ VPopupWindow {
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: {
-                    vGlobal.openChat(card.currentAccount, false)
+                    if (groupManager.mayChatPrivately(card.groupid, card.currentAccount))
+                        vGlobal.openChat(card.currentAccount, false)
+                    else
+                        vGlobal.banSingleChat()
                     card.close()
                 }
             }

@@ -5,7 +5,7 @@ import "../translator"
 
 // What the owner and the managers set in the group's settings: single chats,
 // joining and the phone screenshot prompt; the owner also hands the group over. The
-// switches also tell the other parts what the group allows (single chats, joining).
+// join switch also tells the other parts whether the group lets members add people.
 // A refused change shows what the group holds again.
 Column {
     id: part
@@ -13,7 +13,6 @@ Column {
     // The group shown, and whether the own account owns it.
     property string groupid: ""
     property bool isOwner: false
-    readonly property bool chatBanned: banChatSwitch.checked
     readonly property bool joinClosed: banJoinSwitch.checked
 
     // Nothing of the group shown before stays.

@@ -15,7 +15,6 @@ VDialog {
     property int needManagersCount: 0
     property int fromid: 0
     property string clickedAccount: ""
-    property bool _hiddenForLimit: false
     property string groupid: ""
     readonly property var source: mode === "add" ? groupMemberManager : groupAdminManager
     readonly property alias chosen: chosenList
@@ -100,8 +99,6 @@ VDialog {
     height: 540
 
     onClosed: {
-        if (_hiddenForLimit)
-            return
         memberSearch.reset()
         searchBar.clear()
         chosenList.clearAll()
@@ -128,23 +125,6 @@ VDialog {
         function onCountChanged() {
             if (picker.mode === "add")
                 picker.currentManagersCount = picker.maxManagersCount - picker.needManagersCount + chosenList.count
-        }
-    }
-
-    Connections {
-        target: vGlobal
-
-        function onSelectUpToMaxManagersCount(selectableCount) {
-            if (!picker.visible)
-                return
-            picker._hiddenForLimit = true
-            picker.hide()
-        }
-        function onReshowAddGroupManagerSelectPopupWindow() {
-            if (!picker._hiddenForLimit)
-                return
-            picker.show()
-            picker._hiddenForLimit = false
         }
     }
 

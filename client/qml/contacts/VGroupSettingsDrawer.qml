@@ -32,7 +32,6 @@ VDrawer {
     readonly property bool canEdit: inGroup && (isOwner || isManager)
     // What the group allows, as its switches show it.
     readonly property bool joinClosed: managerPart.item !== null && managerPart.item.joinClosed
-    readonly property bool chatBanned: managerPart.item !== null && managerPart.item.chatBanned
     readonly property var membersLink: membersPart.item !== null ? membersPart.item.membersLink : null
     readonly property var childLink: membersPart.item !== null ? membersPart.item.childLink : null
     readonly property int plainRows: membersPart.item !== null ? membersPart.item.plainRows : 0
@@ -233,7 +232,7 @@ VDrawer {
     }
 
     function clickPerson(account, name, logo) {
-        if (isManager || !chatBanned)
+        if (groupManager.mayChatPrivately(groupid, account))
             vGlobal.openChatWithNameAndIcon(account, false, name, logo)
         else
             vGlobal.banSingleChat()

@@ -161,7 +161,7 @@ Item {
         if (sessionManager.maySendTo(subject.account, subject.totype))
             return true
         if (subject.account !== page.currentAccount)
-            vGlobal.notGroupMember(subject.account)
+            vGlobal.notGroupMember(subject.account, subject.name)
         return false
     }
 

@@ -11,7 +11,6 @@ VDialog {
     property string message: ""
     property int msgtype: 0
     property int selectedCount: 0
-    property bool _hiddenForLimit: false
     // Moves whenever the account joins or leaves a group.
     property int _membership: 0
 
@@ -74,24 +73,6 @@ VDialog {
             var group = groupManager.getGroupEntity(groupid)
             if (group && group.selected && !forward.takesGroup(group))
                 forward.toggle(group)
-        }
-    }
-
-    Connections {
-        target: vGlobal
-
-        // The limit's alert shows alone; the dialog comes back when it is dismissed.
-        function onSelectUpToMaxContactsAndGroups() {
-            if (forward.visible) {
-                forward._hiddenForLimit = true
-                forward.hide()
-            }
-        }
-        function onReshowForwardSelectPopupWindow() {
-            if (forward._hiddenForLimit) {
-                forward._hiddenForLimit = false
-                forward.show()
-            }
         }
     }
 

@@ -1,8 +1,8 @@
 import QtQuick 2.12
 import "VChatLogic.js" as Logic
 
-// The sender's avatar: in a group a click opens a chat with the sender, otherwise
-// the sender's card.
+// The sender's avatar: in a group a click opens a chat with the sender where the
+// group allows it, otherwise the sender's card.
 VUserLogo {
     id: receiveLogo
 
@@ -16,10 +16,16 @@ VUserLogo {
     cardAccount: msg.fromuser
     cardName: msg.name
     cardIcon: msg.icon
+    cardGroup: msg.totype === 1 ? msg.touser : ""
 
     onLogoClicked: {
+        // In a group the message's own group decides whether its sender may be chatted
+        // with alone, whatever conversation is open by now.
         if (msg.totype === 1) {
-            vGlobal.openChatWithNameAndIcon(msg.fromuser, false, msg.name, msg.icon)
+            if (groupManager.mayChatPrivately(msg.touser, msg.fromuser))
+                vGlobal.openChatWithNameAndIcon(msg.fromuser, false, msg.name, msg.icon)
+            else
+                vGlobal.banSingleChat()
             return
         }
         cardSummary = vGlobal.getSummaryByAccount(msg.fromuser)

@@ -199,7 +199,7 @@ Item {
     }
 
     // The open conversation, as what an action beginning now is for.
-    function actionSubject() { return Logic.actionSubject(currentAccount, currentTotype) }
+    function actionSubject() { return Logic.actionSubject(currentAccount, currentTotype, currentName) }
 
     function fieldInsert(html) {
         if (!inputArea)
@@ -313,7 +313,7 @@ Item {
         }
         // The group manager knows a removal told live; the row's copy is read at start.
         if (item.totype === 1 && !groupManager.isMember(item.account))
-            vGlobal.notGroupMember(item.account)
+            vGlobal.notGroupMember(item.account, item.name)
         keyboardBack()
     }
 
@@ -411,11 +411,8 @@ Item {
         tellView()
         if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
-        if (_notMemberPending !== "") {
-            var group = _notMemberPending
-            _notMemberPending = ""
-            vGlobal.notGroupMember(group)
-        }
+        if (_notMemberPending !== "")
+            Qt.callLater(_raiseHeldAlert)
         // The tab shown gives the keyboard back to what had it here; what went while
         // the page was hidden (a drawer, a menu) gives it to the input.
         Qt.callLater(keyboardBack, "popup")
@@ -467,9 +464,14 @@ Item {
         fileSaveDialog.open()
     }
 
-    // The open group that stopped taking sends while this page was hidden: the alert
-    // comes when it is shown again.
+    // The open group that stopped taking sends while this page was hidden: its alert comes
+    // once what showed the page is done, unless a conversation opened on the way dropped it.
     property string _notMemberPending: ""
+    function _raiseHeldAlert() {
+        if (_notMemberPending !== "" && _notMemberPending === currentAccount && visible)
+            vGlobal.notGroupMember(currentAccount, currentName)
+        _notMemberPending = ""
+    }
 
     // The banner comes up for a mention in the open conversation: one its row
     // carried when it was opened (opening clears the row's mark) or one arriving
@@ -613,7 +615,7 @@ Item {
             if (account !== sessionListPage.currentAccount)
                 return
             if (sessionListPage.visible)
-                vGlobal.notGroupMember(account)
+                vGlobal.notGroupMember(account, sessionListPage.currentName)
             else
                 sessionListPage._notMemberPending = account
         }

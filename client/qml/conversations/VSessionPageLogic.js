@@ -310,9 +310,10 @@ function placeInView(top, bottom, viewTop, viewBottom) {
 // The conversation an action that outlives a moment is for (a chooser, the capture,
 // a panel, the picker), taken when the action begins: the action ends on it, or on
 // nothing, whatever conversation is open by then.
-function actionSubject(account, totype) {
+function actionSubject(account, totype, name) {
     return { account: account === undefined || account === null ? "" : String(account),
-             totype: totype === 1 ? 1 : 0 }
+             totype: totype === 1 ? 1 : 0,
+             name: name === undefined || name === null ? "" : String(name) }
 }
 
 // Whether a group's bans hold for the user: owners (role 1) and managers (2) pass them.

@@ -12,6 +12,8 @@ VRoundImage {
     property string cardIcon: ""
     property string cardSummary: ""
     property var cardUid: 0
+    // The group whose member the card shows, empty outside a group.
+    property string cardGroup: ""
 
     signal logoClicked(real x, real y)
 
@@ -27,7 +29,7 @@ VRoundImage {
         // outlived its message row would neither answer clicks nor close.
         var card = component.createObject(logo, {
             "currentAccount": cardAccount, "currentName": cardName, "currentIcon": cardIcon,
-            "currentSummary": cardSummary, "currentUid": cardUid
+            "currentSummary": cardSummary, "currentUid": cardUid, "groupid": cardGroup
         })
         if (card === null)
             return null

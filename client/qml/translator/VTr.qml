@@ -214,6 +214,9 @@ QtObject {
     function disbandTargetGroup(groupName) {
         return qsTr("Disband: %1", "解散：%1").arg(groupName) + vTranslator.i18n
     }
+    function notGroupMemberOf(groupName) {
+        return qsTr("Not group member: %1", "非群成员：%1").arg(groupName) + vTranslator.i18n
+    }
     function selectedMembersCount(count) {
         return qsTr("%1 member(s) select", "已选择%1个成员").arg(count) + vTranslator.i18n
     }

@@ -11,6 +11,7 @@
 
 #include "app/ImManagerLinks.h"
 #include "contacts/GroupTestSupport.h"
+#include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
 #include "conversations/ImMsgEntity.h"
@@ -340,6 +341,71 @@ class TestGroupList : public QObject {
     exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('it''s@group', 'me', 2)");
     exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g2@group', 'other', 1)");
     QCOMPARE(groups()->getRole(groupid), role);
+  }
+
+  // Whether the own account may open a chat alone with a member of a group, the one
+  // decision of every door (a sender's picture, a member's cell, a card): the group's
+  // owner and managers always; a plain member only where the group does not ban
+  // private chats, or with a friend, who is the user's to chat with from the contact
+  // list anyway.
+  void privateChatDecision_data() {
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("banned");
+    QTest::addColumn<bool>("isFriend");
+    QTest::addColumn<bool>("may");
+    QTest::newRow("owner, not banned, a stranger") << 1 << false << false << true;
+    QTest::newRow("owner, not banned, a friend") << 1 << false << true << true;
+    QTest::newRow("owner, banned, a stranger") << 1 << true << false << true;
+    QTest::newRow("owner, banned, a friend") << 1 << true << true << true;
+    QTest::newRow("manager, not banned, a stranger") << 2 << false << false << true;
+    QTest::newRow("manager, not banned, a friend") << 2 << false << true << true;
+    QTest::newRow("manager, banned, a stranger") << 2 << true << false << true;
+    QTest::newRow("manager, banned, a friend") << 2 << true << true << true;
+    QTest::newRow("member, not banned, a stranger") << 3 << false << false << true;
+    QTest::newRow("member, not banned, a friend") << 3 << false << true << true;
+    QTest::newRow("member, banned, a stranger") << 3 << true << false << false;
+    QTest::newRow("member, banned, a friend") << 3 << true << true << true;
+    QTest::newRow("no role stored, banned, a stranger") << 0 << true << false << false;
+  }
+
+  void privateChatDecision() {
+    QFETCH(int, role);
+    QFETCH(bool, banned);
+    QFETCH(bool, isFriend);
+    QFETCH(bool, may);
+    const QString person = isFriend ? QStringLiteral("pal") : QStringLiteral("stranger");
+    insert("g1@group", "Team", 0, "", banned ? 1 : 0);
+    if (role > 0)
+      exec(QStringLiteral("INSERT INTO nq_groupuser (groupid, account, role) VALUES "
+                          "('g1@group', 'me', %1)")
+               .arg(role));
+    exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'pal', 3)");
+    exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'stranger', 3)");
+    exec("INSERT INTO nq_contact (userid, account, name, isfriend) VALUES (7, 'pal', 'Pal', 1)");
+    exec("INSERT INTO nq_contact (userid, account, name, isfriend) VALUES (8, 'stranger', 'S', 0)");
+    ImContactsManager* contacts = ImContactsManager::instance();
+    contacts->wipeData();
+    contacts->initData();
+    // Asked before the list is loaded (the stored row) and after.
+    QCOMPARE(groups()->mayChatPrivately("g1@group", person), may);
+    groups()->initData();
+    QCOMPARE(groups()->mayChatPrivately("g1@group", person), may);
+    contacts->wipeData();
+  }
+
+  // The decision follows the group: a ban told live holds at once, its lifting too;
+  // outside a group nothing forbids a chat, and nobody is no chat.
+  void privateChatDecisionFollowsTheGroup() {
+    insert("g1@group", "Team");
+    exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)");
+    groups()->initData();
+    QVERIFY(groups()->mayChatPrivately("g1@group", "stranger"));
+    notify(R"({"notify":"groupban","groupid":"g1@group","banchat":1,"userid":"o","nick":"O"})");
+    QVERIFY(!groups()->mayChatPrivately("g1@group", "stranger"));
+    notify(R"({"notify":"groupban","groupid":"g1@group","banchat":0,"userid":"o","nick":"O"})");
+    QVERIFY(groups()->mayChatPrivately("g1@group", "stranger"));
+    QVERIFY(groups()->mayChatPrivately(QString(), "stranger"));
+    QVERIFY(!groups()->mayChatPrivately("g1@group", QString()));
   }
 
   void muteReadsTheBlackList() {

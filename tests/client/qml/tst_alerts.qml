@@ -57,7 +57,8 @@ Item {
                 { tag: "disbandGroupFaild", fire: function() { vGlobal.disbandGroupFaild() }, title: VTr.disbandFaild, message: VTr.disbandFaildTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupSuccessed", fire: function() { vGlobal.disbandGroupSuccessed() }, title: VTr.disbandSuccessed, message: VTr.disbandSuccessedTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "disbandGroupNotifyMember", fire: function() { vGlobal.disbandGroupNotifyMember() }, title: VTr.disbanded, message: VTr.disbandedTip, single: true, one: "NONE", two: "NONE" },
-                { tag: "notGroupMember", fire: function() { vGlobal.notGroupMember("g1@group") }, title: VTr.notGroupMember, message: VTr.notGroupMemberTip, single: true, one: "onNotGroupMember", two: "NONE" },
+                { tag: "notGroupMember", fire: function() { vGlobal.notGroupMember("g1@group", "Team") }, title: VTr.notGroupMemberOf(vGlobal.isolate("Team")), message: VTr.notGroupMemberTip, single: true, one: "onNotGroupMember", two: "NONE" },
+                { tag: "notGroupMember, no name known", fire: function() { vGlobal.notGroupMember("g1@group", "") }, title: VTr.notGroupMember, message: VTr.notGroupMemberTip, single: true, one: "onNotGroupMember", two: "NONE" },
                 { tag: "noSyncToContactsPermission", fire: function() { vGlobal.noSyncToContactsPermission() }, title: VTr.withoutPermission, message: VTr.withoutPermissionTip, single: true, one: "NONE", two: "NONE" },
                 { tag: "selectUpToMaxContactsAndGroups", fire: function() { vGlobal.selectUpToMaxContactsAndGroups() }, title: VTr.reachUpperLimit, message: VTr.reachContactsUpperLimitTip.arg(vGlobal.maxForwardContacts), single: true, one: "SelectUpToMaxContactsAndGroups", two: "NONE" },
                 { tag: "selectUpToMaxManagersCount", fire: function() { vGlobal.selectUpToMaxManagersCount(3) }, title: VTr.reachUpperLimit, message: VTr.reachManagersUpperLimit(3), single: true, one: "SelectUpToMaxManagersCount", two: "NONE" },
@@ -82,7 +83,7 @@ Item {
         }
 
         function test_okActsOnItsReason() {
-            vGlobal.notGroupMember("g1@group")
+            vGlobal.notGroupMember("g1@group", "Team")
             alert.acceptOne()
             compare(known.count, 1)
             // The group the notice named, whatever is open by then.
@@ -97,7 +98,7 @@ Item {
         }
 
         function test_escapeThenANewAlert() {
-            vGlobal.notGroupMember("g1@group")
+            vGlobal.notGroupMember("g1@group", "Team")
             verify(alert.visible)
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false)

@@ -595,7 +595,7 @@ Item {
             tryCompare(drawer, "inGroup", false, 30000)
             // The chat is shown: the alert says so at once; Escape leaves the settings.
             tryCompare(alert, "opened", true, 30000)
-            compare(alert.title, "Not group member")
+            compare(plain(alert.title), "Not group member: " + groupManager.getGroupEntity(root.groupid).groupname)
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false, 30000)
             verify(drawer.isShowing())

@@ -46,6 +46,13 @@ Item {
         signalName: "openChat"
     }
 
+    SignalSpy {
+        id: banSpy
+
+        target: vGlobal
+        signalName: "banSingleChat"
+    }
+
     TestCase {
         name: "ContactsPage"
         when: windowShown
@@ -74,6 +81,7 @@ Item {
             contactsManager.wipeData()
             groupManager.wipeData()
             openChatSpy.clear()
+            banSpy.clear()
         }
 
         function cleanup() {
@@ -96,6 +104,7 @@ Item {
         }
 
         Component { id: pageComponent; VContactsListPage {} }
+        Component { id: cardComponent; VContactInfoPopupWindow {} }
         Component { id: memberPickerComponent; VGroupMembersManagerPopupWindow {} }
         Component { id: editorComponent; VUserInfoEditPopupWindow {} }
         Component { id: searchComponent; VSearchAddFriendPopupWindow {} }
@@ -185,6 +194,30 @@ Item {
             verify(Math.abs(card.y - pointer.y) <= 2, card.y + " by " + pointer.y)
             compare(findChild(card.contentItem, "cardSummary").text.replace(/[\u2066-\u2069]/g, ""),
                     "Signature: about f2")
+        }
+
+        // "Send message" on a card opened from a group asks the group's one decision: a
+        // plain member of a group that bans private chats gets the ban alert, no chat.
+        function test_cardSendsOnlyWhereTheGroupAllows_data() {
+            return [
+                { tag: "outside a group", group: "", banned: true, chat: true },
+                { tag: "a group that bans private chats", group: "g1@group", banned: true, chat: false },
+                { tag: "a group that allows them", group: "g1@group", banned: false, chat: true }
+            ]
+        }
+
+        function test_cardSendsOnlyWhereTheGroupAllows(data) {
+            verify(fixture.addGroup("g1@group", "Team"))
+            verify(fixture.exec("UPDATE nq_group SET banchat = " + (data.banned ? 1 : 0)))
+            verify(fixture.exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)"))
+            groupManager.initData()
+            var card = make(cardComponent, { "currentAccount": "s1", "currentName": "Stranger",
+                                             "groupid": data.group })
+            showWindow(card)
+            mouseClick(findChild(card.contentItem, "sendMessageButton"))
+            compare(openChatSpy.count, data.chat ? 1 : 0)
+            compare(banSpy.count, data.chat ? 0 : 1)
+            tryCompare(card, "visible", false)
         }
 
         // Each visit of the groups entry reads the group list again; choosing it

@@ -222,22 +222,36 @@ Item {
             vConfig.setValue("MY_ACCOUNT", "me")
         }
 
-        // A plain member of a group that bans single chats gets the ban alert.
-        function test_singleChatBan() {
-            fixture.exec("UPDATE nq_group SET banchat = 1 WHERE groupid = 'g1@group'")
+        // A person's cell asks the group's one decision: a plain member of a group that
+        // bans single chats gets the ban alert, unless the person is a friend; the owner,
+        // a manager and a member of a group without the ban get the chat. The own role
+        // is the stored one.
+        function test_singleChatBan_data() {
+            return [
+                { tag: "a plain member, banned", role: 3, banned: true, chat: false },
+                { tag: "a plain member, banned, a friend", role: 3, banned: true, friend: true, chat: true },
+                { tag: "a plain member, not banned", role: 3, banned: false, chat: true },
+                { tag: "a manager, banned", role: 2, banned: true, chat: true },
+                { tag: "the owner, banned", role: 1, banned: true, chat: true }
+            ]
+        }
+
+        function test_singleChatBan(data) {
+            fixture.exec("UPDATE nq_group SET banchat = " + (data.banned ? 1 : 0) + " WHERE groupid = 'g1@group'")
+            fixture.exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', "
+                         + data.role + ")")
+            if (data.friend)
+                verify(fixture.addContact(9, "m1", "M1"))
+            contactsManager.wipeData()
+            contactsManager.initData()
             groupManager.wipeData()
             groupManager.initData()
-            vConfig.setValue("MY_ACCOUNT", "m0")
-            openWith(info("o0", [], people("m", 2)))
+            var heads = data.role === 2 ? [{ "account": "me", "name": "Me" }] : []
+            openWith(info(data.role === 1 ? "me" : "o0", heads, people("m", 2)))
             drawer.clickPerson("m1", "M1", "")
-            compare(banSpy.count, 1)
-            compare(chatSpy.count, 0)
-            vConfig.setValue("MY_ACCOUNT", "o0")
-            openWith(info("o0", [], people("m", 2)))
-            drawer.clickPerson("m1", "M1", "")
-            compare(banSpy.count, 1)
-            compare(chatSpy.count, 1)
-            vConfig.setValue("MY_ACCOUNT", "me")
+            compare(banSpy.count, data.chat ? 0 : 1)
+            compare(chatSpy.count, data.chat ? 1 : 0)
+            contactsManager.wipeData()
         }
 
         // 25 members with 3 heads: 10 cells and "Load more"; the click asks from the

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.12
 import VTranslator 1.0
+import "qrc:/qml"
 import "qrc:/qml/contacts"
 
 // The member and manager pickers, the transfer dialog and joining by code over the
@@ -33,6 +34,8 @@ Item {
     }
 
     SignalSpy { id: limitSpy; target: vGlobal; signalName: "selectUpToMaxManagersCount" }
+    // The main window's alert layer.
+    VAlertMessage { id: alert }
     SignalSpy { id: createdSpy; target: vGlobal; signalName: "createGroupChatSuccessed" }
     SignalSpy { id: openChatSpy; target: vGlobal; signalName: "openChat" }
 
@@ -65,6 +68,8 @@ Item {
         }
 
         function init() {
+            alert.close()
+            tryCompare(vGlobal, "alertMessageShowing", false)
             verify(fixture.newDatabase())
             verify(fixture.setConnection("connect"))
             contactsManager.wipeData()
@@ -230,8 +235,8 @@ Item {
             verify(!picker.visible)
             compare(picker.chosen.count, 2)
             verify(!groupMemberManager.get(2).selected)
-            vGlobal.reshowAddGroupManagerSelectPopupWindow()
-            verify(picker.visible)
+            alert.acceptOne()
+            tryVerify(function() { return picker.visible })
             compare(picker.chosen.accounts(), ["m0", "m1"])
             verify(groupMemberManager.get(0).selected)
 
@@ -244,7 +249,9 @@ Item {
             compare(groupManager.pickerSearchUserManager.itemCount, 1)
             picker.chooseFound(groupManager.pickerSearchUserManager.get(0))
             compare(limitSpy.count, 2)
-            vGlobal.reshowAddGroupManagerSelectPopupWindow()
+            verify(!picker.visible)
+            alert.close()
+            tryVerify(function() { return picker.visible })
             compare(picker.chosen.count, 2)
             verify(!picker.search.showing)
 

@@ -15,6 +15,10 @@ Item {
     readonly property string me: "100001@tesmo.local"
     readonly property string echo: "100003@tesmo.local"
     readonly property string bob: "100002@tesmo.local"
+    // A member of the lounge, nobody's friend; the lounge Alice joins by its code.
+    readonly property string finn: "100007@tesmo.local"
+    readonly property string lounge: "300003@group.tesmo.local"
+    readonly property string demoGroup: "300001@group.tesmo.local"
     readonly property string text: "Hello Echo, from the conversation page"
     property int pictureId: -1
     property var main: null
@@ -586,7 +590,7 @@ Item {
             sends = sendsTo(group)
             compare(e2e.command("groupnotify " + group + " remove " + root.me), "removed " + root.me + "\n")
             tryVerify(function () { return alert.opened }, 30000, "the alert is up")
-            compare(alert.title, VTr.notGroupMember)
+            compare(alert.title, VTr.notGroupMemberOf(vGlobal.isolate("Weekend Plans")))
             verify(!chats.inputArea.activeFocus, "the alert has the keyboard")
             var behind = "behindthealert"
             verify(e2e.typeIntoFocusWindow(behind))
@@ -694,11 +698,135 @@ Item {
             compare(sendsTo(""), sends, "nothing reaches the server")
             compare(sessionManager.currentSessionId, other)
             compare(sessionManager.itemCount, rows)
-            tryVerify(function () { return alert.opened && alert.title === VTr.notGroupMember }, 10000,
+            tryVerify(function () { return alert.opened && alert.title === VTr.notGroupMemberOf(vGlobal.isolate("Demo Group")) }, 10000,
                       "the alert says the group takes nothing")
             verify(e2e.shot("27-picked-for-the-group-left"))
             verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
             tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+        }
+
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The sender's picture beside the newest message of that account, as drawn.
+        function senderPicture(view, account) {
+            for (var i = sessionManager.itemCount - 1; i >= 0; --i) {
+                if (sessionManager.get(i).fromuser !== account)
+                    continue
+                view.positionViewAtIndex(i, ListView.Contain)
+                var row = view.itemAtIndex(i)
+                return row ? findWhere(row, function (item) { return item.cardAccount === account }) : null
+            }
+            return null
+        }
+
+        // Alice joins the lounge by its code, Finn (a member, not her friend) writes there,
+        // and its owner bans private chats between members. Finn's picture beside his
+        // message gives the ban alert and no chat with him; once the ban is lifted the
+        // same click opens his chat, which takes a text.
+        function test_9h_aGroupsBanOnPrivateChatsHoldsAtTheSendersPicture() {
+            var chats = root.main.chatsPage
+            var alert = root.main.alertMessage
+            root.main.selectTab(0)
+            groupManager.getGroupByPassword("2468")
+            tryVerify(function () { return groupManager.isMember(root.lounge) }, 30000, "joined by the code")
+            verify(e2e.command("push " + root.lounge + " " + root.finn + " Welcome to the lounge").indexOf("pushed") === 0)
+            tryVerify(function () { return rowOf(root.lounge) >= 0 }, 30000)
+            chats.openRow(rowOf(root.lounge))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return lastWhere(function (item) { return item.fromuser === root.finn }) !== null },
+                      30000, "Finn's message shows")
+            compare(e2e.command("groupnotify " + root.lounge + " banchat 1"), "notified\n")
+            tryVerify(function () { return !groupManager.mayChatPrivately(root.lounge, root.finn) }, 30000,
+                      "the ban arrived")
+            var picture = senderPicture(chats.messageView, root.finn)
+            verify(picture !== null, "Finn's picture")
+            mouseClick(picture)
+            tryCompare(alert, "opened", true, 10000)
+            compare(alert.title, VTr.bannedSingleChat)
+            wait(600)
+            verify(e2e.shot("25-private-chats-banned"))
+            compare(sessionManager.currentSessionId, root.lounge)
+            compare(rowOf(root.finn), -1)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+
+            compare(e2e.command("groupnotify " + root.lounge + " banchat 0"), "notified\n")
+            tryVerify(function () { return groupManager.mayChatPrivately(root.lounge, root.finn) }, 30000,
+                      "the ban was lifted")
+            mouseClick(senderPicture(chats.messageView, root.finn))
+            tryCompare(sessionManager, "currentSessionId", root.finn, 10000)
+            verify(rowOf(root.finn) >= 0)
+            compare(alert.opened, false)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            var typed = "hellofinn"
+            verify(e2e.typeIntoFocusWindow(typed))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(root.finn, typed) === 1 }, 30000)
+            wait(300)
+            verify(e2e.shot("26-private-chat-allowed"))
+        }
+
+        // The lounge's chat is open when the contacts tab is shown, and its owner removes
+        // Alice there. She opens the demo group from "My groups": no alert over it, and
+        // the lounge's conversation stays. The lounge opened again gives its alert, naming
+        // it, whose OK deletes the lounge's conversation alone.
+        function test_9g_aHeldAlertSpeaksOfItsOwnGroup() {
+            var chats = root.main.chatsPage
+            var alert = root.main.alertMessage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.lounge))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            compare(sessionManager.currentSessionId, root.lounge)
+            root.main.selectTab(1)
+            compare(e2e.command("groupnotify " + root.lounge + " remove " + root.me), "removed " + root.me + "\n")
+            tryVerify(function () { return !groupManager.isMember(root.lounge) }, 30000, "the removal arrived")
+            wait(300)
+            compare(alert.opened, false)
+
+            var entry = findWhere(root.main.contentItem, function (item) { return item.objectName === "entry1" })
+            verify(entry !== null, "the groups entry")
+            mouseClick(entry)
+            var list = findWhere(root.main.contentItem, function (item) { return item.objectName === "groupList" })
+            verify(list !== null, "My groups")
+            var row = null
+            tryVerify(function () {
+                row = findWhere(list, function (item) { return item.groupid === root.demoGroup })
+                return row !== null
+            }, 10000, "the demo group's row")
+            mouseClick(row)
+            compare(root.main.currentTab, 0)
+            compare(sessionManager.currentSessionId, root.demoGroup)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            wait(1000)
+            verify(e2e.shot("27-another-group-opened-after-a-removal"))
+            compare(alert.opened, false)
+            compare(vGlobal.alertMessageShowing, false)
+            verify(rowOf(root.lounge) >= 0, "the lounge's conversation is kept")
+            verify(rowOf(root.demoGroup) >= 0)
+
+            chats.openRow(rowOf(root.lounge))
+            tryCompare(alert, "opened", true, 10000)
+            compare(alert.title, VTr.notGroupMemberOf(vGlobal.isolate("Open Lounge")))
+            wait(600)
+            verify(e2e.shot("28-the-alert-names-its-group"))
+            mouseClick(findWhere(alert.contentItem, function (item) { return item.text === VTr.ok }))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+            tryVerify(function () { return rowOf(root.lounge) < 0 }, 10000, "the lounge's conversation went")
+            verify(rowOf(root.demoGroup) >= 0, "the demo group's conversation is kept")
         }
 }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.12
 import QtTest 1.2
 import VTranslator 1.0
+import "qrc:/qml"
 import "qrc:/qml/conversations"
 import "qrc:/qml/settings"
 import "qrc:/qml/translator"
@@ -28,6 +29,9 @@ Item {
         id: itemMenu
     }
 
+    // The main window's alert layer.
+    VAlertMessage { id: alert }
+
     SignalSpy { id: mentions; target: vGlobal; signalName: "atSomebodyAccount" }
     SignalSpy { id: limits; target: vGlobal; signalName: "selectUpToMaxContactsAndGroups" }
     SignalSpy { id: finished; target: vGlobal; signalName: "forwardFinished" }
@@ -47,6 +51,8 @@ Item {
         when: windowShown
 
         function init() {
+            alert.close()
+            tryCompare(vGlobal, "alertMessageShowing", false)
             mentions.clear()
             limits.clear()
             finished.clear()
@@ -87,16 +93,32 @@ Item {
             compare(dialog.windowTitle, qsTranslate("VForwardPopupWindow", "Forward to") + "(10)")
         }
 
-        function test_forwardStepsAsideForTheLimitAlert() {
+        // The limit's alert shows alone: the dialog steps aside while it shows and is
+        // back with its choice when it goes, by its button or dismissed.
+        function test_forwardStepsAsideForTheLimitAlert_data() {
+            return [ { tag: "OK" }, { tag: "dismissed", dismiss: true } ]
+        }
+
+        function test_forwardStepsAsideForTheLimitAlert(data) {
             var dialog = createTemporaryObject(forwardComponent, root)
             // Not open: the alert's end does not bring it up.
-            vGlobal.reshowForwardSelectPopupWindow()
+            vGlobal.selectUpToMaxContactsAndGroups()
+            alert.acceptOne()
+            tryCompare(vGlobal, "alertMessageShowing", false)
             verify(!dialog.visible)
             dialog.open(9, "hi", 0)
+            var item = createTemporaryObject(selectable, root)
+            verify(dialog.toggle(item))
             vGlobal.selectUpToMaxContactsAndGroups()
+            verify(alert.visible)
             verify(!dialog.visible)
-            vGlobal.reshowForwardSelectPopupWindow()
-            verify(dialog.visible)
+            if (data.dismiss)
+                alert.close()
+            else
+                alert.acceptOne()
+            tryVerify(function() { return dialog.visible })
+            compare(dialog.selectedCount, 1)
+            verify(item.selected)
             dialog.close()
         }
 
