@@ -654,7 +654,7 @@ Item {
         // comes while the chooser shows and opens another conversation behind it. The
         // picture picked then goes to no conversation; the alert says the group takes
         // nothing.
-        function test_9f_aFileChosenForAGroupLeftMeanwhileGoesNowhere() {
+        function test_9h_aFileChosenForAGroupLeftMeanwhileGoesNowhere() {
             var chats = root.main.chatsPage
             var group = "300001@group.tesmo.local"
             var alert = root.main.alertMessage
@@ -678,7 +678,7 @@ Item {
             mouseClick(findChild(chats, "fileButton"))
             tryVerify(function () { return e2e.chooserShown() }, 10000, "the chooser shows")
             wait(300)
-            verify(e2e.shot("25-file-chooser-open-in-a-group"))
+            verify(e2e.shot("29-file-chooser-open-in-a-group"))
 
             // Left, as after "Delete and exit": the answer comes with the chooser up.
             chats.groupSettingsDrawer.leave(group)
@@ -689,7 +689,7 @@ Item {
             var rows = sessionManager.itemCount
             verify(e2e.chooserShown())
             wait(300)
-            verify(e2e.shot("26-group-left-behind-the-chooser"))
+            verify(e2e.shot("30-group-left-behind-the-chooser"))
 
             verify(e2e.chooseFile(picture))
             // A send is stored at once and reaches the server within a second.
@@ -700,7 +700,7 @@ Item {
             compare(sessionManager.itemCount, rows)
             tryVerify(function () { return alert.opened && alert.title === VTr.notGroupMemberOf(vGlobal.isolate("Demo Group")) }, 10000,
                       "the alert says the group takes nothing")
-            verify(e2e.shot("27-picked-for-the-group-left"))
+            verify(e2e.shot("31-picked-for-the-group-left"))
             verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
             tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
         }
@@ -736,7 +736,7 @@ Item {
         // and its owner bans private chats between members. Finn's picture beside his
         // message gives the ban alert and no chat with him; once the ban is lifted the
         // same click opens his chat, which takes a text.
-        function test_9h_aGroupsBanOnPrivateChatsHoldsAtTheSendersPicture() {
+        function test_9f_aGroupsBanOnPrivateChatsHoldsAtTheSendersPicture() {
             var chats = root.main.chatsPage
             var alert = root.main.alertMessage
             root.main.selectTab(0)
