@@ -10,6 +10,7 @@
 #include "contacts/ImContactsThread.h"
 #include "contacts/ImConversationLink.h"
 #include "contacts/ImGroupCommand.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImSearchUserManager.h"
 #include "contacts/ImUserEntity.h"
 #include "shell/ImNotifyManager.h"
@@ -387,9 +388,15 @@ void ImContactsManager::onNotify(const UIMessage* pMsg) {
       break;
     }
     case _EVENT_REPORT_FRIENDNOTIFY:
-      if (pMsg->m_Status != 0) return;
+      if (pMsg->m_Status == _CONTACT_DETAILS_STORED) {
+        // Another user's details, stored after a message from him was shown.
+        if (!pMsg->m_Arg1.isEmpty()) ImPersonNames::instance()->detailsArrived(pMsg->m_Arg1);
+        return;
+      }
+      if (pMsg->m_Status != _CONTACTS_SYNCED) return;
       initData();
       ImConversationLink::current()->reloadSessionList();
+      ImPersonNames::instance()->detailsArrived(QString());
       break;
     case _REQUEST_HTTP_SENDGET:
     case _REQUEST_HTTP_SENDPOST:

@@ -226,7 +226,6 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     const int msgtype = map.value(QStringLiteral("msgtype")).toInt();
     const QString fromuser = map.value(QStringLiteral("fromuser")).toString();
     const std::string from = fromuser.toStdString();
-    map.insert(QStringLiteral("name"), QString::fromUtf8(ui->GetUserInfo(from, 0)));
     map.insert(QStringLiteral("icon"), QString::fromUtf8(ui->GetUserInfo(from, 2)));
     map.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
 
@@ -238,14 +237,10 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
       if (map.value(QStringLiteral("icon")).toString().isEmpty())
         map.insert(QStringLiteral("icon"), user->logo());
-      if (map.value(QStringLiteral("name")).toString().isEmpty())
-        map.insert(QStringLiteral("name"), user->name());
     }
-    if (map.value(QStringLiteral("totype")).toInt() == 1) {
-      const QString nick =
-          remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
-      map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
-    }
+    const QString nick =
+        remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
+    map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
 
     switch (msgtype) {
       case 6:

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "contacts/ImPersonNames.h"
 #include "conversations/ImMsgEntity.h"
-#include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
@@ -36,8 +36,7 @@ QString Line(std::initializer_list<QString> parts) {
 // else the account itself.
 QString MemberName(const QString& nick, const QString& account, const QString& groupid) {
   if (!nick.isEmpty() || account.isEmpty()) return VTextIsolation::isolate(nick);
-  const QString stored = ImSessionListManagerPrivate::senderName(account, 0, QString(), groupid);
-  return VTextIsolation::isolate(stored.isEmpty() ? account : stored);
+  return VTextIsolation::isolate(ImPersonNames::senderName(account, false, QString(), groupid));
 }
 
 QString GroupOf(const QVariantMap& notice) {
@@ -194,4 +193,22 @@ void ImSessionManager::retranslateRows() {
         break;
     }
   }
+}
+
+void ImSessionManager::renameSenders(const QString& group, const QString& account) {
+  const QString open = d->currentSessionId;
+  if (open.isEmpty() || (!group.isEmpty() && group != open)) return;
+  const QString inGroup = d->currentSessionType == 1 ? open : QString();
+  bool renamed = false;
+  for (ImMsgEntity* item : qAsConst(d->msgMap)) {
+    if (!account.isEmpty() && item->fromuser() != account) continue;
+    const QString name =
+        ImPersonNames::senderName(item->fromuser(), item->sendflag() == 1,
+                                  ImPersonNames::remarkNick(item->remark()), inGroup);
+    if (name == item->name()) continue;
+    item->setName(name);
+    renamed = true;
+  }
+  // Recall and notice lines name people too.
+  if (renamed || !group.isEmpty()) retranslateRows();
 }

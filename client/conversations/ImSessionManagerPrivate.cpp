@@ -11,10 +11,10 @@
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
-#include "conversations/ImSessionListManagerPrivate.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/VTextIsolation.h"
@@ -269,17 +269,11 @@ bool ImSessionManagerPrivate::isInAccountFolder(const QString& path) {
 }
 
 QString ImSessionManagerPrivate::senderName(const QVariantMap& message, const QString& remarkNick) {
-  const QString fromuser = message.value(QStringLiteral("fromuser")).toString();
-  if (message.value(QStringLiteral("totype")).toInt() == 1) {
-    return ImSessionListManagerPrivate::senderName(
-        fromuser, message.value(QStringLiteral("sendflag")).toInt(), remarkNick,
-        message.value(QStringLiteral("touser")).toString());
-  }
-  const QString cached = Text(ImUiInterface::instance()->GetUserInfo(fromuser.toStdString(), 0));
-  if (!cached.isEmpty()) return cached;
-  if (!remarkNick.isEmpty()) return remarkNick;
-  const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser);
-  return user ? user->name() : QString();
+  const bool group = message.value(QStringLiteral("totype")).toInt() == 1;
+  return ImPersonNames::senderName(
+      message.value(QStringLiteral("fromuser")).toString(),
+      message.value(QStringLiteral("sendflag")).toInt() == 1, remarkNick,
+      group ? message.value(QStringLiteral("touser")).toString() : QString());
 }
 
 QString ImSessionManagerPrivate::recallLine(const QString& name) {

@@ -9,6 +9,7 @@
 
 #include "SessionFixture.h"
 #include "contacts/ImContactsManager.h"
+#include "contacts/ImGroupManager.h"
 #include "conversations/ImSessionListManager.h"
 #include "shell/ImLoginManager.h"
 #include "shell/VGlobal.h"
@@ -706,9 +707,9 @@ class TestImSessionManager : public QObject {
     QTest::newRow("cache before remark") << "Cached"
                                          << "Ann"
                                          << "Cached";
-    QTest::newRow("nobody known") << ""
-                                  << ""
-                                  << "";
+    QTest::newRow("nobody known, the account") << ""
+                                               << ""
+                                               << "2000@tesmo.x";
   }
 
   void recallNoticeNamesTheSender() {
@@ -910,6 +911,78 @@ class TestImSessionManager : public QObject {
     manager()->entrySession(kGroup, 1);
     QCOMPARE(manager()->getMsgEntity(id)->name(), shown);
     ImContactsManager::instance()->wipeData();
+  }
+
+  // A sender nobody knew when his first message came (no nick in it, not a friend, no
+  // member table yet, no stored details) is shown by his account; the row and the
+  // open chat take his name as soon as it comes, whichever way it comes.
+  void aSenderShownByHisAccountTakesHisNameWhenItComes_data() {
+    QTest::addColumn<int>("totype");
+    QTest::addColumn<QString>("arrival");
+    QTest::newRow("group: his details stored") << 1 << "details";
+    QTest::newRow("group: the group's information answered") << 1 << "information";
+    QTest::newRow("group: a page of members answered") << 1 << "page";
+    QTest::newRow("group: a notice of members") << 1 << "notice";
+    QTest::newRow("person: his details stored") << 0 << "details";
+  }
+
+  void aSenderShownByHisAccountTakesHisNameWhenItComes() {
+    QFETCH(int, totype);
+    QFETCH(QString, arrival);
+    const QString sender = QStringLiteral("100005@partner.x");
+    const QString conversation = totype == 1 ? kGroup : sender;
+    ImContactsManager::instance()->initData();
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    manager()->entrySession(conversation, totype);
+    const int id = Insert({sender, totype == 1 ? kGroup : kMe, totype, 20, 0, 0, 0, "hello"});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values('%1',%2)")
+            .arg(conversation)
+            .arg(id)));
+    Notify(100008, 0, 0, Received(id, sender, totype == 1 ? kGroup : kMe, totype, 0, "hello"));
+    QCOMPARE(manager()->getMsgEntity(id)->name(), sender);
+    if (totype == 1) QCOMPARE(sessions->getSession(kGroup)->fromName(), sender + ": ");
+
+    ImGroupManager* groups = ImGroupManager::instance();
+    const auto storeMember = [&] {
+      QVERIFY(ui()->dbExecSql(QStringLiteral("insert into nq_groupuser(groupid,account,nick,role) "
+                                             "values('%1','%2','Dana',3)")
+                                  .arg(kGroup, sender)));
+    };
+    if (arrival == "details") {
+      EngineDouble::SetText("GetUserInfo:" + sender.toStdString() + ":0", "Dana");
+      EngineDouble::Raise(0, _EVENT_REPORT_FRIENDNOTIFY, _CONTACT_DETAILS_STORED, 0, 0,
+                          sender.toStdString());
+    } else if (arrival == "information") {
+      storeMember();
+      EngineDouble::SetReply(
+          _REQUEST_HTTP_GROUPCOMMAND, 0,
+          Json({{"code", 1}, {"result", QVariantMap{{"groupid", kGroup}, {"membercount", 2}}}})
+              .toStdString());
+      groups->getGroupInfo(kGroup);
+    } else if (arrival == "page") {
+      storeMember();
+      EngineDouble::SetReply(
+          _REQUEST_HTTP_GROUPCOMMAND, 0,
+          Json({{"code", 1}, {"result", QVariantMap{{"endid", 0}}}}).toStdString());
+      groups->loadMoreMembers(kGroup, 0);
+    } else {
+      storeMember();
+      EngineDouble::Raise(
+          0, _EVENT_COME_GROUPNOTIFY, 0, 0, 0,
+          Json({{"notify", "addeduser"}, {"groupid", kGroup}, {"membercount", 2}}).toStdString());
+    }
+    QTRY_COMPARE(manager()->getMsgEntity(id)->name(), QStringLiteral("Dana"));
+    if (totype == 1)
+      QCOMPARE(sessions->getSession(kGroup)->fromName(), QStringLiteral("Dana: "));
+    else
+      QCOMPARE(sessions->getSession(sender)->name(), QStringLiteral("Dana"));
+    // A rebuild names him alike.
+    sessions->initData();
+    if (totype == 1)
+      QCOMPARE(sessions->getSession(kGroup)->fromName(), QStringLiteral("Dana: "));
+    else
+      QCOMPARE(sessions->getSession(sender)->name(), QStringLiteral("Dana"));
   }
 
   // The open chat's notice, recall and red envelope rows follow a switch of the
