@@ -253,7 +253,8 @@ void ImSessionListManager::initData() {
     d->decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
       r->content = texts.add(ImSessionListManagerPrivate::shownContent(
-          r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag));
+          r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag,
+          QString::fromUtf8(texts.bytes(r->fromName.length > 0 ? r->fromName : r->name))));
     // A recall notice is the newest: the row reads as the recall it tells of.
     if (r->msgtype == 9) r->revokeflag = 1;
     built.append(r);
@@ -460,7 +461,9 @@ void ImSessionListManager::retranslateRows() {
     // A notice's line is made from the stored notice; the others need no text.
     const QString stored =
         msgtype == 6 ? ImSessionManagerPrivate::storedField(item->id(), "content") : QString();
-    item->setContent(ImSessionListManagerPrivate::shownContent(msgtype, stored, item->sendflag()));
+    item->setContent(ImSessionListManagerPrivate::shownContent(
+        msgtype, stored, item->sendflag(),
+        item->fromName().isEmpty() ? item->name() : item->fromName()));
   }
 }
 
@@ -501,11 +504,13 @@ void ImSessionListManager::renameRows(const QString& group, const QString& accou
     const QString fromName = ImSessionListManagerPrivate::groupFromName(message, row->account);
     if (fromName != (made ? made->fromName() : row->text(row->fromName)))
       entityOf(row)->setFromName(fromName);
-    // A notice's line names members by what is known of them too.
-    if (msgtype == 6) {
+    // A notice's line names members by what is known of them too, a recall's its sender.
+    if (msgtype == 6 || msgtype == 9) {
       ImMsgEntity* item = entityOf(row);
-      item->setContent(ImSessionListManagerPrivate::shownContent(
-          6, ImSessionManagerPrivate::storedField(item->id(), "content"), item->sendflag()));
+      const QString stored =
+          msgtype == 6 ? ImSessionManagerPrivate::storedField(item->id(), "content") : QString();
+      item->setContent(
+          ImSessionListManagerPrivate::shownContent(msgtype, stored, item->sendflag(), fromName));
     }
   }
 }

@@ -172,8 +172,8 @@ bool ImSessionListManagerPrivate::showsNothing(int msgtype, const QString& conte
   return msgtype == 6 && !ImSessionManager::noticeHasLine(content);
 }
 
-QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& content,
-                                                  int sendflag) {
+QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& content, int sendflag,
+                                                  const QString& who) {
   VTranslator* texts = VTranslator::instance();
   switch (msgtype) {
     case 0:
@@ -182,9 +182,12 @@ QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& co
       return ImSessionManager::instance()->getGroupNotifyContent(content);
     case 7:
       return texts->getString(QStringLiteral("hint_sdhbqzsjsck"));
-    case 9:
-      return texts->getString(sendflag == 1 ? QStringLiteral("hint_nchlytxx")
-                                            : QStringLiteral("hint_chlytxx"));
+    case 9: {
+      if (sendflag == 1) return texts->getString(QStringLiteral("hint_nchlytxx"));
+      QString name = who;
+      if (name.endsWith(QLatin1String(": "))) name.chop(2);
+      return ImSessionManagerPrivate::recallLine(name);
+    }
     default:
       return texts->getString(QStringLiteral("hint_wzlxxx"));
   }

@@ -138,8 +138,10 @@ class ImSessionListManagerPrivate {
   // Whether a stored message shows nothing in the chat: a group notice without a
   // line. Safe on the counters thread: it reads neither the manager nor the language.
   static bool showsNothing(int msgtype, const QString& content);
-  // The text a rebuilt row shows for its newest message.
-  static QString shownContent(int msgtype, const QString& content, int sendflag);
+  // The text a rebuilt row shows for its newest message; `who` is whom a recall
+  // names: the row's sender ("fromName", its ": " left out), else its name.
+  static QString shownContent(int msgtype, const QString& content, int sendflag,
+                              const QString& who);
   // Whether the list table names another message than this local id as the
   // conversation's newest; false without an id or a list entry.
   static bool superseded(const QString& account, int id);

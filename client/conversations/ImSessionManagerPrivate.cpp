@@ -278,8 +278,10 @@ QString ImSessionManagerPrivate::senderName(const QVariantMap& message, const QS
 
 QString ImSessionManagerPrivate::recallLine(const QString& name) {
   // The name is another user's text: its direction marks end with it.
-  return VTextIsolation::isolate(name) +
-         VTranslator::instance()->getString(QStringLiteral("hint_chlytxx"));
+  return VTranslator::instance()
+      ->getString(QStringLiteral("hint_chlytxx"))
+      .arg(VTextIsolation::isolate(name))
+      .trimmed();
 }
 
 QString ImSessionManagerPrivate::recallNoticeLine(int sendflag, int recalledId,

@@ -689,7 +689,7 @@ class TestImSessionManager : public QObject {
            Received(notice, kPeer, kMe, 0, 9, QString::number(shown),
                     {{"from", QVariantMap{{"nick", "Ann"}}}}));
     QCOMPARE(ViewIds(), QList<int>{notice});
-    QCOMPARE(Plain(manager()->getMsgEntity(notice)->content()), QString("Ann'") + "ve recalled a message");
+    QCOMPARE(Plain(manager()->getMsgEntity(notice)->content()), QString("Ann recalled a message"));
   }
 
   // A peer's recall names the recalled row by its local id: the open chat shows
@@ -729,7 +729,7 @@ class TestImSessionManager : public QObject {
     const QString live = manager()->getMsgEntity(notice)->content();
     // The name is the sender's text, its own run: its direction marks end with it.
     const QString run = name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
-    QCOMPARE(live, run + "'ve recalled a message");
+    QCOMPARE(live, run + " recalled a message");
     QVERIFY(!live.contains(QString::number(shown)));
     // Reopened, the same line.
     manager()->entrySession(kPeer, 0);
@@ -753,7 +753,7 @@ class TestImSessionManager : public QObject {
     QTest::newRow("no switch") << R"({"notify":"groupban","nick":"Bob"})"
                                << "";
     QTest::newRow("renamed") << R"({"notify":"set","nick":"Bob","groupname":"G2"})"
-                             << "Bob Modify the group name to G2";
+                             << "Bob changed the group name to G2";
   }
 
   void silentNoticesLeaveChatAndListAlone() {
@@ -797,10 +797,10 @@ class TestImSessionManager : public QObject {
                   const char* line) {
       QTest::newRow(name) << QString(nick) << QString(member) << QString(contact) << QString(line);
     };
-    row("its nick", "Sam", "Member", "Contact", "Sam Join the group");
-    row("name in the group", "", "Member", "", "Member Join the group");
-    row("contact name", "", "", "Contact", "Contact Join the group");
-    row("nobody knows it", "", "", "", "6@x Join the group");
+    row("its nick", "Sam", "Member", "Contact", "Sam joined the group");
+    row("name in the group", "", "Member", "", "Member joined the group");
+    row("contact name", "", "", "Contact", "Contact joined the group");
+    row("nobody knows it", "", "", "", "6@x joined the group");
   }
 
   void joinWithoutANickNamesTheMember() {
@@ -839,7 +839,7 @@ class TestImSessionManager : public QObject {
     sessions->initData();
     QCOMPARE(Plain(sessions->getSession(kGroup)->content()), line);
     // Listed without a nick among members removed (or any list of members), alike.
-    const QString name = line.section(QStringLiteral(" Join"), 0, 0);
+    const QString name = line.section(QStringLiteral(" joined"), 0, 0);
     const QString removed =
         Json({{"notify", "removeuser"},
               {"groupid", kGroup},
@@ -847,7 +847,7 @@ class TestImSessionManager : public QObject {
               {"count", 1},
               {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
     QCOMPARE(Plain(manager()->getGroupNotifyContent(removed)),
-             name + QStringLiteral(" has been Bob removed from the group"));
+             QStringLiteral("Bob removed ") + name + QStringLiteral(" from the group"));
     ImContactsManager::instance()->wipeData();
   }
 
@@ -1012,8 +1012,8 @@ class TestImSessionManager : public QObject {
     QCOMPARE(Plain(manager()->getMsgEntity(live)->content()), QString::fromUtf8(u8"Ann发起了群聊"));
     QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString::fromUtf8(u8"Ann 撤回了一条消息"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob Left the group"));
-    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob left the group"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann recalled a message"));
   }
 
   void dissolvedGroupIsReportedOnce() {

@@ -136,7 +136,7 @@ class TestTranslations : public QObject {
     row("en quit", "en_us", "VTr", "Quit", "退出", "Quit");
     row("zh quit", "zh_cn", "VTr", "Quit", "退出", "退出");
     row("en send tip", "en_us", "VTr", "%1 to send, %2 to wrap.", "%1 发送，%2 换行",
-        "%1 Send,%2 Newline");
+        "%1 Send, %2 Newline");
     row("en chinese source", "en_us", "VLoginPage", "登  录", "", "Login");
     row("en code button", "en_us", "VSendVerificationCode", "获取验证码", "", "Generate code");
     row("en terms title", "en_us", "VUsingTermsContent", "使用条款", "", "Terms of Use");
