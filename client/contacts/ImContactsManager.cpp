@@ -226,7 +226,7 @@ void ImContactsManager::updateIsSync(const QString& account, bool isSync) {
 }
 
 void ImContactsManager::checkMoreMembers(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid << d->m_nCheckMoreMembersPage;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << d->m_nCheckMoreMembersPage;
   // Pages of rows: the add-member picker reveals the rows a reply has checked.
   const QStringList page = checkAccounts().mid(
       d->m_nCheckMoreMembersPage * d->m_nCheckMoreMembersPageSize, d->m_nCheckMoreMembersPageSize);
@@ -340,17 +340,17 @@ void ImContactsManager::changeBlackList(const char* change, const QString& accou
 }
 
 void ImContactsManager::defriend(const QString& account) {
-  qDebug() << Q_FUNC_INFO << account;
+  qDebug() << Q_FUNC_INFO << VLogged("account", account);
   changeBlackList("adduser", account);
 }
 
 void ImContactsManager::addfriend(const QString& account) {
-  qDebug() << Q_FUNC_INFO << account;
+  qDebug() << Q_FUNC_INFO << VLogged("account", account);
   changeBlackList("deluser", account);
 }
 
 void ImContactsManager::setRemark(const QString& account, const QString& remark) {
-  qDebug() << Q_FUNC_INFO << account << "remark length:" << remark.size();
+  qDebug() << Q_FUNC_INFO << VLogged("account", account) << "remark length:" << remark.size();
   d->m_remarkAccount = account;
   d->m_nSetRemarkDid =
       ImGroupCommand::post(Key(kSetRemarkPath), {{Key("friend"), account}, {Key("name"), remark}});

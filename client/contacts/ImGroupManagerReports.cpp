@@ -15,6 +15,7 @@
 #include "contacts/ImPersonNames.h"
 #include "contacts/ImSearchUserManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 
 namespace {
 constexpr int kServerSuccess = 1;
@@ -108,7 +109,7 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   const QString kind = Text(notice, "notify");
   const QString groupid = Text(notice, "groupid");
   ImGroupEntity* group = getGroupEntity(groupid);
-  qDebug() << Q_FUNC_INFO << kind << groupid;
+  qDebug() << Q_FUNC_INFO << kind << VLogged("group", groupid);
   if (kind == QLatin1String("status")) {
     initData();
   } else if (kind == QLatin1String("groupchange")) {

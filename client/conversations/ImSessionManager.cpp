@@ -264,7 +264,7 @@ void ImSessionManager::sendSyncTextMsg(const QStringList& toList, const QString&
 
 void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgType,
                                    const QString& content, int totype) {
-  qDebug() << Q_FUNC_INFO << "toList = " << toList << "id = " << id << "msgType = " << msgType
+  qDebug() << Q_FUNC_INFO << VLogged("targets", toList) << "id = " << id << "msgType = " << msgType
            << "content length = " << content.size() << "totype = " << totype;
   QStringList takers;
   for (const QString& account : toList)
@@ -295,7 +295,7 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   const QString account =
       ui->getPeerAccount(fromuser, map.value(QStringLiteral("touser")).toString());
   if (account != d->currentSessionId) {
-    qDebug() << Q_FUNC_INFO << account << " not this session! return !";
+    qDebug() << Q_FUNC_INFO << VLogged("account", account) << "not this session";
     return;
   }
   const int id = map.value(QStringLiteral("id")).toInt();

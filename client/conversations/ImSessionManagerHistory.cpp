@@ -17,6 +17,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -57,7 +58,8 @@ bool IsTextColumn(int column) {
 void ImSessionManager::entrySession(const QString& sessionId, int type, bool isFromContact,
                                     const QString& name, const QString& icon) {
   // A name is the user's contact or group: its length only.
-  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << "name length:" << name.size();
+  qDebug() << Q_FUNC_INFO << VLogged("account", sessionId) << type << isFromContact
+           << "name length:" << name.size();
   setNoMoreMsg(false);
   ImSessionListManager* sessions = ImSessionListManager::instance();
   if (type == 1) {

@@ -17,6 +17,7 @@
 #include "conversations/ImMsgThread.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 #include "shell/VTextIsolation.h"
 #include "shell/VTranslator.h"
 
@@ -84,9 +85,9 @@ QVariantMap ImSessionManagerPrivate::buildMsg(const QString& toUser, const QStri
                                               int msgtype, int totype, bool atAll,
                                               const QStringList& atList, const QVariantMap& to,
                                               bool firstInView) {
-  qDebug() << Q_FUNC_INFO << "toUser = " << toUser << "content length = " << content.size()
+  qDebug() << Q_FUNC_INFO << VLogged("target", toUser) << "content length = " << content.size()
            << "msgtype = " << msgtype << "totype = " << totype << "atAll = " << atAll
-           << "atList = " << atList;
+           << VLogged("mentions", atList);
   ImUiInterface* ui = ImUiInterface::instance();
   QVariantMap result;
   QString body = content;
