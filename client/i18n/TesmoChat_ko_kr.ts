@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>All</source>
-        <translation>전체</translation>
+        <translation>모두</translation>
     </message>
     <message>
         <source>All files</source>

@@ -169,6 +169,10 @@ class TestTranslations : public QObject {
     row("ko saint lucia", "ko_kr", "VCountriesAndRegionsModel", "Saint Lueia", "", "세인트루시아");
     row("ko finished", "ko_kr", "VTr", "Finished", "完  成", "완료");
     row("ko placeholder", "ko_kr", "VTr", "%1 member(s) select", "已选择%1个成员", "%1명 선택됨");
+    // The @-picker's row for everyone, the mention it inserts and the list's mark read
+    // the same word.
+    row("ko all", "ko_kr", "VTr", "All", "全部", "모두");
+    row("ko mention of all", "ko_kr", "VTr", "@ all", "@ 所有人", "@ 모두");
     // Told by a start whose profile is held by a program that does not answer.
     row("ko unanswered start", "ko_kr", "VSingleInstance",
         "Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, "
