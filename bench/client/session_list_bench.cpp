@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
+#include "conversations/SessionWorker.h"
 #include "db/SqlText.h"
 #include "db/TDBManager.h"
 #include "shell/ImUiInterface.h"
@@ -176,7 +178,10 @@ void WaitForCounters(ImSessionListManager* list) {
   const int last = list->itemCount() - 1;
   for (int row = 0; row <= last; ++row) {
     if (row >= kFirstScreenRows && row != last) continue;
-    while (!Answered(qobject_cast<ImMsgEntity*>(list->get(row)))) QCoreApplication::processEvents();
+    // Idle between answers, as the program's event loop is: a loop that spins takes
+    // the queue's lock from the thread that posts the answers.
+    while (!Answered(qobject_cast<ImMsgEntity*>(list->get(row))))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
@@ -204,15 +209,48 @@ void BM_RawListAndCounterQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_RawListAndCounterQueries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Milliseconds until the counters of every row have arrived as well.
+// Milliseconds until the counters of every row have arrived as well. Each round
+// also runs the raw SQL of the list and counter queries (outside the time measured),
+// so that the counter "x_raw" gives the ratio of the two under the same load.
 void BM_InitDataWithCounters(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   ImSessionListManager* list = ImSessionListManager::instance();
+  RawDb raw;
+  const std::vector<std::string> queries = CounterQueries();
+  double rebuilt = 0;
+  double rawTotal = 0;
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
     list->initData();
     WaitForCounters(list);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    rebuilt += seconds;
+    const Clock::time_point rawStart = Clock::now();
+    raw.Read(ImSessionListManagerPrivate::kListQuery);
+    for (const std::string& sql : queries) raw.Read(sql);
+    rawTotal += std::chrono::duration<double>(Clock::now() - rawStart).count();
+  }
+  if (state.iterations() > 0 && rawTotal > 0) {
+    state.counters["raw_ms"] = rawTotal * 1000 / double(state.iterations());
+    state.counters["x_raw"] = rebuilt / rawTotal;
   }
 }
-BENCHMARK(BM_InitDataWithCounters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InitDataWithCounters)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The counters worker's own work, on this thread: every row's count and @-flags.
+void BM_WorkerCounters(benchmark::State& state) {
+  std::atomic<bool> stopping{false};
+  SessionWorker worker(&stopping);
+  QStringList accounts;
+  QList<int> types;
+  for (int c = 0; c < kConversations; ++c) {
+    accounts << QString::fromStdString(Peer(c));
+    types << (IsGroup(c) ? 1 : 0);
+  }
+  for (auto _ : state) worker.doUpdateCounters(accounts, types);
+}
+BENCHMARK(BM_WorkerCounters)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

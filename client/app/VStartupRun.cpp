@@ -8,11 +8,14 @@
 #include "app/ImCreateClassManager.h"
 #include "app/VStartup.h"
 #include "shell/VCrashDump.h"
+#include "shell/VOutputMask.h"
 #include "shell/VPrivateFiles.h"
 #include "shell/VSingleInstance.h"
 #include "shell/VTerminationSignals.h"
 
 int VStartup::run(int argc, char* argv[], const std::function<bool()>& afterLoad) {
+  // Before anything is written: Qt's own lines name files and addresses in full.
+  VOutputMask::install();
   // The names first: they select the data folder the crash dump goes to.
   setProcessAttributes();
   VCrashDump::install();

@@ -10,6 +10,7 @@
 #include "contacts/ImContactsThread.h"
 #include "contacts/ImConversationLink.h"
 #include "contacts/ImGroupCommand.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImSearchUserManager.h"
 #include "contacts/ImUserEntity.h"
 #include "shell/ImNotifyManager.h"
@@ -225,7 +226,7 @@ void ImContactsManager::updateIsSync(const QString& account, bool isSync) {
 }
 
 void ImContactsManager::checkMoreMembers(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid << d->m_nCheckMoreMembersPage;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << d->m_nCheckMoreMembersPage;
   // Pages of rows: the add-member picker reveals the rows a reply has checked.
   const QStringList page = checkAccounts().mid(
       d->m_nCheckMoreMembersPage * d->m_nCheckMoreMembersPageSize, d->m_nCheckMoreMembersPageSize);
@@ -339,17 +340,17 @@ void ImContactsManager::changeBlackList(const char* change, const QString& accou
 }
 
 void ImContactsManager::defriend(const QString& account) {
-  qDebug() << Q_FUNC_INFO << account;
+  qDebug() << Q_FUNC_INFO << VLogged("account", account);
   changeBlackList("adduser", account);
 }
 
 void ImContactsManager::addfriend(const QString& account) {
-  qDebug() << Q_FUNC_INFO << account;
+  qDebug() << Q_FUNC_INFO << VLogged("account", account);
   changeBlackList("deluser", account);
 }
 
 void ImContactsManager::setRemark(const QString& account, const QString& remark) {
-  qDebug() << Q_FUNC_INFO << account << "remark length:" << remark.size();
+  qDebug() << Q_FUNC_INFO << VLogged("account", account) << "remark length:" << remark.size();
   d->m_remarkAccount = account;
   d->m_nSetRemarkDid =
       ImGroupCommand::post(Key(kSetRemarkPath), {{Key("friend"), account}, {Key("name"), remark}});
@@ -387,9 +388,15 @@ void ImContactsManager::onNotify(const UIMessage* pMsg) {
       break;
     }
     case _EVENT_REPORT_FRIENDNOTIFY:
-      if (pMsg->m_Status != 0) return;
+      if (pMsg->m_Status == _CONTACT_DETAILS_STORED) {
+        // Another user's details, stored after a message from him was shown.
+        if (!pMsg->m_Arg1.isEmpty()) ImPersonNames::instance()->detailsArrived(pMsg->m_Arg1);
+        return;
+      }
+      if (pMsg->m_Status != _CONTACTS_SYNCED) return;
       initData();
       ImConversationLink::current()->reloadSessionList();
+      ImPersonNames::instance()->detailsArrived(QString());
       break;
     case _REQUEST_HTTP_SENDGET:
     case _REQUEST_HTTP_SENDPOST:

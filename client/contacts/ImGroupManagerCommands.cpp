@@ -11,6 +11,7 @@
 #include "contacts/ImGroupManagerPrivate.h"
 #include "contacts/ImSearchUserManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 
 namespace {
 constexpr int kJoinCodeLength = 4;
@@ -30,13 +31,14 @@ void ImGroupManager::sendCommand(int& did, const QString& cmd, const QVariantMap
 
 bool ImGroupManager::outOf(const QString& groupid) {
   if (groupid.isEmpty() || isMember(groupid)) return false;
-  qDebug() << Q_FUNC_INFO << groupid << "not a member: nothing sent";
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << "not a member: nothing sent";
   return true;
 }
 
 void ImGroupManager::createGroup(const QString& parentid, const QString& groupname,
                                  const QString& type, const QStringList& userList) {
-  qDebug() << Q_FUNC_INFO << parentid << type << "members:" << userList.size();
+  qDebug() << Q_FUNC_INFO << VLogged("main group", parentid) << type
+           << VLogged("members", userList);
   sendCommand(d->m_nCreateGroupDid, Key("create"),
               {{Key("groupname"), groupname},
                {Key("type"), type},
@@ -46,7 +48,7 @@ void ImGroupManager::createGroup(const QString& parentid, const QString& groupna
 }
 
 void ImGroupManager::setGroupPassword(const QString& groupid, const QString& password) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (groupid.isEmpty() || password.size() != kJoinCodeLength || outOf(groupid)) {
     emit setGroupPasswordResult(kNotSent, groupid);
     return;
@@ -67,7 +69,7 @@ void ImGroupManager::getGroupByPassword(const QString& password, const QString& 
 }
 
 void ImGroupManager::leaveGroup(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (outOf(groupid)) {
     emit leaveGroupResult(kNotSent, groupid);
     return;
@@ -81,7 +83,7 @@ void ImGroupManager::leaveGroup(const QString& groupid) {
 }
 
 void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList& userList) {
-  qDebug() << Q_FUNC_INFO << groupid << userList;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << VLogged("members", userList);
   const QVariantList users = ImGroupCommand::accounts(userList);
   if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
     emit delGroupMemResult(kNotSent, groupid);
@@ -92,7 +94,7 @@ void ImGroupManager::deleteGroupMember(const QString& groupid, const QStringList
 }
 
 void ImGroupManager::addGroupMembers(const QString& groupid, const QStringList& userList) {
-  qDebug() << Q_FUNC_INFO << groupid << userList;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << VLogged("members", userList);
   const QVariantList users = ImGroupCommand::accounts(userList);
   if (groupid.isEmpty() || users.isEmpty() || outOf(groupid)) {
     emit addGroupMemResult(kNotSent, groupid);
@@ -119,7 +121,7 @@ int ImGroupManager::notSent(const QString& groupid, Change what, bool on) {
 
 int ImGroupManager::banuser(const QString& groupid, const QString& isAll, const QString& url,
                             const QString& pic, const QStringList& ban, const QStringList& allow) {
-  qDebug() << Q_FUNC_INFO << groupid << isAll << url << pic << ban << allow;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << isAll << url << pic << ban << allow;
   // One switch per command: the first one given, else the lists of people alone.
   const struct {
     const QString& flag;
@@ -141,7 +143,7 @@ int ImGroupManager::banuser(const QString& groupid, const QString& isAll, const 
 }
 
 int ImGroupManager::banChat(const QString& groupid, const QString& chat) {
-  qDebug() << Q_FUNC_INFO << groupid << chat;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << chat;
   if (groupid.isEmpty() || outOf(groupid)) return notSent(groupid, Change::Chat, chat.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
   if (!chat.isEmpty()) keys.insert(Key("chat"), chat.toInt());
@@ -149,7 +151,7 @@ int ImGroupManager::banChat(const QString& groupid, const QString& chat) {
 }
 
 int ImGroupManager::banScreenshot(const QString& groupid, const QString& screenshot) {
-  qDebug() << Q_FUNC_INFO << groupid << screenshot;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << screenshot;
   if (groupid.isEmpty() || outOf(groupid))
     return notSent(groupid, Change::Screenshot, screenshot.toInt() > 0);
   QVariantMap keys{{Key("groupid"), groupid}};
@@ -158,7 +160,7 @@ int ImGroupManager::banScreenshot(const QString& groupid, const QString& screens
 }
 
 void ImGroupManager::getGroupInfo(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (outOf(groupid)) {
     emit getGroupInfoResult(kNotSent, groupid);
     return;
@@ -167,7 +169,7 @@ void ImGroupManager::getGroupInfo(const QString& groupid) {
 }
 
 void ImGroupManager::getGroupVersion(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (outOf(groupid)) {
     emit getGroupVersionResult(kNotSent, groupid);
     return;
@@ -176,7 +178,7 @@ void ImGroupManager::getGroupVersion(const QString& groupid) {
 }
 
 void ImGroupManager::loadMoreMembers(const QString& groupid, int fromid) {
-  qDebug() << Q_FUNC_INFO << groupid << fromid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << fromid;
   if (outOf(groupid)) {
     emit loadMoreMembersResult(kNotSent, -1, groupid);
     return;
@@ -188,7 +190,7 @@ void ImGroupManager::loadMoreMembers(const QString& groupid, int fromid) {
 void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, int fromid) {
   // The list shows the page of the latest reply only.
   ImSearchUserManager::instance()->wipeData();
-  qDebug() << Q_FUNC_INFO << groupid << fromid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << fromid;
   if (outOf(groupid)) {
     emit searchMembersResult(kNotSent, -1, groupid);
     return;
@@ -203,7 +205,7 @@ void ImGroupManager::searchMembers(const QString& groupid, const QString& nick, 
 
 void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& nick, int fromid) {
   ImSearchUserManager::pickerInstance()->wipeData();
-  qDebug() << Q_FUNC_INFO << groupid << fromid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << fromid;
   if (outOf(groupid)) {
     emit searchPickerMembersResult(kNotSent, -1, groupid);
     return;
@@ -219,7 +221,7 @@ void ImGroupManager::searchPickerMembers(const QString& groupid, const QString& 
 int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupname,
                                  const QString& logopath, const QString& info, int type,
                                  const QString& coinname, double coincost, int maxmember) {
-  qDebug() << Q_FUNC_INFO << groupid << type << maxmember;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << type << maxmember;
   QVariantMap keys{{Key("groupid"), groupid}, {Key("coincost"), coincost}};
   if (!groupname.isEmpty()) keys.insert(Key("groupname"), groupname);
   if (!logopath.isEmpty())
@@ -252,7 +254,8 @@ int ImGroupManager::setGroupInfo(const QString& groupid, const QString& groupnam
 
 void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& owner,
                                   const QStringList& admin, const QStringList& member) {
-  qDebug() << Q_FUNC_INFO << groupid << owner << admin << member;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << VLogged("owners", owner)
+           << VLogged("managers", admin) << VLogged("members", member);
   const QVariantList owners = ImGroupCommand::accounts(owner);
   // A hand-over needs someone to hand the group to.
   if (groupid.isEmpty() || (!owner.isEmpty() && owners.isEmpty()) || outOf(groupid)) {
@@ -268,7 +271,7 @@ void ImGroupManager::setGrantInfo(const QString& groupid, const QStringList& own
 
 // The own nickname in the group goes as a "join"; its answer is a change's.
 int ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (outOf(groupid)) {
     emit joinGroupResult(kNotSent, groupid);
     return notSent(groupid, Change::Nick, false);
@@ -278,7 +281,7 @@ int ImGroupManager::joinGroup(const QString& groupid, const QString& nick) {
 }
 
 void ImGroupManager::getChildGroups(const QString& groupid, int fromid) {
-  qDebug() << Q_FUNC_INFO << groupid << fromid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << fromid;
   if (outOf(groupid)) {
     emit getChildGroupsResult(kNotSent, -1, groupid);
     return;
@@ -289,7 +292,8 @@ void ImGroupManager::getChildGroups(const QString& groupid, int fromid) {
 
 void ImGroupManager::releaseGroup(const QString& groupid, const QString& parentid,
                                   const QStringList& childList) {
-  qDebug() << Q_FUNC_INFO << groupid << parentid << childList;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << VLogged("main group", parentid)
+           << VLogged("child groups", childList);
   if (outOf(groupid)) {
     emit releaseResult(kNotSent, groupid);
     return;
@@ -301,7 +305,7 @@ void ImGroupManager::releaseGroup(const QString& groupid, const QString& parenti
 }
 
 void ImGroupManager::destroyGroup(const QString& groupid) {
-  qDebug() << Q_FUNC_INFO << groupid;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid);
   if (outOf(groupid)) {
     emit destroyResult(kNotSent, groupid);
     return;
@@ -310,7 +314,7 @@ void ImGroupManager::destroyGroup(const QString& groupid) {
 }
 
 int ImGroupManager::muteNotifications(const QString& groupid, bool isMute) {
-  qDebug() << Q_FUNC_INFO << groupid << isMute;
+  qDebug() << Q_FUNC_INFO << VLogged("group", groupid) << isMute;
   if (outOf(groupid)) {
     emit muteResult(kNotSent, groupid);
     return notSent(groupid, Change::Mute, isMute);

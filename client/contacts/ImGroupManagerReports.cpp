@@ -12,8 +12,10 @@
 #include "contacts/ImGroupManager.h"
 #include "contacts/ImGroupManagerPrivate.h"
 #include "contacts/ImGroupMemberManager.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImSearchUserManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 
 namespace {
 constexpr int kServerSuccess = 1;
@@ -107,7 +109,7 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   const QString kind = Text(notice, "notify");
   const QString groupid = Text(notice, "groupid");
   ImGroupEntity* group = getGroupEntity(groupid);
-  qDebug() << Q_FUNC_INFO << kind << groupid;
+  qDebug() << Q_FUNC_INFO << kind << VLogged("group", groupid);
   if (kind == QLatin1String("status")) {
     initData();
   } else if (kind == QLatin1String("groupchange")) {
@@ -152,6 +154,7 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
         current);
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
+    ImPersonNames::instance()->membersArrived(groupid);
     emit membersChanged(groupid);
   }
 }
@@ -245,7 +248,11 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     const bool out =
         Refused(status, reply) || (accepted && Has(result, "role") && Number(result, "role") <= 0);
     if (out) setMembership(askedFor, false);
-    if (accepted && !out) applyGroupInfo(askedFor, result);
+    if (accepted && !out) {
+      applyGroupInfo(askedFor, result);
+      // The engine stored the members the answer lists.
+      ImPersonNames::instance()->membersArrived(askedFor);
+    }
     emit getGroupInfoResult(outcome, askedFor);
   } else if (Answers(d->m_nGetGroupVersionDid, did)) {
     emit getGroupVersionResult(outcome, askedFor);
@@ -256,6 +263,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     }
     if (ofOpenGroup && Has(result, "member"))
       ImGroupMemberManager::instance()->addData(result.value(QLatin1String("member")).toArray());
+    ImPersonNames::instance()->membersArrived(askedFor);
     emit loadMoreMembersResult(0, Number(result, "endid"), askedFor);
   } else if (Answers(d->m_nSearchMembersDid, did)) {
     applySearch(ofOpenGroup ? ImSearchUserManager::instance() : nullptr, accepted, outcome, result,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "contacts/ImGroupManager.h"
+#include "contacts/ImPersonNames.h"
 #include "conversations/ImMessageQuery.h"
 #include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
@@ -140,6 +141,8 @@ ImSessionListManager::ImSessionListManager(std::unique_ptr<ImSessionListManagerP
           &ImSessionListManager::onMsgAtFlagChange);
   connect(VTranslator::instance(), &VTranslator::currentLanguageChanged, this,
           &ImSessionListManager::retranslateRows);
+  connect(ImPersonNames::instance(), &ImPersonNames::namesArrived, this,
+          &ImSessionListManager::renameRows);
   setItemMaker([this](int row) -> QObject* {
     ImSessionRow* r = d->list.row(row);
     if (!r) return nullptr;
@@ -243,7 +246,8 @@ void ImSessionListManager::initData() {
     d->decorate(*r, texts, r->sendflag == 1 ? r->touser : r->fromuser);
     if (r->msgtype != 0)
       r->content = texts.add(ImSessionListManagerPrivate::shownContent(
-          r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag));
+          r->msgtype, QString::fromUtf8(texts.bytes(r->content)), r->sendflag,
+          QString::fromUtf8(texts.bytes(r->fromName.length > 0 ? r->fromName : r->name))));
     // A recall notice is the newest: the row reads as the recall it tells of.
     if (r->msgtype == 9) r->revokeflag = 1;
     built.append(r);
@@ -385,6 +389,10 @@ void ImSessionListManager::updateData(const QVariantMap& message, bool isEmpty) 
       if (map.value(QStringLiteral("id")).toInt() > 0)
         item->setId(map.value(QStringLiteral("id")).toInt());
       item->setContent(map.value(QStringLiteral("content")).toString());
+      // Who wrote it: a name that comes later is looked up by these.
+      item->setFromuser(map.value(QStringLiteral("fromuser")).toString());
+      item->setSendflag(map.value(QStringLiteral("sendflag")).toInt());
+      item->setRemark(map.value(QStringLiteral("remark")).toString());
       item->setAtflag(0);
       item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
       item->setMsgtype(map.value(QStringLiteral("msgtype")).toInt());
@@ -446,7 +454,57 @@ void ImSessionListManager::retranslateRows() {
     // A notice's line is made from the stored notice; the others need no text.
     const QString stored =
         msgtype == 6 ? ImSessionManagerPrivate::storedField(item->id(), "content") : QString();
-    item->setContent(ImSessionListManagerPrivate::shownContent(msgtype, stored, item->sendflag()));
+    item->setContent(ImSessionListManagerPrivate::shownContent(
+        msgtype, stored, item->sendflag(),
+        item->fromName().isEmpty() ? item->name() : item->fromName()));
+  }
+}
+
+void ImSessionListManager::renameRows(const QString& group, const QString& account) {
+  // Any name at all: the friend list was read again, which rebuilds the list.
+  if (group.isEmpty() && account.isEmpty()) return;
+  QList<ImSessionRow*> rows;
+  if (!group.isEmpty()) {
+    if (ImSessionRow* row = d->list.find(group)) rows.append(row);
+  } else {
+    rows = d->list.byAccount().values();
+  }
+  for (ImSessionRow* row : rows) {
+    const ImMsgEntity* made = row->entity;
+    const int totype = row->totypeOf();
+    if (totype == 0) {
+      if (row->account != account) continue;
+      // A person's row is named by the person's details, as a rebuild names it.
+      QVariantMap names{{QStringLiteral("totype"), 0}};
+      ImSessionListManagerPrivate::decorate(names, account, account);
+      ImMsgEntity* item = entityOf(row);
+      if (names.contains(QStringLiteral("name")))
+        item->setName(names.value(QStringLiteral("name")).toString());
+      if (names.contains(QStringLiteral("icon")))
+        item->setIcon(names.value(QStringLiteral("icon")).toString());
+      item->setChampflag(names.value(QStringLiteral("champflag")).toInt());
+      continue;
+    }
+    const QString fromuser = made ? made->fromuser() : row->text(row->fromuser);
+    if (!account.isEmpty() && fromuser != account) continue;
+    const int msgtype = made ? made->msgtype() : row->msgtype;
+    // A recalled message's row names who recalled it, which its message does not tell.
+    if ((made ? made->revokeflag() : row->revokeflag) == 1 && msgtype != 9) continue;
+    const QVariantMap message{
+        {QStringLiteral("fromuser"), fromuser},
+        {QStringLiteral("sendflag"), made ? made->sendflag() : row->sendflag},
+        {QStringLiteral("remark"), made ? made->remark() : row->text(row->remark)}};
+    const QString fromName = ImSessionListManagerPrivate::groupFromName(message, row->account);
+    if (fromName != (made ? made->fromName() : row->text(row->fromName)))
+      entityOf(row)->setFromName(fromName);
+    // A notice's line names members by what is known of them too, a recall's its sender.
+    if (msgtype == 6 || msgtype == 9) {
+      ImMsgEntity* item = entityOf(row);
+      const QString stored =
+          msgtype == 6 ? ImSessionManagerPrivate::storedField(item->id(), "content") : QString();
+      item->setContent(
+          ImSessionListManagerPrivate::shownContent(msgtype, stored, item->sendflag(), fromName));
+    }
   }
 }
 

@@ -92,6 +92,9 @@ class ImSessionListManager : public ImBaseListModel {
   // Rows whose text is made in the interface language read as a rebuild in the
   // current one would show them.
   void retranslateRows();
+  // Rows that name a person (a group's sender, a person's conversation) take the
+  // names that came since they were made: a group's members, or a person's details.
+  void renameRows(const QString& group, const QString& account);
 
   std::unique_ptr<ImSessionListManagerPrivate> d;
 };

@@ -11,6 +11,7 @@
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMessageQuery.h"
 #include "conversations/ImSessionManager.h"
@@ -93,38 +94,6 @@ bool ImSessionListManagerPrivate::showsRecallOf(const QString& account, int id) 
   return shows;
 }
 
-QString ImSessionListManagerPrivate::senderName(const QString& fromuser, int sendflag,
-                                                const QString& remarkNick, const QString& group) {
-  ImUiInterface* engine = ImUiInterface::instance();
-  if (sendflag == 1) {
-    const QString own = QString::fromUtf8(engine->GetMyName());
-    if (!own.isEmpty()) return own;
-  }
-  if (!remarkNick.isEmpty()) return remarkNick;
-  if (fromuser.isEmpty()) return QString();
-  if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
-    const QString name = user->name();
-    if (!name.isEmpty()) return name;
-  }
-  // Not a friend: the name he has in the group, else the one the store knows him
-  // by, else his account; never nothing.
-  if (!group.isEmpty()) {
-    const long set = engine->DBSelectSql(
-        (QStringLiteral("select nick from nq_groupuser where groupid=") +
-         ImMessageQuery::quoted(group) + QStringLiteral(" and account=") +
-         ImMessageQuery::quoted(fromuser) + QStringLiteral(" and nick<>'' limit 1"))
-            .toUtf8()
-            .constData());
-    const QString member = engine->DBGetRecordCount(set) > 0
-                               ? QString::fromUtf8(engine->DBGetStrValue(set, 0, 0))
-                               : QString();
-    engine->DBRelease(set);
-    if (!member.isEmpty()) return member;
-  }
-  const QString cached = UserInfo(fromuser.toStdString(), 0);
-  return cached.isEmpty() ? fromuser : cached;
-}
-
 QString ImSessionListManagerPrivate::groupFromName(const QVariantMap& map, const QString& group) {
   QString nick = map.value(QStringLiteral("fromName")).toString();
   if (nick.endsWith(QLatin1String(": "))) nick.chop(2);
@@ -136,8 +105,9 @@ QString ImSessionListManagerPrivate::groupFromName(const QVariantMap& map, const
                .toVariant()
                .toString();
   }
-  return senderName(map.value(QStringLiteral("fromuser")).toString(),
-                    map.value(QStringLiteral("sendflag")).toInt(), nick, group) +
+  return ImPersonNames::senderName(map.value(QStringLiteral("fromuser")).toString(),
+                                   map.value(QStringLiteral("sendflag")).toInt() == 1, nick,
+                                   group) +
          QStringLiteral(": ");
 }
 
@@ -165,8 +135,9 @@ void ImSessionListManagerPrivate::decorate(QVariantMap& map, const QString& acco
     }
     // Every group row names its sender, also without a remark (synced history).
     map.insert(QStringLiteral("fromName"),
-               senderName(map.value(QStringLiteral("fromuser")).toString(),
-                          map.value(QStringLiteral("sendflag")).toInt(), nick, account) +
+               ImPersonNames::senderName(map.value(QStringLiteral("fromuser")).toString(),
+                                         map.value(QStringLiteral("sendflag")).toInt() == 1, nick,
+                                         account) +
                    QStringLiteral(": "));
   }
   if (totype == 0) {
@@ -201,8 +172,8 @@ bool ImSessionListManagerPrivate::showsNothing(int msgtype, const QString& conte
   return msgtype == 6 && !ImSessionManager::noticeHasLine(content);
 }
 
-QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& content,
-                                                  int sendflag) {
+QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& content, int sendflag,
+                                                  const QString& who) {
   VTranslator* texts = VTranslator::instance();
   switch (msgtype) {
     case 0:
@@ -211,9 +182,12 @@ QString ImSessionListManagerPrivate::shownContent(int msgtype, const QString& co
       return ImSessionManager::instance()->getGroupNotifyContent(content);
     case 7:
       return texts->getString(QStringLiteral("hint_sdhbqzsjsck"));
-    case 9:
-      return texts->getString(sendflag == 1 ? QStringLiteral("hint_nchlytxx")
-                                            : QStringLiteral("hint_chlytxx"));
+    case 9: {
+      if (sendflag == 1) return texts->getString(QStringLiteral("hint_nchlytxx"));
+      QString name = who;
+      if (name.endsWith(QLatin1String(": "))) name.chop(2);
+      return ImSessionManagerPrivate::recallLine(name);
+    }
     default:
       return texts->getString(QStringLiteral("hint_wzlxxx"));
   }
@@ -267,9 +241,9 @@ void ImSessionListManagerPrivate::decorate(ImSessionRow& row, ImSessionTexts& te
       nick = names.from;
     }
     // Every group row names its sender, also without a remark (synced history).
-    row.fromName = texts.add(
-        senderName(QString::fromUtf8(texts.bytes(row.fromuser)), row.sendflag, nick, row.account) +
-        QStringLiteral(": "));
+    row.fromName = texts.add(ImPersonNames::senderName(QString::fromUtf8(texts.bytes(row.fromuser)),
+                                                       row.sendflag == 1, nick, row.account) +
+                             QStringLiteral(": "));
     row.present |= ImSessionRow::kFromName;
   }
   if (row.totype == 0) {

@@ -138,21 +138,18 @@ class ImSessionListManagerPrivate {
   // Whether a stored message shows nothing in the chat: a group notice without a
   // line. Safe on the counters thread: it reads neither the manager nor the language.
   static bool showsNothing(int msgtype, const QString& content);
-  // The text a rebuilt row shows for its newest message.
-  static QString shownContent(int msgtype, const QString& content, int sendflag);
+  // The text a rebuilt row shows for its newest message; `who` is whom a recall
+  // names: the row's sender ("fromName", its ": " left out), else its name.
+  static QString shownContent(int msgtype, const QString& content, int sendflag,
+                              const QString& who);
   // Whether the list table names another message than this local id as the
   // conversation's newest; false without an id or a list entry.
   static bool superseded(const QString& account, int id);
   // Whether the conversation's newest message is this local id or the recall
   // notice that names it; true without a list entry, as for superseded.
   static bool showsRecallOf(const QString& account, int id);
-  // The name a group message's sender is shown by, in the chat and on the row: the
-  // user's own for the user's messages (a forward carries the remark of its
-  // source), else the remark's, a friend's, the name in the group's member list,
-  // the engine's contact cache's, else the account; empty only without a sender.
-  static QString senderName(const QString& fromuser, int sendflag, const QString& remarkNick,
-                            const QString& group);
-  // senderName for a message map of a group conversation, followed by ": ".
+  // The sender's name a group row shows before the message, followed by ": ": the
+  // map's own "fromName" names the sender as the message's nick, else its remark does.
   static QString groupFromName(const QVariantMap& map, const QString& group);
   // The engine's champion flag text of an account as a number, 0 when empty.
   static int champFlagOf(const QString& account);

@@ -6,6 +6,7 @@
 
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupManager.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
@@ -33,6 +34,8 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::doLoadMoreHistory);
   connect(VTranslator::instance(), &VTranslator::currentLanguageChanged, this,
           &ImSessionManager::retranslateRows);
+  connect(ImPersonNames::instance(), &ImPersonNames::namesArrived, this,
+          &ImSessionManager::renameSenders);
   connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
           &ImSessionManager::updateUserCanSee);
   // The group list learns first that the account is out of a group (a notice, a
@@ -261,7 +264,7 @@ void ImSessionManager::sendSyncTextMsg(const QStringList& toList, const QString&
 
 void ImSessionManager::transmitMsg(const QStringList& toList, int id, int msgType,
                                    const QString& content, int totype) {
-  qDebug() << Q_FUNC_INFO << "toList = " << toList << "id = " << id << "msgType = " << msgType
+  qDebug() << Q_FUNC_INFO << VLogged("targets", toList) << "id = " << id << "msgType = " << msgType
            << "content length = " << content.size() << "totype = " << totype;
   QStringList takers;
   for (const QString& account : toList)
@@ -294,7 +297,7 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   const QString account =
       ui->getPeerAccount(fromuser, map.value(QStringLiteral("touser")).toString());
   if (account != d->currentSessionId) {
-    qDebug() << Q_FUNC_INFO << account << " not this session! return !";
+    qDebug() << Q_FUNC_INFO << VLogged("account", account) << "not this session";
     return;
   }
   const int id = map.value(QStringLiteral("id")).toInt();
@@ -304,23 +307,18 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
 
   QVariantMap data = map;
   const std::string from = fromuser.toStdString();
-  QString name = QString::fromUtf8(ui->GetUserInfo(from, 0));
   QString icon = QString::fromUtf8(ui->GetUserInfo(from, 2));
   data.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
   const QString remarkText = map.value(QStringLiteral("remark")).toString();
   QVariantMap sender;
   if (!remarkText.isEmpty()) {
     sender = ui->convJsonToVariantMap(remarkText).value(QStringLiteral("from")).toMap();
-    if (name.isEmpty()) name = sender.value(QStringLiteral("nick")).toString();
     if (icon.isEmpty()) icon = sender.value(QStringLiteral("logo")).toString();
   } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
-    if (name.isEmpty()) name = user->name();
     if (icon.isEmpty()) icon = user->logo();
   }
-  if (map.value(QStringLiteral("totype")).toInt() == 1)
-    name =
-        ImSessionManagerPrivate::senderName(map, sender.value(QStringLiteral("nick")).toString());
-  data.insert(QStringLiteral("name"), name);
+  data.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(
+                                          map, sender.value(QStringLiteral("nick")).toString()));
   data.insert(QStringLiteral("icon"), icon);
   // Labelled as the first message after a gap, or as the first one shown.
   if (!data.value(QStringLiteral("showTime")).toBool()) {

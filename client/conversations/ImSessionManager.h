@@ -243,6 +243,9 @@ class ImSessionManager : public ImBaseListModel {
   // The texts the rows hold in the interface language (notices, recalls, red
   // envelopes) made again in the current one.
   void retranslateRows();
+  // The open chat's senders take the names that came since its rows were made: a
+  // group's members, or a person's details.
+  void renameSenders(const QString& group, const QString& account);
   // Keeps the open conversation's newest stored mention as the last @-message;
   // false when it has none.
   bool rememberStoredMention();

@@ -17,6 +17,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/VConfig.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -60,7 +61,8 @@ bool IsTextColumn(int column) {
 void ImSessionManager::entrySession(const QString& sessionId, int type, bool isFromContact,
                                     const QString& name, const QString& icon) {
   // A name is the user's contact or group: its length only.
-  qDebug() << Q_FUNC_INFO << sessionId << type << isFromContact << "name length:" << name.size();
+  qDebug() << Q_FUNC_INFO << VLogged("account", sessionId) << type << isFromContact
+           << "name length:" << name.size();
   setNoMoreMsg(false);
   ImSessionListManager* sessions = ImSessionListManager::instance();
   if (type == 1) {
@@ -231,7 +233,6 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     const int msgtype = map.value(QStringLiteral("msgtype")).toInt();
     const QString fromuser = map.value(QStringLiteral("fromuser")).toString();
     const std::string from = fromuser.toStdString();
-    map.insert(QStringLiteral("name"), QString::fromUtf8(ui->GetUserInfo(from, 0)));
     map.insert(QStringLiteral("icon"), QString::fromUtf8(ui->GetUserInfo(from, 2)));
     map.insert(QStringLiteral("champflag"), QString::fromUtf8(ui->GetUserInfo(from, 4)).toInt());
 
@@ -243,14 +244,10 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
     } else if (const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser)) {
       if (map.value(QStringLiteral("icon")).toString().isEmpty())
         map.insert(QStringLiteral("icon"), user->logo());
-      if (map.value(QStringLiteral("name")).toString().isEmpty())
-        map.insert(QStringLiteral("name"), user->name());
     }
-    if (map.value(QStringLiteral("totype")).toInt() == 1) {
-      const QString nick =
-          remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
-      map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
-    }
+    const QString nick =
+        remark.value(QStringLiteral("from")).toMap().value(QStringLiteral("nick")).toString();
+    map.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(map, nick));
 
     switch (msgtype) {
       case 6:

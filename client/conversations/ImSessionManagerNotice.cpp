@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "contacts/ImPersonNames.h"
 #include "conversations/ImMsgEntity.h"
-#include "conversations/ImSessionListManagerPrivate.h"
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
@@ -16,19 +16,22 @@ namespace {
 
 QString T(const char* key) { return VTranslator::instance()->getString(QLatin1String(key)); }
 
-// Chinese fragments join as they are; English and Korean words need a space
-// between them (fragments that carry their own leading space keep just that one).
-QString Line(std::initializer_list<QString> parts) {
-  const VTranslator::VLanguage language = VTranslator::currentLanguage();
-  const bool spaced = language == VTranslator::EN_US || language == VTranslator::KO_KR;
+// One line from the text of its kind with the names put in, each in the place its
+// language gives it. One pass: a name that reads "%2" stays as it is.
+QString Line(const char* key, const QString& a1 = QString(), const QString& a2 = QString(),
+             const QString& a3 = QString()) {
+  const QString text = T(key);
   QString line;
-  for (const QString& part : parts) {
-    if (part.isEmpty()) continue;
-    if (spaced && !line.isEmpty() && !line.back().isSpace() && !part.front().isSpace())
-      line += QLatin1Char(' ');
-    line += part;
-  }
-  return line;
+  if (text.contains(QLatin1String("%3")))
+    line = text.arg(a1, a2, a3);
+  else if (text.contains(QLatin1String("%2")))
+    line = text.arg(a1, a2);
+  else if (text.contains(QLatin1String("%1")))
+    line = text.arg(a1);
+  else
+    line = text;
+  // A name the notice left out leaves no space at the edge of the line.
+  return line.trimmed();
 }
 
 // A member a notice names: its nick; without one (a member who joined by code has
@@ -36,8 +39,7 @@ QString Line(std::initializer_list<QString> parts) {
 // else the account itself.
 QString MemberName(const QString& nick, const QString& account, const QString& groupid) {
   if (!nick.isEmpty() || account.isEmpty()) return VTextIsolation::isolate(nick);
-  const QString stored = ImSessionListManagerPrivate::senderName(account, 0, QString(), groupid);
-  return VTextIsolation::isolate(stored.isEmpty() ? account : stored);
+  return VTextIsolation::isolate(ImPersonNames::senderName(account, false, QString(), groupid));
 }
 
 QString GroupOf(const QVariantMap& notice) {
@@ -69,26 +71,23 @@ QString MembersLine(const QVariantMap& notice, const char* prefix) {
   const QString nick = ActorName(notice);
   const int count = notice.value(QStringLiteral("count")).toInt();
   const QByteArray p(prefix);
-  if (count >= 3) {
-    return Line({members, T(p + "1"), QString::number(count), T(p + "2"), nick, T(p + "3")});
-  }
-  return Line({members, T(p + "4"), nick, T(p + "5")});
+  if (count >= 3) return Line((p + "1").constData(), members, QString::number(count), nick);
+  return Line((p + "4").constData(), members, nick);
 }
 
 struct BanSwitch {
   const char* field;
   const char* off;
   const char* on;
-  bool named;
 };
 
 // The first switch a "groupban" notice sets; null when it sets none.
 const BanSwitch* GroupBanSwitch(const QVariantMap& notice) {
   static const BanSwitch kSwitches[] = {
-      {"banall", "hint_qyjcjygz", "hint_qyjygz", false},
-      {"banurl", "hint_gblqyjzfslj", "hint_kqlqyjzfslj", true},
-      {"banpic", "hint_gblqyjzfstp", "hint_kqlqyjzfstp", true},
-      {"banscreenshot", "hint_gblqyjzjp", "hint_kqlqyjzjp", true},
+      {"banall", "hint_qyjcjygz", "hint_qyjygz"},
+      {"banurl", "hint_gblqyjzfslj", "hint_kqlqyjzfslj"},
+      {"banpic", "hint_gblqyjzfstp", "hint_kqlqyjzfstp"},
+      {"banscreenshot", "hint_gblqyjzjp", "hint_kqlqyjzjp"},
   };
   for (const BanSwitch& s : kSwitches) {
     const QVariant value = notice.value(QLatin1String(s.field));
@@ -100,8 +99,7 @@ const BanSwitch* GroupBanSwitch(const QVariantMap& notice) {
 QString GroupBanLine(const QVariantMap& notice, const QString& nick) {
   const BanSwitch* s = GroupBanSwitch(notice);
   if (!s) return QString();
-  const QString text = T(notice.value(QLatin1String(s->field)).toInt() == 0 ? s->off : s->on);
-  return s->named ? Line({nick, text}) : text;
+  return Line(notice.value(QLatin1String(s->field)).toInt() == 0 ? s->off : s->on, nick);
 }
 
 // Any thread: the counters worker asks too.
@@ -129,27 +127,25 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   const QString groupname =
       VTextIsolation::isolate(notice.value(QStringLiteral("groupname")).toString());
 
-  if (type == QLatin1String("create")) return Line({nick, T("hint_cjqtz")});
-  if (type == QLatin1String("set")) return Line({nick, T("hint_qcsgxtz"), groupname});
+  if (type == QLatin1String("create")) return Line("hint_cjqtz", nick);
+  if (type == QLatin1String("set")) return Line("hint_qcsgxtz", nick, groupname);
   if (type == QLatin1String("join")) {
     if (notice.value(QStringLiteral("userid")).toString() == myAccount())
-      return Line({T("hint_rqtz1"), groupname, T("hint_rqtz2")});
-    return Line({nick, T("hint_rqtz3")});
+      return Line("hint_rqtz1", groupname);
+    return Line("hint_rqtz3", nick);
   }
-  if (type == QLatin1String("nick")) return Line({nick, T("hint_ncxgtz")});
-  if (type == QLatin1String("leave")) return Line({nick, T("hint_lqtz")});
-  if (type == QLatin1String("destroy")) return Line({nick, T("hint_qjstz")});
-  if (type == QLatin1String("code")) {
-    return Line(
-        {nick, T("hint_klbg1"), notice.value(QStringLiteral("code")).toString(), T("hint_klbg2")});
-  }
+  if (type == QLatin1String("nick")) return Line("hint_ncxgtz", nick);
+  if (type == QLatin1String("leave")) return Line("hint_lqtz", nick);
+  if (type == QLatin1String("destroy")) return Line("hint_qjstz", nick);
+  if (type == QLatin1String("code"))
+    return Line("hint_klbg1", nick, notice.value(QStringLiteral("code")).toString());
   if (type == QLatin1String("grantowner")) return T("hint_bfyqz");
   if (type == QLatin1String("changeowner")) {
     const QVariantList members = notice.value(QStringLiteral("members")).toList();
     const QVariantMap first = members.isEmpty() ? QVariantMap() : members.first().toMap();
     const QString owner = MemberName(first.value(QStringLiteral("nick")).toString(),
                                      first.value(QStringLiteral("id")).toString(), GroupOf(notice));
-    return Line({owner, T("hint_qzbg")});
+    return owner.isEmpty() ? T("hint_qzbg0") : Line("hint_qzbg", owner);
   }
   if (type == QLatin1String("grantadmin")) return T("hint_bfygly");
   if (type == QLatin1String("changeadmin")) return T("hint_glygg");
@@ -157,21 +153,20 @@ QString ImSessionManager::getGroupNotifyContent(const QString& content) {
   if (type == QLatin1String("changemember")) return T("hint_cybg");
   if (type == QLatin1String("banall")) return T("hint_qyjygz");
   if (type == QLatin1String("allowall")) return T("hint_qyjcjygz");
-  if (type == QLatin1String("ban")) return Line({T("hint_bjygz1"), nick, T("hint_bjygz2")});
-  if (type == QLatin1String("allow")) return Line({T("hint_jcjygz1"), nick, T("hint_jcjygz2")});
+  if (type == QLatin1String("ban")) return Line("hint_bjygz1", nick);
+  if (type == QLatin1String("allow")) return Line("hint_jcjygz1", nick);
   if (type == QLatin1String("banuser")) return MembersLine(notice, "hint_ygbjygz");
   if (type == QLatin1String("allowuser")) return MembersLine(notice, "hint_yhjcjytz");
-  if (type == QLatin1String("add")) return Line({T("hint_bjrq"), groupname});
+  if (type == QLatin1String("add")) return Line("hint_bjrq", groupname);
   if (type == QLatin1String("addeduser")) return MembersLine(notice, "hint_yhbjrq");
   if (type == QLatin1String("removeuser")) return MembersLine(notice, "hint_cybsctz");
-  if (type == QLatin1String("remove")) return Line({T("hint_cybsc1"), nick, T("hint_cybsc2")});
+  if (type == QLatin1String("remove")) return Line("hint_cybsc1", nick);
   if (type == QLatin1String("addchild")) {
-    return Line({T("hint_czzqtz1"),
-                 VTextIsolation::isolate(notice.value(QStringLiteral("childname")).toString()),
-                 T("hint_czzqtz2")});
+    return Line("hint_czzqtz1",
+                VTextIsolation::isolate(notice.value(QStringLiteral("childname")).toString()));
   }
   if (type == QLatin1String("groupban")) return GroupBanLine(notice, nick);
-  if (type == QLatin1String("screenshot")) return Line({nick, T("hint_syljp")});
+  if (type == QLatin1String("screenshot")) return Line("hint_syljp", nick);
   return T("hint_bzcglx");
 }
 
@@ -194,4 +189,22 @@ void ImSessionManager::retranslateRows() {
         break;
     }
   }
+}
+
+void ImSessionManager::renameSenders(const QString& group, const QString& account) {
+  const QString open = d->currentSessionId;
+  if (open.isEmpty() || (!group.isEmpty() && group != open)) return;
+  const QString inGroup = d->currentSessionType == 1 ? open : QString();
+  bool renamed = false;
+  for (ImMsgEntity* item : qAsConst(d->msgMap)) {
+    if (!account.isEmpty() && item->fromuser() != account) continue;
+    const QString name =
+        ImPersonNames::senderName(item->fromuser(), item->sendflag() == 1,
+                                  ImPersonNames::remarkNick(item->remark()), inGroup);
+    if (name == item->name()) continue;
+    item->setName(name);
+    renamed = true;
+  }
+  // Recall and notice lines name people too.
+  if (renamed || !group.isEmpty()) retranslateRows();
 }

@@ -11,12 +11,13 @@
 #include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
+#include "contacts/ImPersonNames.h"
 #include "contacts/ImUserEntity.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
-#include "conversations/ImSessionListManagerPrivate.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 #include "shell/VTextIsolation.h"
 #include "shell/VTranslator.h"
 
@@ -84,9 +85,9 @@ QVariantMap ImSessionManagerPrivate::buildMsg(const QString& toUser, const QStri
                                               int msgtype, int totype, bool atAll,
                                               const QStringList& atList, const QVariantMap& to,
                                               bool firstInView) {
-  qDebug() << Q_FUNC_INFO << "toUser = " << toUser << "content length = " << content.size()
+  qDebug() << Q_FUNC_INFO << VLogged("target", toUser) << "content length = " << content.size()
            << "msgtype = " << msgtype << "totype = " << totype << "atAll = " << atAll
-           << "atList = " << atList;
+           << VLogged("mentions", atList);
   ImUiInterface* ui = ImUiInterface::instance();
   QVariantMap result;
   QString body = content;
@@ -269,23 +270,19 @@ bool ImSessionManagerPrivate::isInAccountFolder(const QString& path) {
 }
 
 QString ImSessionManagerPrivate::senderName(const QVariantMap& message, const QString& remarkNick) {
-  const QString fromuser = message.value(QStringLiteral("fromuser")).toString();
-  if (message.value(QStringLiteral("totype")).toInt() == 1) {
-    return ImSessionListManagerPrivate::senderName(
-        fromuser, message.value(QStringLiteral("sendflag")).toInt(), remarkNick,
-        message.value(QStringLiteral("touser")).toString());
-  }
-  const QString cached = Text(ImUiInterface::instance()->GetUserInfo(fromuser.toStdString(), 0));
-  if (!cached.isEmpty()) return cached;
-  if (!remarkNick.isEmpty()) return remarkNick;
-  const ImUserEntity* user = ImContactsManager::instance()->getUserEntity(fromuser);
-  return user ? user->name() : QString();
+  const bool group = message.value(QStringLiteral("totype")).toInt() == 1;
+  return ImPersonNames::senderName(
+      message.value(QStringLiteral("fromuser")).toString(),
+      message.value(QStringLiteral("sendflag")).toInt() == 1, remarkNick,
+      group ? message.value(QStringLiteral("touser")).toString() : QString());
 }
 
 QString ImSessionManagerPrivate::recallLine(const QString& name) {
   // The name is another user's text: its direction marks end with it.
-  return VTextIsolation::isolate(name) +
-         VTranslator::instance()->getString(QStringLiteral("hint_chlytxx"));
+  return VTranslator::instance()
+      ->getString(QStringLiteral("hint_chlytxx"))
+      .arg(VTextIsolation::isolate(name))
+      .trimmed();
 }
 
 QString ImSessionManagerPrivate::recallNoticeLine(int sendflag, int recalledId,

@@ -53,9 +53,8 @@ class ImSessionManagerPrivate {
   // The newest message of the conversation that mentions the user, as a map with
   // "id", "msgid" and "sendtime"; empty when there is none.
   static QVariantMap storedLastMention(const QString& account, int type);
-  // The name a message's sender is shown by: in a group as its conversation row
-  // names him; from a person the engine's contact cache, else the remark's nick,
-  // else the contact list's name, empty when none is known.
+  // The name a message's sender is shown by (ImPersonNames), in the chat as on its
+  // conversation row.
   static QString senderName(const QVariantMap& message, const QString& remarkNick);
   // The line of a recall notice by the named sender, in the current language.
   static QString recallLine(const QString& name);

@@ -11,6 +11,7 @@
 #include "shell/ImUiInterface.h"
 #include "shell/UIMessage.h"
 #include "shell/VGlobal.h"
+#include "shell/VLogged.h"
 #include "shell/VTranslator.h"
 
 namespace {
@@ -166,7 +167,8 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
 void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
   ImUiInterface* ui = ImUiInterface::instance();
   QVariantMap map = ui->convJsonToVariantMap(pMsg->m_Arg1);
-  qDebug() << Q_FUNC_INFO << Str(map, "fromuser") << Str(map, "accountid");
+  qDebug() << Q_FUNC_INFO << Int(map, "id") << VLogged("account", Str(map, "fromuser"))
+           << VLogged("user number", Str(map, "accountid"));
   const int totype = Int(map, "totype");
   if (totype == 1 && Str(map, "fromgroup") != Str(map, "touser")) return;
   const int sendflag = Int(map, "sendflag");

@@ -6,6 +6,7 @@
 
 #include "conversations/ImSessionManagerPrivate.h"
 #include "shell/ImUiInterface.h"
+#include "shell/VLogged.h"
 
 namespace {
 QString Clock() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")); }
@@ -14,11 +15,11 @@ QString Clock() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss:
 
 void MsgWorker::doSyncTextMsg(const QStringList& toList, const QString& content, int totype,
                               const QVariantMap& targets) {
-  qDebug() << Q_FUNC_INFO << "toList = " << toList << "content length = " << content.size()
+  qDebug() << Q_FUNC_INFO << VLogged("targets", toList) << "content length = " << content.size()
            << "totype = " << totype;
   qDebug() << "doSyncTextMsg begin " << Clock();
   for (const QString& account : toList) {
-    qDebug() << "sUser = " << account;
+    qDebug() << VLogged("target", account);
     // Other conversations than the open one: their maps never open a view.
     emit buildMsgResult(ImSessionManagerPrivate::buildMsg(
         account, content, 0, totype, false, QStringList(), targets.value(account).toMap(), false));
@@ -28,13 +29,13 @@ void MsgWorker::doSyncTextMsg(const QStringList& toList, const QString& content,
 
 void MsgWorker::doTransmitMsg(const QStringList& toList, int id, int msgType,
                               const QString& content, int totype, const QVariantMap& source) {
-  qDebug() << Q_FUNC_INFO << "toList = " << toList << "id = " << id << "msgType = " << msgType
+  qDebug() << Q_FUNC_INFO << VLogged("targets", toList) << "id = " << id << "msgType = " << msgType
            << "content length = " << content.size() << "totype = " << totype;
   if (source.isEmpty()) return;
   ImUiInterface* ui = ImUiInterface::instance();
   QVariantMap map = source;
   for (const QString& account : toList) {
-    qDebug() << "sUser = " << account;
+    qDebug() << VLogged("target", account);
     const int newId = ui->FwSendMsg(account.toUtf8().constData(), id);
     qDebug() << "nNewId = " << newId;
     // The engine stored nothing (the source row is gone): no message to show.

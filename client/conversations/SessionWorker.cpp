@@ -20,11 +20,12 @@ QString SessionWorker::unreadCountSql(const QString& account, int type) {
     return QString();
   // Plain rows are counted by SQLite and recalled ones not at all (their notice is
   // what there is to read); only group notices, which may say nothing, come back one
-  // by one to be judged. The first column tells the count row (-1) from those.
+  // by one to be judged. The first column tells the count row (-1) from those. One
+  // pass over the conversation's rows: its unread ones are not indexed.
   return QStringLiteral(
-             "select -1, count(*), '', 0 from nq_message where (%1 and msgtype is not 6 "
-             "and revokeflag is not 1) UNION ALL select msgtype, id, content, revokeflag from "
-             "nq_message where (%1 and msgtype = 6 and revokeflag is not 1)")
+             "select case when msgtype = 6 then 6 else -1 end, count(*), content, 0 from "
+             "nq_message where (%1 and revokeflag is not 1) group by case when msgtype = 6 "
+             "then id else -1 end")
       .arg(unread);
 }
 

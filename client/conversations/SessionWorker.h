@@ -19,8 +19,8 @@ class SessionWorker : public QObject {
 
   // The statement that counts the unread messages of a conversation of this
   // type (0 one-to-one, 1 group); empty for any other type. Its rows: one with
-  // -1 and the count of plain unread rows, then (msgtype, id, content, revokeflag)
-  // of each unread group notice.
+  // -1 and the count of plain unread rows, and (6, 1, content, 0) for each unread
+  // group notice, in any order.
   static QString unreadCountSql(const QString& account, int type);
   // Whether an unread row is one the chat shows (a recalled row is not, nor a notice
   // that says nothing), so that the count holds what the chat shows and nothing else.

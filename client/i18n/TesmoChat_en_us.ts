@@ -659,7 +659,7 @@ QR code download</translation>
     </message>
     <message>
         <source>%1 to send, %2 to wrap.</source>
-        <translation>%1 Send,%2 Newline</translation>
+        <translation>%1 Send, %2 Newline</translation>
     </message>
     <message>
         <source>Setting Successed</source>
@@ -674,8 +674,8 @@ QR code download</translation>
         <translation>Someone @ me</translation>
     </message>
     <message>
-        <source> has recall a message</source>
-        <translation> has recall a message</translation>
+        <source>%1 recalled a message</source>
+        <translation>%1 recalled a message</translation>
     </message>
     <message>
         <source>Start download</source>
@@ -795,7 +795,7 @@ QR code download</translation>
     </message>
     <message>
         <source>You have recall a message</source>
-        <translation>You have recall a message</translation>
+        <translation>You recalled a message</translation>
     </message>
     <message>
         <source>Select up to %1 managers this time</source>

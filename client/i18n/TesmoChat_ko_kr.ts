@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>All</source>
-        <translation>전체</translation>
+        <translation>모두</translation>
     </message>
     <message>
         <source>All files</source>
@@ -674,8 +674,8 @@ QR 코드로 다운로드</translation>
         <translation>@나</translation>
     </message>
     <message>
-        <source> has recall a message</source>
-        <translation> 님이 메시지를 회수했습니다</translation>
+        <source>%1 recalled a message</source>
+        <translation>%1님이 메시지를 회수했습니다</translation>
     </message>
     <message>
         <source>Start download</source>

@@ -674,8 +674,8 @@ QR code download</source>
         <translation>有人@我</translation>
     </message>
     <message>
-        <source> has recall a message</source>
-        <translation> 撤回了一条消息</translation>
+        <source>%1 recalled a message</source>
+        <translation>%1 撤回了一条消息</translation>
     </message>
     <message>
         <source>Start download</source>

@@ -674,8 +674,8 @@ QR Code 下載</translation>
         <translation>有人@我</translation>
     </message>
     <message>
-        <source> has recall a message</source>
-        <translation> 收回了一則訊息</translation>
+        <source>%1 recalled a message</source>
+        <translation>%1 收回了一則訊息</translation>
     </message>
     <message>
         <source>Start download</source>

@@ -264,7 +264,8 @@ QString VGlobal::atName(const QString& account) const {
     case VTranslator::ZH_TW:
       return QStringLiteral("所有人");
     case VTranslator::KO_KR:
-      return QStringLiteral("모든");
+      // The word of "@ 모두", the mark the list and the picker show.
+      return QStringLiteral("모두");
     default:
       return QStringLiteral("All");
   }

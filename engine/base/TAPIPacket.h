@@ -46,6 +46,12 @@ enum TAPIMessageOrigin {
   _MESSAGE_RESENT = 2         // the own account's, sent again: now its conversation's newest
 };
 
+// The status (a) of _EVENT_REPORT_FRIENDNOTIFY: what changed in the contact table.
+enum TAPIContactChange {
+  _CONTACTS_SYNCED = 0,         // the friend list was synchronised
+  _CONTACT_DETAILS_STORED = 1,  // one user's details were stored; the text is the account
+};
+
 enum TAPIRequestCode {
   _REQUEST_HTTP_SENDGET = 200101,
   _REQUEST_HTTP_SENDPOST = 200102,

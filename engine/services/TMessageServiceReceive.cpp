@@ -197,9 +197,10 @@ void TMessageService::FetchSenderDetail(TAPIPacket*) {
     }
     TUserService(m_service).StoreDetail(reply);
     TContactCache* cache = ServiceContactCache();
-    TSenderDetails::End(
-        peer, url,
-        cache && cache->Contains(peer) ? TSenderDetails::kStored : TSenderDetails::kRefused);
+    const bool stored = cache && cache->Contains(peer);
+    TSenderDetails::End(peer, url, stored ? TSenderDetails::kStored : TSenderDetails::kRefused);
+    // His messages may be shown already, named by what was known before.
+    if (stored) m_service.RaiseEvent(_EVENT_REPORT_FRIENDNOTIFY, _CONTACT_DETAILS_STORED, 0, peer);
   }
 }
 

@@ -27,7 +27,7 @@ Item {
 
     function noticeHtml() {
         if (!own)
-            return VSettings.escapeHtml(msg.name + VTr.someoneRecall)
+            return VSettings.escapeHtml(VTr.someoneRecall.arg(msg.name))
         var html = VSettings.escapeHtml(VTr.youRecall)
         if (editable)
             html += " <a href=\"" + VSettings.recallReeditLink + "\" style=\"color:#3385FF;text-decoration:none\">"

@@ -51,8 +51,8 @@ function replaceBracketGroups(text, captionOf) {
 }
 
 // The preview of a conversation row. row: revokeflag, sendflag, msgtype, content,
-// fromName, name, totype. words: youRecall, someoneRecall, picture, file, audio, video,
-// redEnvelope, quotes. isolate (optional): shows another user's text as its own run,
+// fromName, name, totype. words: youRecall, someoneRecall (%1: who), picture, file,
+// audio, video, redEnvelope, quotes. isolate (optional): shows another user's text as its own run,
 // so that the direction marks of a name or a message end with it.
 function preview(row, words, captionOf, isolate) {
     var own = isolate || function (text) { return text }
@@ -62,7 +62,7 @@ function preview(row, words, captionOf, isolate) {
     if (row.revokeflag === 1) {
         if (row.sendflag === 1)
             return words.youRecall
-        return own(who !== "" ? who : (row.name || "")) + words.someoneRecall
+        return words.someoneRecall.arg(own(who !== "" ? who : (row.name || "")))
     }
     // A sender without a nick leaves only the ": ", which is no prefix.
     var prefix = row.totype === 1 && /[^:\s]/.test(who) ? own(who) + ": " : ""

@@ -161,15 +161,6 @@ QtObject {
         return pictures
     }
 
-    // Sends each inserted picture as a picture message; called once, when the text
-    // is sent. The conversions below never send anything themselves.
-    function sendInsertedPictures(htmlText) {
-        var pictures = insertedPictures(htmlText)
-        for (var i = 0; i < pictures.length; ++i)
-            vGlobal.sendPicture(pictures[i])
-        return pictures.length
-    }
-
     function htmlTextToPlainText(htmlText) {
         return htmlTextToPlainTextBase(htmlText, true)
     }

@@ -172,7 +172,8 @@ QtObject {
     readonly property string settingSuccessed: qsTr("Setting Successed", "设置成功") + vTranslator.i18n
     readonly property string settingFailed: qsTr("Setting failed", "设置失败") + vTranslator.i18n
     readonly property string someoneAtMe: qsTr("Someone @ me", "有人@我") + vTranslator.i18n
-    readonly property string someoneRecall: qsTr(" has recall a message", " 撤回了一条消息") + vTranslator.i18n
+    // %1: who recalled it.
+    readonly property string someoneRecall: qsTr("%1 recalled a message", "%1 撤回了一条消息") + vTranslator.i18n
     readonly property string startDownload: qsTr("Start download", "开始下载") + vTranslator.i18n
     readonly property string stop: qsTr("Stop", "停止") + vTranslator.i18n
     readonly property string switchLanguage: qsTr("Switch language", "切换语言") + vTranslator.i18n

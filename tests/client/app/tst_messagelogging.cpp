@@ -5,12 +5,18 @@
 // introductions and remarks, or the key that signs in a scanned login, whether in a
 // request or in its answer: commands are named by their word, counts and ids.
 // Nor file names (a received file's is the sender's), paths (account folders are
-// named by the phone number), addresses and hosts: by kind and length only.
+// named by the phone number), addresses and hosts: by kind and length only. Nor
+// accounts, user numbers and group ids, one or a list of them: by kind, and length or
+// count. Qt's own lines name files and addresses in full: the program's handler tells
+// them by kind and length too.
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/ImCreateClassManager.h"
 #include "contacts/ImContactsManager.h"
@@ -23,6 +29,7 @@
 #include "shell/VConfig.h"
 #include "shell/VFileSaveDialog.h"
 #include "shell/VGlobal.h"
+#include "shell/VOutputMask.h"
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
 #include "support/OutputCapture.h"
@@ -56,6 +63,21 @@ enum class Passage { Received, Sent, Forwarded, SentToSeveral, Translated };
 
 enum class FilePassage { Received, Saved, HostListed };
 
+enum class Identified {
+  Received,
+  GroupReceived,
+  SentWithMentions,
+  SentToSeveral,
+  Forwarded,
+  GroupOpened,
+  MembersAdded,
+  MembersRemoved,
+  RolesGranted,
+  ChildGroupsReleased,
+  GroupNotified,
+  RemarkSet
+};
+
 enum class Command {
   Invite,
   CreateGroup,
@@ -84,6 +106,7 @@ QString LastCall(const std::string& name) {
 Q_DECLARE_METATYPE(Passage)
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(FilePassage)
+Q_DECLARE_METATYPE(Identified)
 
 class TestMessageLogging : public QObject {
   Q_OBJECT
@@ -434,6 +457,176 @@ class TestMessageLogging : public QObject {
       }
     }
     outputLeavesOut(secrets);
+  }
+
+  void noAccountOrGroupIdInTheOutput_data() {
+    QTest::addColumn<Identified>("passage");
+    QTest::newRow("message received") << Identified::Received;
+    QTest::newRow("group message received") << Identified::GroupReceived;
+    QTest::newRow("text sent to a group with mentions") << Identified::SentWithMentions;
+    QTest::newRow("text sent to several") << Identified::SentToSeveral;
+    QTest::newRow("message forwarded") << Identified::Forwarded;
+    QTest::newRow("group chat opened") << Identified::GroupOpened;
+    QTest::newRow("members added") << Identified::MembersAdded;
+    QTest::newRow("members removed") << Identified::MembersRemoved;
+    QTest::newRow("roles granted") << Identified::RolesGranted;
+    QTest::newRow("child groups released") << Identified::ChildGroupsReleased;
+    QTest::newRow("group notice") << Identified::GroupNotified;
+    QTest::newRow("remark set") << Identified::RemarkSet;
+  }
+
+  void noAccountOrGroupIdInTheOutput() {
+    QFETCH(Identified, passage);
+    ImSessionManager* session = ImSessionManager::instance();
+    ImGroupManager* groups = ImGroupManager::instance();
+    const QString peer = QStringLiteral("731904@quartz.test");
+    const QString other = QStringLiteral("731905@quartz.test");
+    const QString group = QStringLiteral("8813@group.quartz.test");
+    const QString child = QStringLiteral("8814@group.quartz.test");
+    const QString userNumber = QStringLiteral("7319046");
+    const QStringList secrets{peer, other, group, child, userNumber};
+    m_output->clear();
+    switch (passage) {
+      case Identified::Received:
+      case Identified::GroupReceived: {
+        const bool inGroup = passage == Identified::GroupReceived;
+        MessageRows::Message message;
+        message.from = peer;
+        message.to = inGroup ? group : QStringLiteral("me");
+        message.totype = inGroup ? 1 : 0;
+        message.content = QStringLiteral("hi");
+        const int id = MessageRows::StoreNewest(inGroup ? group : peer, message);
+        QVERIFY(id > 0);
+        const QString report = Json({{"id", id},
+                                     {"accountid", userNumber.toInt()},
+                                     {"fromuser", peer},
+                                     {"fromgroup", inGroup ? group : QString()},
+                                     {"touser", message.to},
+                                     {"totype", message.totype},
+                                     {"msgtype", 0},
+                                     {"content", message.content},
+                                     {"sendflag", 0}});
+        QVERIFY(ReportDelivery::Deliver(_EVENT_COME_IMMESSAGE, 0, 0, report.toStdString()));
+        QTRY_VERIFY(ImSessionListManager::instance()->getSession(inGroup ? group : peer));
+        break;
+      }
+      case Identified::SentWithMentions:
+        session->sendTextMsg(group, QStringLiteral("@both"), 1, false, QStringList{peer, other});
+        QVERIFY(HasCall("SendMsgIM"));
+        break;
+      case Identified::SentToSeveral:
+        session->sendSyncTextMsg(QStringList{peer, other}, QStringLiteral("to both"));
+        QTRY_VERIFY(ImSessionListManager::instance()->getSession(other));
+        break;
+      case Identified::Forwarded: {
+        const QVariantMap sent = session->buildTextMsg(QStringLiteral("friend"), "fw");
+        session->updateDataToView(sent);
+        session->transmitMsg(QStringList{peer, other}, sent.value("id").toInt(), 0, "fw");
+        QTRY_VERIFY(ImSessionListManager::instance()->getSession(other));
+        break;
+      }
+      case Identified::GroupOpened:
+        session->entrySession(group, 1);
+        session->entrySession(QStringLiteral("friend"), 0);
+        break;
+      case Identified::MembersAdded:
+        groups->addGroupMembers(group, QStringList{peer, other});
+        break;
+      case Identified::MembersRemoved:
+        groups->deleteGroupMember(group, QStringList{peer, other});
+        break;
+      case Identified::RolesGranted:
+        groups->setGrantInfo(group, QStringList{peer}, QStringList{other}, QStringList());
+        break;
+      case Identified::ChildGroupsReleased:
+        groups->releaseGroup(child, group, QStringList{child});
+        break;
+      case Identified::GroupNotified:
+        QVERIFY(ReportDelivery::Deliver(
+            _EVENT_COME_GROUPNOTIFY, 0, 0,
+            Json({{"notify", "addeduser"}, {"groupid", group}, {"userid", peer}}).toStdString()));
+        break;
+      case Identified::RemarkSet:
+        ImContactsManager::instance()->setRemark(peer, QStringLiteral("R"));
+        break;
+    }
+    outputLeavesOut(secrets);
+  }
+
+  // Qt's own warnings pass the program's handler: opening a received picture where
+  // the desktop has no program for it names its whole path, and with it the account's
+  // folder and the sender's file name. Qt's desktop services exist on a desktop
+  // platform only: tst_messagelogging_xvfb runs this on one.
+  void qtsOwnLinesTellPathsByKind() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      QSKIP("no desktop services on this platform; tst_messagelogging_xvfb runs it");
+    QVERIFY(ImLoginManager::instance()->prepareAccountFolders(QStringLiteral("13944445555")));
+    const QString folder = ImLoginManager::instance()->getLocalDataPath(2);
+    const QString picture = folder + QStringLiteral("12_Quartz Beach 2027.jpg");
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    // No program opens anything: no launcher on the path, no browser named.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_dir.path().toUtf8());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const QtMessageHandler before = VOutputMask::install();
+    m_output->clear();
+    // As the chat's picture does it, from QML.
+    QQmlComponent opener(&m_qml);
+    opener.setData(
+        "import QtQuick 2.12\nQtObject { function open(url) { "
+        "return Qt.openUrlExternally(url) } }",
+        QUrl());
+    QScopedPointer<QObject> bubble(opener.create());
+    QVERIFY2(bubble, qPrintable(opener.errorString()));
+    QVariant opened;
+    QVERIFY(QMetaObject::invokeMethod(bubble.data(), "open", Q_RETURN_ARG(QVariant, opened),
+                                      Q_ARG(QVariant, QUrl::fromLocalFile(picture).toString())));
+    qInstallMessageHandler(before);
+    qputenv("PATH", path);
+    QVERIFY(!opened.toBool());
+    const QStringList lines = m_output->lines();
+    // Qt said it could not open it, without saying what.
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                         [](const QString& line) {
+                           return line.contains(QLatin1String("launcher")) &&
+                                  line.contains(QLatin1String("[url length"));
+                         }),
+             qPrintable(lines.join('\n')));
+    outputLeavesOut({QStringLiteral("13944445555"), QStringLiteral("Quartz Beach"),
+                     QDir(folder).absolutePath()});
+  }
+
+  void theMaskTellsWhatItHides_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+    auto row = [](const char* name, const char* line, const char* shown) {
+      QTest::newRow(name) << QString::fromUtf8(line) << QString::fromUtf8(shown);
+    };
+    row("quoted file address with spaces", "no launcher for 'file:///home/u/13944445555/a b.jpg'",
+        "no launcher for '[url length 34]'");
+    row("quoted path", "QFile: \"/tmp/x y/z.txt\" not open",
+        "QFile: \"[path length 14]\" not open");
+    row("launch command", "Launch failed (xdg-open file:///tmp/a%20b.jpg)",
+        "Launch failed (xdg-open [url length 21])");
+    row("web address", "get https://host.test:8443/p?q=1, failed", "get [url length 28], failed");
+    row("path", "cannot read /var/lib/x.db.", "cannot read [path length 13].");
+    row("network address with port", "to 10.77.66.55:8443 failed", "to [address length 16] failed");
+    row("IPv6 address", "from fe80::1:2 and ::1", "from [address length 9] and [address length 3]");
+    row("account", "sender 100005@partner.local left", "sender [account length 20] left");
+    row("resource", "qrc:/qml/VIndexPage.qml:53: TypeError",
+        "qrc:/qml/VIndexPage.qml:53: TypeError");
+    row("function and time", "void ImSessionManager::onNotify() 12:34:56:789 a/b 3/4",
+        "void ImSessionManager::onNotify() 12:34:56:789 a/b 3/4");
+    row("nothing", "ui_CallBack :  m_Arg1 length =  42", "ui_CallBack :  m_Arg1 length =  42");
+  }
+
+  void theMaskTellsWhatItHides() {
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    QCOMPARE(VOutputMask::masked(line), shown);
   }
 };
 

@@ -582,7 +582,7 @@ class TestConversationEndToEnd : public QObject {
             StoredValue(
                 QStringLiteral("select content from nq_message where id=%1").arg(item->id())) == id)
           return item->content().endsWith(
-              VTranslator::instance()->getString(QStringLiteral("hint_chlytxx")));
+              VTranslator::instance()->getString(QStringLiteral("hint_chlytxx")).arg(QString()));
       }
       return false;
     };

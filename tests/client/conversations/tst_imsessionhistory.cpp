@@ -308,7 +308,7 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(manager()->getMsgEntity(mine)->revokeflag(), 1);
     if (withNotice) {
       QCOMPARE(Plain(manager()->getMsgEntity(notices.at(0))->content()),
-               QString("R've recalled a message"));
+               QString("R recalled a message"));
     }
   }
 
@@ -1210,8 +1210,7 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(Field(voice, "localpath"), item->localpath());
     QCOMPARE(item->downloadState(), 0);
     QCOMPARE(LastDialogOf("DownloadFile") > 0, true);
-    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()),
-             QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann recalled a message"));
   }
 };
 

@@ -138,12 +138,12 @@ class TestImSessionListManager : public QObject {
     QTest::addColumn<QString>("contents");
     QTest::newRow("English") << int(VTranslator::EN_US)
                              << QStringLiteral(
-                                    "[Tesmo Chat red envelope],yo,'ve recalled a message,"
+                                    "[Tesmo Chat red envelope],yo,Carol recalled a message,"
                                     "You have recalled a message,[Unknown type message]");
     QTest::newRow("Simplified Chinese")
         << int(VTranslator::ZH_CN)
         << QString::fromUtf8(
-               "[TesmoChat\xe7\xba\xa2\xe5\x8c\x85],yo, "
+               "[TesmoChat\xe7\xba\xa2\xe5\x8c\x85],yo,Carol "
                "\xe6\x92\xa4\xe5\x9b\x9e\xe4\xba\x86\xe4\xb8"
                "\x80\xe6\x9d\xa1\xe6\xb6\x88\xe6\x81\xaf,\xe4\xbd\xa0\xe6\x92\xa4\xe5\x9b\x9e\xe4"
                "\xba\x86\xe4\xb8\x80\xe6\x9d\xa1\xe6\xb6\x88\xe6\x81\xaf,[\xe6\x9c\xaa\xe7\x9f\xa5"
@@ -159,7 +159,8 @@ class TestImSessionListManager : public QObject {
     list()->initData();
     QCOMPARE(complete.count(), 1);
     QCOMPARE(Column("account"), QStringLiteral("1001@group,alice,carol,dave,erin"));
-    QCOMPARE(Column("content"), contents);
+    // A recall names who made it, as the chat does.
+    QCOMPARE(Plain(Column("content")), contents);
     QCOMPARE(Column("name"), QStringLiteral("Group One,Alice,Carol,,"));
     QCOMPARE(Column("icon"), QStringLiteral("g.png,a.png,,,"));
     QCOMPARE(Column("fromName"), QStringLiteral("Bob: ,,,,"));
@@ -220,18 +221,18 @@ class TestImSessionListManager : public QObject {
                                         << "hi,kept"
                                         << "0,0";
     QTest::newRow("renamed") << QStringList{rename} << 0 << "2002@group,alice"
-                             << "Bob Modify the group name to Two,hi"
+                             << "Bob changed the group name to Two,hi"
                              << "0,0";
     QTest::newRow("recall by a manager made member since")
         << QStringList{"recall"} << 3 << "2002@group,alice"
-        << "'ve recalled a message,hi"
+        << "bob recalled a message,hi"
         << "1,0";
     QTest::newRow("recall by a manager who left since")
         << QStringList{"recall"} << -1 << "2002@group,alice"
-        << "'ve recalled a message,hi"
+        << "bob recalled a message,hi"
         << "1,0";
     QTest::newRow("manager's recall") << QStringList{"recall"} << 2 << "2002@group,alice"
-                                      << "'ve recalled a message,hi"
+                                      << "bob recalled a message,hi"
                                       << "1,0";
   }
 
@@ -295,22 +296,22 @@ class TestImSessionListManager : public QObject {
                                                    << "";
     QTest::newRow("deleted, then a notice with a line") << "deleted text,rename"
                                                         << "2003@group,alice"
-                                                        << "Bob Modify the group name to Two";
+                                                        << "Bob changed the group name to Two";
     QString silents;
     for (int i = 0; i < 31; ++i) silents += QStringLiteral(",silent");
     QTest::newRow("a text far behind silent notices") << "text" + silents << "2003@group,alice"
                                                       << "hi";
     QTest::newRow("a notice with a line far behind silent notices")
         << "rename" + silents << "2003@group,alice"
-        << "Bob Modify the group name to Two";
+        << "Bob changed the group name to Two";
     QString many;
     for (int i = 0; i < 540; ++i) many += QStringLiteral(",silent");
     QTest::newRow("a notice with a line behind pages of silent notices")
         << "rename" + many << "2003@group,alice"
-        << "Bob Modify the group name to Two";
+        << "Bob changed the group name to Two";
     QTest::newRow("deleted, then silent notices far behind a line")
         << "deleted text,rename" + silents << "2003@group,alice"
-        << "Bob Modify the group name to Two";
+        << "Bob changed the group name to Two";
   }
 
   void rebuildOfConversationsThatShowNothing() {
@@ -450,7 +451,7 @@ class TestImSessionListManager : public QObject {
         QStringLiteral("erin"),
         Msg(QStringLiteral("erin"), QStringLiteral("me"), QStringLiteral("09:00:00"), 7)));
     list()->initData();
-    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob Left the group"));
+    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob left the group"));
 
     // A second group's row made by an arriving notice.
     const QString other = QStringLiteral("2005@group");
@@ -466,7 +467,8 @@ class TestImSessionListManager : public QObject {
                     {"sendtime", live.sendtime},
                     {"content", ImSessionManager::instance()->getGroupNotifyContent(live.content)}};
     list()->updateData(map);
-    QCOMPARE(Plain(list()->getSession(other)->content()), QStringLiteral("Bob Start a group chat"));
+    QCOMPARE(Plain(list()->getSession(other)->content()),
+             QStringLiteral("Bob started a group chat"));
 
     VTranslator::instance()->setCurrentLanguage(VTranslator::ZH_CN);
     QCOMPARE(Plain(list()->getSession(group)->content()), QString::fromUtf8(u8"Bob离开了该群"));
@@ -474,7 +476,7 @@ class TestImSessionListManager : public QObject {
     QCOMPARE(list()->getSession(QStringLiteral("erin"))->content(),
              QString::fromUtf8(u8"[TesmoChat红包]"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob Left the group"));
+    QCOMPARE(Plain(list()->getSession(group)->content()), QStringLiteral("Bob left the group"));
   }
 
   void emptyDatabasePushesZero() {

@@ -9,6 +9,7 @@
 
 #include "SessionFixture.h"
 #include "contacts/ImContactsManager.h"
+#include "contacts/ImGroupManager.h"
 #include "conversations/ImSessionListManager.h"
 #include "shell/ImLoginManager.h"
 #include "shell/VGlobal.h"
@@ -731,7 +732,7 @@ class TestImSessionManager : public QObject {
            Received(notice, kPeer, kMe, 0, 9, QString::number(shown),
                     {{"from", QVariantMap{{"nick", "Ann"}}}}));
     QCOMPARE(ViewIds(), QList<int>{notice});
-    QCOMPARE(Plain(manager()->getMsgEntity(notice)->content()), QString("Ann'") + "ve recalled a message");
+    QCOMPARE(Plain(manager()->getMsgEntity(notice)->content()), QString("Ann recalled a message"));
   }
 
   // A peer's recall names the recalled row by its local id: the open chat shows
@@ -749,9 +750,9 @@ class TestImSessionManager : public QObject {
     QTest::newRow("cache before remark") << "Cached"
                                          << "Ann"
                                          << "Cached";
-    QTest::newRow("nobody known") << ""
-                                  << ""
-                                  << "";
+    QTest::newRow("nobody known, the account") << ""
+                                               << ""
+                                               << "2000@tesmo.x";
   }
 
   void recallNoticeNamesTheSender() {
@@ -771,7 +772,7 @@ class TestImSessionManager : public QObject {
     const QString live = manager()->getMsgEntity(notice)->content();
     // The name is the sender's text, its own run: its direction marks end with it.
     const QString run = name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
-    QCOMPARE(live, run + "'ve recalled a message");
+    QCOMPARE(live, run + " recalled a message");
     QVERIFY(!live.contains(QString::number(shown)));
     // Reopened, the same line.
     manager()->entrySession(kPeer, 0);
@@ -795,7 +796,7 @@ class TestImSessionManager : public QObject {
     QTest::newRow("no switch") << R"({"notify":"groupban","nick":"Bob"})"
                                << "";
     QTest::newRow("renamed") << R"({"notify":"set","nick":"Bob","groupname":"G2"})"
-                             << "Bob Modify the group name to G2";
+                             << "Bob changed the group name to G2";
   }
 
   void silentNoticesLeaveChatAndListAlone() {
@@ -839,10 +840,10 @@ class TestImSessionManager : public QObject {
                   const char* line) {
       QTest::newRow(name) << QString(nick) << QString(member) << QString(contact) << QString(line);
     };
-    row("its nick", "Sam", "Member", "Contact", "Sam Join the group");
-    row("name in the group", "", "Member", "", "Member Join the group");
-    row("contact name", "", "", "Contact", "Contact Join the group");
-    row("nobody knows it", "", "", "", "6@x Join the group");
+    row("its nick", "Sam", "Member", "Contact", "Sam joined the group");
+    row("name in the group", "", "Member", "", "Member joined the group");
+    row("contact name", "", "", "Contact", "Contact joined the group");
+    row("nobody knows it", "", "", "", "6@x joined the group");
   }
 
   void joinWithoutANickNamesTheMember() {
@@ -881,7 +882,7 @@ class TestImSessionManager : public QObject {
     sessions->initData();
     QCOMPARE(Plain(sessions->getSession(kGroup)->content()), line);
     // Listed without a nick among members removed (or any list of members), alike.
-    const QString name = line.section(QStringLiteral(" Join"), 0, 0);
+    const QString name = line.section(QStringLiteral(" joined"), 0, 0);
     const QString removed =
         Json({{"notify", "removeuser"},
               {"groupid", kGroup},
@@ -889,7 +890,7 @@ class TestImSessionManager : public QObject {
               {"count", 1},
               {"members", QVariantList{QVariantMap{{"id", joiner}, {"nick", nick}}}}});
     QCOMPARE(Plain(manager()->getGroupNotifyContent(removed)),
-             name + QStringLiteral(" has been Bob removed from the group"));
+             QStringLiteral("Bob removed ") + name + QStringLiteral(" from the group"));
     ImContactsManager::instance()->wipeData();
   }
 
@@ -955,6 +956,78 @@ class TestImSessionManager : public QObject {
     ImContactsManager::instance()->wipeData();
   }
 
+  // A sender nobody knew when his first message came (no nick in it, not a friend, no
+  // member table yet, no stored details) is shown by his account; the row and the
+  // open chat take his name as soon as it comes, whichever way it comes.
+  void aSenderShownByHisAccountTakesHisNameWhenItComes_data() {
+    QTest::addColumn<int>("totype");
+    QTest::addColumn<QString>("arrival");
+    QTest::newRow("group: his details stored") << 1 << "details";
+    QTest::newRow("group: the group's information answered") << 1 << "information";
+    QTest::newRow("group: a page of members answered") << 1 << "page";
+    QTest::newRow("group: a notice of members") << 1 << "notice";
+    QTest::newRow("person: his details stored") << 0 << "details";
+  }
+
+  void aSenderShownByHisAccountTakesHisNameWhenItComes() {
+    QFETCH(int, totype);
+    QFETCH(QString, arrival);
+    const QString sender = QStringLiteral("100005@partner.x");
+    const QString conversation = totype == 1 ? kGroup : sender;
+    ImContactsManager::instance()->initData();
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    manager()->entrySession(conversation, totype);
+    const int id = Insert({sender, totype == 1 ? kGroup : kMe, totype, 20, 0, 0, 0, "hello"});
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("insert or replace into nq_messagenew(account,msgid) values('%1',%2)")
+            .arg(conversation)
+            .arg(id)));
+    Notify(100008, 0, 0, Received(id, sender, totype == 1 ? kGroup : kMe, totype, 0, "hello"));
+    QCOMPARE(manager()->getMsgEntity(id)->name(), sender);
+    if (totype == 1) QCOMPARE(sessions->getSession(kGroup)->fromName(), sender + ": ");
+
+    ImGroupManager* groups = ImGroupManager::instance();
+    const auto storeMember = [&] {
+      QVERIFY(ui()->dbExecSql(QStringLiteral("insert into nq_groupuser(groupid,account,nick,role) "
+                                             "values('%1','%2','Dana',3)")
+                                  .arg(kGroup, sender)));
+    };
+    if (arrival == "details") {
+      EngineDouble::SetText("GetUserInfo:" + sender.toStdString() + ":0", "Dana");
+      EngineDouble::Raise(0, _EVENT_REPORT_FRIENDNOTIFY, _CONTACT_DETAILS_STORED, 0, 0,
+                          sender.toStdString());
+    } else if (arrival == "information") {
+      storeMember();
+      EngineDouble::SetReply(
+          _REQUEST_HTTP_GROUPCOMMAND, 0,
+          Json({{"code", 1}, {"result", QVariantMap{{"groupid", kGroup}, {"membercount", 2}}}})
+              .toStdString());
+      groups->getGroupInfo(kGroup);
+    } else if (arrival == "page") {
+      storeMember();
+      EngineDouble::SetReply(
+          _REQUEST_HTTP_GROUPCOMMAND, 0,
+          Json({{"code", 1}, {"result", QVariantMap{{"endid", 0}}}}).toStdString());
+      groups->loadMoreMembers(kGroup, 0);
+    } else {
+      storeMember();
+      EngineDouble::Raise(
+          0, _EVENT_COME_GROUPNOTIFY, 0, 0, 0,
+          Json({{"notify", "addeduser"}, {"groupid", kGroup}, {"membercount", 2}}).toStdString());
+    }
+    QTRY_COMPARE(manager()->getMsgEntity(id)->name(), QStringLiteral("Dana"));
+    if (totype == 1)
+      QCOMPARE(sessions->getSession(kGroup)->fromName(), QStringLiteral("Dana: "));
+    else
+      QCOMPARE(sessions->getSession(sender)->name(), QStringLiteral("Dana"));
+    // A rebuild names him alike.
+    sessions->initData();
+    if (totype == 1)
+      QCOMPARE(sessions->getSession(kGroup)->fromName(), QStringLiteral("Dana: "));
+    else
+      QCOMPARE(sessions->getSession(sender)->name(), QStringLiteral("Dana"));
+  }
+
   // The open chat's notice, recall and red envelope rows follow a switch of the
   // interface language, whether they were read from history or arrived since.
   void languageSwitchRewritesTheOpenChat() {
@@ -982,8 +1055,8 @@ class TestImSessionManager : public QObject {
     QCOMPARE(Plain(manager()->getMsgEntity(live)->content()), QString::fromUtf8(u8"Ann发起了群聊"));
     QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString::fromUtf8(u8"Ann 撤回了一条消息"));
     VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US);
-    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob Left the group"));
-    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann've recalled a message"));
+    QCOMPARE(Plain(manager()->getMsgEntity(stored)->content()), QString("Bob left the group"));
+    QCOMPARE(Plain(manager()->getMsgEntity(recall)->content()), QString("Ann recalled a message"));
   }
 
   void dissolvedGroupIsReportedOnce() {

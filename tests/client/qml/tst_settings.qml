@@ -201,10 +201,6 @@ TestCase {
         // Running it again (a length check, a copy) sends nothing either.
         compare(VSettings.htmlTextToPlainText(input), first)
         compare(sentPictures.count, 0)
-        // Sending is explicit and happens once per call.
-        compare(VSettings.sendInsertedPictures(input), 1)
-        compare(sentPictures.count, 1)
-        compare(sentPictures.signalArguments[0][0], qmlFixtures.wide)
     }
 
     function test_conversionKeepsPicturesWithoutSending() {

@@ -35,7 +35,7 @@ Item {
                 { tag: "en emoticon", language: VLanguage.EN_US, name: "emoticon", text: "Sticker" },
                 { tag: "en unchanged", language: VLanguage.EN_US, name: "cancel", text: "Cancel" },
                 { tag: "en myself", language: VLanguage.EN_US, name: "myself", text: " (Myself)" },
-                { tag: "en recall", language: VLanguage.EN_US, name: "someoneRecall", text: " has recall a message" },
+                { tag: "en recall", language: VLanguage.EN_US, name: "someoneRecall", text: "%1 recalled a message" },
                 { tag: "en uid", language: VLanguage.EN_US, name: "uid", text: "Tesmo Chat ID: " },
                 { tag: "en line feed", language: VLanguage.EN_US, name: "mobileScanQRCodeDownload", text: "Mobile Scan\nQR code download" },
                 { tag: "zh finished", language: VLanguage.ZH_CN, name: "finished", text: "完 成" },
@@ -46,7 +46,7 @@ Item {
                 { tag: "tw finished", language: VLanguage.ZH_TW, name: "finished", text: "完 成" },
                 { tag: "tw message", language: VLanguage.ZH_TW, name: "sendMessage", text: "傳送訊息" },
                 { tag: "ko cancel", language: VLanguage.KO_KR, name: "cancel", text: "취소" },
-                { tag: "ko recall", language: VLanguage.KO_KR, name: "someoneRecall", text: " 님이 메시지를 회수했습니다" }
+                { tag: "ko recall", language: VLanguage.KO_KR, name: "someoneRecall", text: "%1님이 메시지를 회수했습니다" }
             ]
         }
 
@@ -71,8 +71,8 @@ Item {
 
         function test_sendHint() {
             vTranslator.setCurrentLanguage(VLanguage.EN_US)
-            compare(VSettings.sendHint(), "Enter Send,Ctrl + Enter Newline")
-            compare(hint.text, "Enter Send,Ctrl + Enter Newline")
+            compare(VSettings.sendHint(), "Enter Send, Ctrl + Enter Newline")
+            compare(hint.text, "Enter Send, Ctrl + Enter Newline")
             vTranslator.setCurrentLanguage(VLanguage.ZH_CN)
             compare(hint.text, "Enter 发送，Ctrl + Enter 换行")
         }

@@ -136,7 +136,7 @@ class TestTranslations : public QObject {
     row("en quit", "en_us", "VTr", "Quit", "退出", "Quit");
     row("zh quit", "zh_cn", "VTr", "Quit", "退出", "退出");
     row("en send tip", "en_us", "VTr", "%1 to send, %2 to wrap.", "%1 发送，%2 换行",
-        "%1 Send,%2 Newline");
+        "%1 Send, %2 Newline");
     row("en chinese source", "en_us", "VLoginPage", "登  录", "", "Login");
     row("en code button", "en_us", "VSendVerificationCode", "获取验证码", "", "Generate code");
     row("en terms title", "en_us", "VUsingTermsContent", "使用条款", "", "Terms of Use");
@@ -169,6 +169,10 @@ class TestTranslations : public QObject {
     row("ko saint lucia", "ko_kr", "VCountriesAndRegionsModel", "Saint Lueia", "", "세인트루시아");
     row("ko finished", "ko_kr", "VTr", "Finished", "完  成", "완료");
     row("ko placeholder", "ko_kr", "VTr", "%1 member(s) select", "已选择%1个成员", "%1명 선택됨");
+    // The @-picker's row for everyone, the mention it inserts and the list's mark read
+    // the same word.
+    row("ko all", "ko_kr", "VTr", "All", "全部", "모두");
+    row("ko mention of all", "ko_kr", "VTr", "@ all", "@ 所有人", "@ 모두");
     // Told by a start whose profile is held by a program that does not answer.
     row("ko unanswered start", "ko_kr", "VSingleInstance",
         "Tesmo Chat is already running but does not respond. Close it, or end it if it hangs, "

@@ -286,7 +286,7 @@ class TestVGlobal : public QObject {
     QTest::newRow("english") << 0 << "All";
     QTest::newRow("simplified chinese") << 1 << "所有人";
     QTest::newRow("traditional chinese") << 2 << "所有人";
-    QTest::newRow("korean") << 3 << "모든";
+    QTest::newRow("korean") << 3 << "모두";
   }
 
   void allMembersNameFollowsTheLanguage() {

@@ -152,25 +152,26 @@ class TestVTranslator : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
+    // A line that names someone is one text with the name as its argument.
     QTest::newRow("english") << 0 << "hint_cjqtz"
-                             << "Start a group chat";
-    QTest::newRow("english leading space") << 0 << "hint_syljp"
-                                           << " using screenshots";
+                             << "%1 started a group chat";
+    QTest::newRow("english, two names") << 0 << "hint_ygbjygz4"
+                                        << "%2 muted %1";
     QTest::newRow("english last") << 0 << "hint_nchlytxx"
                                   << "You have recalled a message";
     QTest::newRow("chinese") << 1 << "hint_cjqtz"
-                             << "发起了群聊";
-    QTest::newRow("chinese leading space") << 1 << "hint_chlytxx"
-                                           << " 撤回了一条消息";
+                             << "%1发起了群聊";
+    QTest::newRow("chinese recall") << 1 << "hint_chlytxx"
+                                    << "%1 撤回了一条消息";
     // These two have texts of their own, as their translation files do.
     QTest::newRow("traditional chinese") << 2 << "hint_cjqtz"
-                                         << "建立了群組";
-    QTest::newRow("traditional chinese leading space") << 2 << "hint_chlytxx"
-                                                       << " 收回了一則訊息";
+                                         << "%1建立了群組";
+    QTest::newRow("traditional chinese recall") << 2 << "hint_chlytxx"
+                                                << "%1 收回了一則訊息";
     QTest::newRow("korean") << 3 << "hint_nchlytxx"
                             << "메시지를 회수했습니다";
-    QTest::newRow("korean leading space") << 3 << "hint_chlytxx"
-                                          << " 님이 메시지를 회수했습니다";
+    QTest::newRow("korean recall, the particle on the name") << 3 << "hint_chlytxx"
+                                                             << "%1님이 메시지를 회수했습니다";
     QTest::newRow("korean red envelope") << 3 << "hint_sdhbqzsjsck"
                                          << "[Tesmo Chat 레드 패킷]";
     QTest::newRow("korean unknown key") << 3 << "hint_none"

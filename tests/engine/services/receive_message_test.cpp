@@ -296,6 +296,16 @@ TEST_F(ReceiveTest, UnknownSenderDetailsAreFetchedOnceKnown) {
   for (const auto& r : http.Requests("/userinfo/user/getdetail.do"))
     if (r.body.find("6@d.test") != std::string::npos) ++asked;
   EXPECT_EQ(asked, 1u);
+  // The caller is told once, by his account: what it showed of him before the
+  // details came may take his name now.
+  ASSERT_TRUE(WaitForText(_EVENT_REPORT_FRIENDNOTIFY, "6@d.test"));
+  size_t told = 0;
+  for (const auto& r : CallbackRecorder::Get().ReportsWith(_EVENT_REPORT_FRIENDNOTIFY)) {
+    if (r.text != "6@d.test") continue;
+    EXPECT_EQ(r.a, _CONTACT_DETAILS_STORED);
+    ++told;
+  }
+  EXPECT_EQ(told, 1u);
 }
 
 // A user server that takes calls but never answers holds no push: one fetch waits
@@ -349,6 +359,9 @@ TEST_F(ReceiveTest, ASilentDetailServerCostsOneWaitNotOnePerMessage) {
     if (!row.kickOut) {
       EXPECT_EQ(asked, 1u);
     }
+    // No details came: nobody is told of any.
+    for (const auto& r : CallbackRecorder::Get().ReportsWith(_EVENT_REPORT_FRIENDNOTIFY))
+      EXPECT_NE(r.a, _CONTACT_DETAILS_STORED) << r.text;
     silent.Stop();
   }
 }

@@ -193,8 +193,8 @@ Item {
             tryVerify(function () { return listRow(page, group) !== null }, 5000)
             // The name in a notice is kept apart by marks that show nothing.
             function plain(text) { return text.replace(/[\u2066-\u2069]/g, "") }
-            compare(plain(listRow(page, group).previewText), "Bob Left the group")
-            compare(plain(viewRows().pop()), "6:Bob Left the group")
+            compare(plain(listRow(page, group).previewText), "Bob left the group")
+            compare(plain(viewRows().pop()), "6:Bob left the group")
             vTranslator.setCurrentLanguage(1)
             compare(plain(listRow(page, group).previewText), "Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")
             compare(plain(viewRows().pop()), "6:Bob\u79bb\u5f00\u4e86\u8be5\u7fa4")

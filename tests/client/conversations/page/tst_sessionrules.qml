@@ -9,7 +9,7 @@ TestCase {
     name: "SessionRules"
 
     readonly property var words: ({
-        youRecall: "You recalled", someoneRecall: " recalled", picture: "Picture", file: "File",
+        youRecall: "You recalled", someoneRecall: "%1 recalled", picture: "Picture", file: "File",
         audio: "Audio", video: "Video", redEnvelope: "Envelope", quotes: "Quotes"
     })
 
