@@ -8,10 +8,9 @@
 
 #include "services/THistorySync.h"
 #include "services/TMessageFilter.h"
-#include "services/TMessageMention.h"
 #include "services/TMessageService.h"
-#include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TReceivedRows.h"
 #include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "util/TJsonHelper.h"
@@ -58,9 +57,8 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const int count = TJsonHelper::GetInt(result, "count");
 
   TServiceContext* core = TServiceContext::Instance();
-  const std::string own = core ? core->GetAccount() : std::string();
-  const std::string ownUserId = core ? core->GetUserID() : std::string();
-  const int ownDevice = core ? core->GetDeviceType() : 0;
+  const TReceivedRows::TAccount account = TReceivedRows::TAccount::Current();
+  const std::string& own = account.own;
   const std::string blackList = core ? core->GetBlackList() : std::string();
   std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
   bool refusalRead = false;              // texts read before it may be the ones it refuses
@@ -112,15 +110,7 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
       if (r.content.empty()) continue;
     }
     r.seeflag = line.Mark(r.sendtime, r.msgid, seeflag);
-    r.totype = IsGroupTarget(r.touser) ? 1 : 0;
-    r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
-    r.sendflag = r.fromuser == own ? 1 : 0;
-    // A message stored read was read elsewhere, its mention with it; the own account's
-    // words mention the user to no one. Most messages carry no remark at all.
-    r.atflag = r.remark.empty() || r.seeflag == 1 || r.sendflag
-                   ? kAtNone
-                   : ParseMention(r.msgtype, r.remark, ownUserId, own);
-    r.localsend = r.sendflag && r.device == ownDevice ? 1 : 0;
+    TReceivedRows::Complete(&r, account);
     page->senders.insert(r.fromuser);
     if (r.msgtype == kRevokeType) {
       page->revokes.push_back(std::move(r));

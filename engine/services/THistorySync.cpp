@@ -27,6 +27,7 @@
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TReceivedRows.h"
 #include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr char kPersonKey[] = "PERSON";
 constexpr int kUserPageSize = 30;
-constexpr int kSendStateSent = 1;
 
 std::string Num(long long v) { return std::to_string(v); }
 
@@ -86,34 +86,6 @@ std::string NewestIds(const std::string& list, int keep) {
 // The path on the IM server: the group form for a group target.
 std::string HistoryPath(const std::string& target, const char* name) {
   return std::string(IsGroupTarget(target) ? "/im/message/group/" : "/im/message/user/") + name;
-}
-
-const char kInsertSql[] =
-    "insert into nq_message(msgid,accountid,msgtype,fromuser,fromgroup,fromver,device,touser,"
-    "totype,content,remark,localpath,fileurl,sendflag,sendstate,localsend,seeflag,atflag,"
-    "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-void BindRecord(TSqlStatement& insert, const THistoryRecord& r) {
-  int i = 0;
-  insert.BindInt(++i, r.msgid);
-  insert.BindInt(++i, r.accountid);
-  insert.BindInt(++i, r.msgtype);
-  insert.BindText(++i, r.fromuser);
-  insert.BindText(++i, r.fromgroup);
-  insert.BindInt(++i, r.fromver);
-  insert.BindInt(++i, r.device);
-  insert.BindText(++i, r.touser);
-  insert.BindInt(++i, r.totype);
-  insert.BindText(++i, r.content);
-  insert.BindText(++i, r.remark);
-  insert.BindText(++i, r.localpath);
-  insert.BindText(++i, r.fileurl);
-  insert.BindInt(++i, r.sendflag);
-  insert.BindInt(++i, kSendStateSent);
-  insert.BindInt(++i, r.localsend);
-  insert.BindInt(++i, r.seeflag);
-  insert.BindInt(++i, r.atflag);
-  insert.BindText(++i, r.sendtime);
 }
 
 // The rows one batch added to a conversation, as UpdateConversations needs them.
@@ -521,68 +493,34 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
 
   std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
   added.reserve(records.size());
-  int inserted = 0;
   bool failed = false;
   {
-    // The duplicate test reads the stored rows of the batch's id range once, inside
-    // the lock and the transaction, and remembers what this batch adds.
+    // The stored ids of the batch's range are read once, inside the lock and the
+    // transaction, and the writer remembers what this batch adds.
     long long low = records.front().msgid;
     long long high = low;
     for (const THistoryRecord& r : records) {
       low = std::min(low, r.msgid);
       high = std::max(high, r.msgid);
     }
-    std::set<std::pair<long long, std::string>> stored;  // (msgid, group or "")
-    bool readable = false;
-    {
-      auto existing =
-          db->Prepare("select msgid,totype,touser from nq_message where msgid>=? and msgid<=?");
-      if (existing) {
-        existing->BindInt(1, low);
-        existing->BindInt(2, high);
-        TSqlStatement::StepResult step;
-        while ((step = existing->Step()) == TSqlStatement::kRow) {
-          const bool group = existing->ColumnInt64(1) != 0;
-          stored.emplace(existing->ColumnInt64(0), group ? existing->ColumnText(2) : "");
-        }
-        readable = step == TSqlStatement::kDone;
-      }
-    }
-    auto insert = readable ? db->Prepare(kInsertSql) : nullptr;
-    failed = !insert;
-    for (size_t i = 0; insert && i < records.size(); ++i) {
-      const THistoryRecord& r = records[i];
-      // A group message is the same message only in the same group; a one-to-one
-      // message by its id among the one-to-one rows.
-      if (!stored.emplace(r.msgid, r.totype ? r.touser : std::string()).second) continue;
-      // A recall relayed twice (two devices, a retry) under two ids is one notice.
-      if (r.msgtype == kRevokeType &&
-          TMessageStore::RecallNoticeStored(*db, SqlLeadingNumber(r.content)))
-        continue;
-      if (r.msgtype == kGroupNotifyType &&
-          TMessageStore::AdoptIdlessNotice(*db, r.msgid, r.touser, r.content, r.sendtime))
-        continue;
-      BindRecord(*insert, r);
+    TReceivedRows rows(*db, low, high);
+    failed = !rows.Ready();
+    for (size_t i = 0; !failed && i < records.size(); ++i) {
+      const int id = rows.Insert(records[i]);
       // A row that cannot be written (a full disk, a file locked elsewhere) fails the
       // batch: its last id must not move past rows that were never stored.
-      if (insert->Step() != TSqlStatement::kDone) {
-        failed = true;
-        break;
-      }
-      ++inserted;
-      added.emplace_back(static_cast<int>(db->LastInsertRowId()), &r);
-      insert->Reset();
+      if (id == TReceivedRows::kFailed) failed = true;
+      if (id > 0) added.emplace_back(id, &records[i]);
     }
-    insert.reset();
     // In the same transaction: the list rows change with the rows they point at,
     // and cost no commit of their own.
-    if (!failed && inserted > 0) UpdateConversations(added, conversations, OwnAccount());
+    if (!failed && !added.empty()) UpdateConversations(added, conversations, OwnAccount());
   }
   if (failed || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return kStoreFailed;
   }
-  return inserted;
+  return static_cast<int>(added.size());
 }
 
 void THistorySync::FinishConversation(const std::string& target) {

@@ -12,30 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "services/THistoryRecord.h"
+
 class TAPIPacket;
 class THttpRequestService;
-
-// One downloaded message, as it is stored.
-struct THistoryRecord {
-  long long msgid = 0;
-  long long accountid = 0;
-  int msgtype = 0;
-  std::string fromuser;
-  std::string fromgroup;
-  int fromver = 0;
-  int device = 0;
-  std::string touser;
-  int totype = 0;
-  std::string content;
-  std::string remark;
-  std::string localpath;
-  std::string fileurl;
-  int sendflag = 0;
-  int localsend = 0;
-  int seeflag = 0;
-  int atflag = 0;
-  std::string sendtime;
-};
 
 // What one or more download replies brought, ready to be stored.
 struct THistoryPage {

@@ -14,7 +14,6 @@
 #include "services/TGroupProcessor.h"
 #include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
-#include "services/TMessageMention.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageText.h"
@@ -31,8 +30,6 @@
 #include "util/TTransId.h"
 
 namespace {
-
-constexpr long long kLocalNoticeId = -1;  // a notice that came without a server id
 
 int IntParam(const TIMPacket& packet, const char* name) {
   const long long value = SqlLeadingNumber(packet.GetParam(name));
@@ -92,9 +89,6 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   else
     RefreshSenderDetail(sender, fromver);
 
-  // The own account's words were read where they were written.
-  const int atflag = fromOwn ? kAtNone : ParseMention(type, remark);
-
   // As every history road judges it; whole entries only: "12@d" is not blocked
   // because "112@d" is.
   switch (TMessageFilter::Judge(sender, target, type, content, own,
@@ -143,24 +137,31 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
     return 0;
   }
 
-  content = UnescapeEmoji(content);
-
-  int seeflag = 0;
+  THistoryRecord r;
+  r.msgid = msgid;
+  r.fromuser = sender;
+  r.fromgroup = fromgroup;
+  r.device = device;
+  r.fromver = fromver;
+  r.touser = target;
+  r.msgtype = type;
+  r.content = UnescapeEmoji(content);
+  r.remark = remark;
+  r.sendtime = curtime;
   if (type == kRevokeType) {
     const int revoked =
-        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender, &seeflag);
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), target, sender, &r.seeflag);
     if (revoked == 0) return 0;
     // The notice names the local row it recalls, as the send side stores it.
-    content = std::to_string(revoked);
+    r.content = std::to_string(revoked);
   }
 
-  const int id =
-      TMessageStore::InsertReceivedMessage(msgid, sender, fromgroup, device, fromver, target, type,
-                                           content, remark, curtime, atflag, seeflag);
+  const int id = TMessageStore::StoreReceived(&r);
   if (id <= 0) return 0;
   if (json) {
-    *json = BuildMessageJson(id, msgid, type, sender, fromgroup, fromver, device, target,
-                             group ? 1 : 0, content, remark, fromOwn ? 1 : 0, atflag, curtime);
+    *json =
+        BuildMessageJson(id, r.msgid, r.msgtype, r.fromuser, r.fromgroup, r.fromver, r.device,
+                         r.touser, r.totype, r.content, r.remark, r.sendflag, r.atflag, r.sendtime);
   }
   return id;
 }
