@@ -127,7 +127,7 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
                                         into.newest->content, into.newest->sendtime);
     }
     if (into.ownNewestId > 0)
-      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId, true);
+      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
   }
 }
 

@@ -121,22 +121,20 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
-                                        bool ownAccountWrote) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  const std::string set = ownAccountWrote ? "update nq_message set seeflag=1,atflag=0"
-                                          : "update nq_message set seeflag=1";
+  // Read now: the rows keep no mention (KeepsMention).
+  const std::string set = "update nq_message set seeflag=1,atflag=" + Num(kAtNone);
   std::string sql = IsGroupTarget(peer)
                         ? set + " where touser=" + p
                         : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
   if (localId != 0) sql += " and  id<=" + Num(localId);
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
-  db->Exec(sql +
-           (ownAccountWrote ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
+  db->Exec(sql + " and (seeflag is not 1 or atflag<>" + Num(kAtNone) + ")");
   return 1;
 }
 

@@ -30,11 +30,9 @@ class TMessageStore {
   // always replaces. 1 when written or kept, 0 when a statement failed.
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
-  // Marks the conversation's messages seen, all of them or those up to localId.
-  // ownAccountWrote: the own account wrote into it at localId (here, or on another
-  // device), so the user read what came before; their mentions go too.
-  static int MarkConversationSeen(const std::string& peer, int localId,
-                                  bool ownAccountWrote = false);
+  // Marks the conversation's messages seen, all of them or those up to localId; a
+  // message read carries no mention.
+  static int MarkConversationSeen(const std::string& peer, int localId);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who

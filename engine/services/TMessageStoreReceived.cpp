@@ -31,7 +31,7 @@ int TMessageStore::StoreReceived(THistoryRecord* r) {
     UpsertConversation(r->touser, id, r->msgtype, r->content, r->sendtime);
   }
   // Written from another device of this account: the conversation is read up to here.
-  if (r->sendflag) MarkConversationSeen(r->touser, id, true);
+  if (r->sendflag) MarkConversationSeen(r->touser, id);
   return id;
 }
 
