@@ -62,6 +62,11 @@ const TIndexDefinition kIndexes[] = {
     {"msg_fromuser",
      "create index if not exists msg_fromuser on nq_message(fromuser,totype,deleted,sendtime)"},
     {"msgnew_msgid", "create index if not exists msgnew_msgid on nq_messagenew(msgid)"},
+    // Recall notices (type 9, "revoke") by the local id they name, in their
+    // conversation: whether a recall's notice is stored is one look-up, however many
+    // messages the account received. Only those rows are indexed.
+    {"msg_recallnotice",
+     "create index if not exists msg_recallnotice on nq_message(content,touser) where msgtype=9"},
 };
 
 const TColumnUpgrade kUpgrades[] = {

@@ -126,9 +126,39 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
       TMessageStore::UpsertConversation(conversation, into.newestId, into.newest->msgtype,
                                         into.newest->content, into.newest->sendtime);
     }
-    if (into.ownNewestId > 0)
-      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
+    if (into.ownNewestId > 0) TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
   }
+}
+
+// Writes records inside the caller's transaction (the message insert lock and the
+// database lock held) and brings each conversation's list row up to date; the number
+// of rows inserted, or -1 when a row could not be written.
+int WriteRows(TDBManager& db, const std::vector<THistoryRecord>& records,
+              const std::set<std::string>& conversations) {
+  if (records.empty()) return 0;
+  // The stored ids of the batch's range are read once, and the writer remembers what
+  // this batch adds.
+  long long low = records.front().msgid;
+  long long high = low;
+  for (const THistoryRecord& r : records) {
+    low = std::min(low, r.msgid);
+    high = std::max(high, r.msgid);
+  }
+  TReceivedRows rows(db, low, high);
+  if (!rows.Ready()) return -1;
+  std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
+  added.reserve(records.size());
+  for (const THistoryRecord& r : records) {
+    const int id = rows.Insert(r);
+    // A row that cannot be written (a full disk, a file locked elsewhere) fails the
+    // batch: its last id must not move past rows that were never stored.
+    if (id == TReceivedRows::kFailed) return -1;
+    if (id > 0) added.emplace_back(id, &r);
+  }
+  // In the same transaction: the list rows change with the rows they point at, and
+  // cost no commit of their own.
+  if (!added.empty()) UpdateConversations(added, conversations, OwnAccount());
+  return static_cast<int>(added.size());
 }
 
 // Stores the pages handed to it on a thread of its own, one at a time and in the
@@ -425,21 +455,9 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
   bool stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.
-  std::vector<THistoryRecord> kept;
-  std::set<std::string> revokeConversations;
-  for (THistoryRecord& r : page->revokes) {
-    int seen = 0;
-    const int revoked =
-        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser, &seen);
-    if (seen) r.seeflag = 1;
-    if (revoked == 0) continue;  // a revoke of a message never stored is dropped
-    r.content = Num(revoked);
-    revokeConversations.insert(r.fromuser);
-    revokeConversations.insert(r.touser);
-    kept.push_back(std::move(r));
-  }
-  if (!kept.empty()) {
-    stored = StoreHistoryBatch(kept, revokeConversations) != kStoreFailed && stored;
+  if (!page->revokes.empty()) {
+    std::set<std::string> revokeConversations;
+    stored = StoreRecalls(&page->revokes, &revokeConversations) && stored;
     page->conversations.insert(revokeConversations.begin(), revokeConversations.end());
   }
   // The group rows follow the "set" notices a later pass brought from the user's
@@ -490,37 +508,39 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
   if (!db) return kStoreFailed;
   if (records.empty()) return 0;
   if (!db->BeginTransaction(0)) return kStoreFailed;
-
-  std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
-  added.reserve(records.size());
-  bool failed = false;
-  {
-    // The stored ids of the batch's range are read once, inside the lock and the
-    // transaction, and the writer remembers what this batch adds.
-    long long low = records.front().msgid;
-    long long high = low;
-    for (const THistoryRecord& r : records) {
-      low = std::min(low, r.msgid);
-      high = std::max(high, r.msgid);
-    }
-    TReceivedRows rows(*db, low, high);
-    failed = !rows.Ready();
-    for (size_t i = 0; !failed && i < records.size(); ++i) {
-      const int id = rows.Insert(records[i]);
-      // A row that cannot be written (a full disk, a file locked elsewhere) fails the
-      // batch: its last id must not move past rows that were never stored.
-      if (id == TReceivedRows::kFailed) failed = true;
-      if (id > 0) added.emplace_back(id, &records[i]);
-    }
-    // In the same transaction: the list rows change with the rows they point at,
-    // and cost no commit of their own.
-    if (!failed && !added.empty()) UpdateConversations(added, conversations, OwnAccount());
-  }
-  if (failed || !db->CommitTransaction(0)) {
+  const int inserted = WriteRows(*db, records, conversations);
+  if (inserted < 0 || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return kStoreFailed;
   }
-  return static_cast<int>(added.size());
+  return inserted;
+}
+
+bool THistorySync::StoreRecalls(std::vector<THistoryRecord>* revokes,
+                                std::set<std::string>* conversations) {
+  TAutoLock insertLock(MessageInsertLock());
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  if (!db || !db->BeginTransaction(0)) return false;
+  // One transaction for the flags and their notices: a notice that cannot be stored
+  // leaves its message unflagged, and the next copy of the recall applies it whole.
+  std::vector<THistoryRecord> kept;
+  for (THistoryRecord& r : *revokes) {
+    int seen = 0;
+    const int revoked =
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser, &seen);
+    if (revoked == 0) continue;  // a revoke of a message never stored is dropped
+    if (seen) r.seeflag = 1;
+    r.content = Num(revoked);
+    conversations->insert(r.fromuser);
+    conversations->insert(r.touser);
+    kept.push_back(std::move(r));
+  }
+  if ((!kept.empty() && WriteRows(*db, kept, *conversations) < 0) || !db->CommitTransaction(0)) {
+    db->RollbackTransaction(0);
+    return false;
+  }
+  return true;
 }
 
 void THistorySync::FinishConversation(const std::string& target) {

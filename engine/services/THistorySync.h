@@ -120,6 +120,11 @@ class THistorySync {
   static constexpr int kStoreFailed = -1;
   static int StoreHistoryBatch(const std::vector<THistoryRecord>& records,
                                const std::set<std::string>& conversations);
+  // Applies the recalls (a revoke of a message never stored is dropped) and stores the
+  // notices of those applied, in one transaction; their conversations are added to
+  // *conversations. False when nothing of it could be kept.
+  static bool StoreRecalls(std::vector<THistoryRecord>* revokes,
+                           std::set<std::string>* conversations);
   // After a download: trims a group to its newest rows, announces the conversation's
   // newest message once (100008) and that its history came (100011).
   void FinishConversation(const std::string& target);

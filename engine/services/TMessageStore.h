@@ -48,6 +48,8 @@ class TMessageStore {
   // True when a recall notice (type "revoke") naming the local row localId is stored in
   // that row's conversation. For a caller that holds the database lock on db.
   static bool RecallNoticeStored(TDBManager& db, long long localId);
+  // Its query: ?1 the local id, ?2 the same as text.
+  static const char kRecallNoticeSql[];
   // The same under the database lock; false without a database.
   static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
