@@ -280,7 +280,7 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
   while (!IsEngineStopping() && !TAccountScope::IsLoginOver()) {
     if (m_service.Get(packet, url + "&lastid=" + Num(lastid)) != 0 || packet->s4.empty()) break;
     const long long before = pending.maxid;
-    if (!ReadHistory(packet->s4, 0, &pending, m_line)) break;
+    if (!ReadHistory(packet->s4, 0, &pending, m_line, Refused())) break;
     // Done when the server says so, and when it does not move on (it would be asked
     // the same page forever).
     const bool done = pending.finish != 0 || pending.maxid <= std::max(before, lastid);
@@ -368,7 +368,7 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
       ended = true;
       break;
     }
-    if (ReadHistory(packet->s4, seeflag, &pending, m_line)) {
+    if (ReadHistory(packet->s4, seeflag, &pending, m_line, Refused())) {
       unstored = true;
       if (pending.records.size() + pending.revokes.size() >= kStoreRows) store();
     } else {
@@ -384,6 +384,11 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
   FinishStored();
   if (failed == 0 && !ended && !TAccountScope::IsLoginOver()) allStored();
   return failed;
+}
+
+TRefusedTexts* THistorySync::Refused() {
+  if (!m_refused) m_refused = TRefusedTexts::Load();
+  return &*m_refused;
 }
 
 void THistorySync::FinishStored() {
@@ -436,7 +441,7 @@ std::string THistorySync::FilterMissingIds(const std::string& target, const std:
 int THistorySync::ParseHistory(TAPIPacket* packet, const std::string& reply,
                                int finishConversations, int seeflag, int* finish) {
   THistoryPage page;
-  if (!ReadHistory(reply, seeflag, &page, m_line)) return 0;
+  if (!ReadHistory(reply, seeflag, &page, m_line, Refused())) return 0;
   if (finish) *finish = page.finish;
   StoreHistoryPage(packet, &page, finishConversations);
   return 1;
@@ -450,8 +455,9 @@ void THistorySync::StoreHistoryPage(TAPIPacket* packet, THistoryPage* page,
 
 void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* page,
                                     int finishConversations) {
-  // Kept for the later roads: the refused texts may come in an older page.
-  if (!page->refusals.empty()) TRefusedTexts::Remember(page->refusals);
+  // Kept for the later roads: the refused texts may come in an older page. Each was
+  // told to its sender by the notice that names it.
+  if (!page->refusals.empty()) TRefusedTexts::RememberTold(page->refusals);
   bool stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.

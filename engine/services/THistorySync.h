@@ -8,11 +8,13 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "services/THistoryRecord.h"
+#include "services/TRefusedTexts.h"
 
 class TAPIPacket;
 class THttpRequestService;
@@ -103,10 +105,12 @@ class THistorySync {
   // The reading half: appends the reply's messages to page (maxid the largest seen,
   // finish the reply's), marked by line (seeflag where it draws none); what the
   // account does not keep (TMessageFilter, the texts it refused, also by a refusal
-  // notice read later into the same page) is left out. 1 when usable, else 0 with
-  // page unchanged.
+  // notice read later into the same page) is left out. refused: what the account
+  // refused, the download's own view, which learns the refusal notices read (read
+  // here when none is given). 1 when usable, else 0 with page unchanged.
   static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                         const THistoryReadLine& line = THistoryReadLine());
+                         const THistoryReadLine& line = THistoryReadLine(),
+                         TRefusedTexts* refused = nullptr);
   // The storing half: details of unknown senders, then StoreFetchedPage under
   // packet->s1.
   void StoreHistoryPage(TAPIPacket* packet, THistoryPage* page, int finishConversations);
@@ -150,8 +154,14 @@ class THistorySync {
   // Finishes the conversations a kFinishAtEnd download stored into.
   void FinishStored();
 
+  // What the account refused, read once per download (not per page: a page of the
+  // download may be waiting for the database while the one before it is stored) and
+  // told every refusal notice the download reads.
+  TRefusedTexts* Refused();
+
   THttpRequestService& m_service;
   THistoryReadLine m_line;
+  std::optional<TRefusedTexts> m_refused;
   // Conversations stored into by a kFinishAtEnd download, finished at its end.
   std::set<std::string> m_unfinished;
   // Set once a page of this download could not be fetched, read or stored: a later

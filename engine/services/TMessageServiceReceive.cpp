@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/TAPIPacket.h"
+#include "base/TStopFlag.h"
 #include "db/SqlText.h"
 #include "db/TAccountScope.h"
 #include "net/THttpRequestService.h"
@@ -25,6 +26,7 @@
 #include "services/TServiceDatabase.h"
 #include "services/TUserProtocol.h"
 #include "services/TUserService.h"
+#include "util/TJsonHelper.h"
 #include "util/TJsonText.h"
 #include "util/TTextCodec.h"
 #include "util/TTransId.h"
@@ -91,26 +93,29 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
 
   // As every history road judges it; whole entries only: "12@d" is not blocked
   // because "112@d" is.
-  switch (TMessageFilter::Judge(sender, target, type, content, own,
-                                core ? core->GetBlackList() : std::string())) {
+  switch (TMessageFilter::Judge(sender, target, type, content, msgid, own,
+                                core ? core->GetBlackList() : std::string(),
+                                TRefusedTexts::LoadFor(msgid))) {
+    case TMessageFilter::kRefusedBefore:
+      // The server hands a refused text over again: refused once, told once. A notice
+      // still owed goes out now.
+      if (TRefusedTexts::IsDue(msgid)) TellRefusal(sender, msgid);
+      return 0;
     case TMessageFilter::kBlockedSender:
-      // A text the server hands over again was refused already: one refusal per text.
-      if (TRefusedTexts::IsRefused(msgid, sender)) return 0;
-      // Kept outside the open batch: the refusal goes out at once, and a batch whose
-      // commit fails would take the memory of it along.
+      // Kept outside the open batch: a batch whose commit fails would take the memory
+      // of it along. Owed until the server takes the notice.
       TReceiveBatch::Flush();
-      TRefusedTexts::Remember(msgid, sender);
-      SendRefusalNotice(sender, msgid);
+      TRefusedTexts::RememberDue(msgid, sender);
+      TellRefusal(sender, msgid);
       return 0;
     case TMessageFilter::kOwnRefusal:
-      // Another device of the account refused a text: this one refuses it too.
-      TRefusedTexts::Remember(TRefusedTexts::RefusedBy(remark, target), target);
+      // Another device of the account refused a text and told its sender: this one
+      // refuses it too, and owes no notice of its own.
+      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target);
       return 0;
     case TMessageFilter::kKeep:
       break;
   }
-  // A refused text the server hands over again.
-  if (!group && target == own && !fromOwn && TRefusedTexts::IsRefused(msgid, sender)) return 0;
 
   if (type == kGroupNotifyType) {
     int lostGroup = 0;
@@ -204,11 +209,23 @@ void TMessageService::FetchSenderDetail(TAPIPacket*) {
   }
 }
 
-void TMessageService::SendRefusalNotice(const std::string& peer, long long msgid) {
+bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
   const std::string remark = TRefusedTexts::NoticeRemark(peer, msgid);
   TReceiveBatch::Flush();
   int error = 0;
-  m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
-                     BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark), &error,
-                     kPushExchangeSeconds);
+  const std::string reply =
+      m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
+                         BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark),
+                         &error, kPushExchangeSeconds);
+  // Told once the server took it; else still owed.
+  if (TJsonHelper::ParseAccepted(reply).isNull()) return false;
+  TRefusedTexts::Told(msgid);
+  return true;
+}
+
+void TMessageService::TellDueRefusals() {
+  for (const auto& [msgid, sender] : TRefusedTexts::Due()) {
+    if (IsEngineStopping() || TAccountScope::IsLoginOver()) return;
+    TellRefusal(sender, msgid);
+  }
 }

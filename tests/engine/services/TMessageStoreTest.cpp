@@ -332,8 +332,11 @@ TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
   ASSERT_TRUE(Exec("with recursive n(i) as (select 1 union all select i+1 from n where i<" +
                    std::to_string(kept) + ") insert into nq_saveinfo(Type,Key,Content) select " +
                    std::to_string(kSaveInfoRefusedText) + ",i,'5@tesmo.x' from n"));
-  TRefusedTexts::Remember(kept + 2, "6@tesmo.x");
-  TRefusedTexts::Remember(kept + 1, "6@tesmo.x");
+  // The oldest was still owed its notice: no longer kept, it is owed no more.
+  ASSERT_TRUE(Exec("insert into nq_saveinfo(Type,Key,Content) values(" +
+                   std::to_string(kSaveInfoRefusalDue) + ",'1','5@tesmo.x')"));
+  TRefusedTexts::RememberDue(kept + 2, "6@tesmo.x");
+  TRefusedTexts::RememberTold(kept + 1, "6@tesmo.x");
   const TRefusedTexts refused = TRefusedTexts::Load();
   EXPECT_EQ(Select("select count(*) from nq_saveinfo where Type=" +
                    std::to_string(kSaveInfoRefusedText))[0][0],
@@ -348,4 +351,5 @@ TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
               {kept + 2, "5@tesmo.x", false}, {kept + 3, "6@tesmo.x", false}};
   for (const auto& row : rows)
     EXPECT_EQ(refused.Contains(row.msgid, row.sender), row.kept) << row.msgid << " " << row.sender;
+  EXPECT_EQ(TRefusedTexts::Due(), (std::map<long long, std::string>{{kept + 2, "6@tesmo.x"}}));
 }
