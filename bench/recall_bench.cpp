@@ -9,13 +9,13 @@
 // the group.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "TAPIInterface.h"
 #include "core/TEngineCore.h"
 #include "db/TDBManager.h"
@@ -35,13 +35,6 @@ const char* const kOwn = "1001@a.test";
 const char* const kGroup = "9000@group.a.test";
 
 std::string Peer(long long i) { return std::to_string(3000 + i % kPeers) + "@a.test"; }
-
-std::string TempFolder() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/tesmo-recall-XXXXXX";
-  std::vector<char> buf(base.begin(), base.end());
-  buf.push_back('\0');
-  return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string(".");
-}
 
 // One message from a peer to the own account or the group: a text, or a recall whose
 // content is the server id of the text it takes back.
@@ -121,7 +114,7 @@ void Download(THistorySync& sync, const std::string& reply) {
 
 class RecallWorld {
  public:
-  RecallWorld() : m_dir(TempFolder()) {
+  RecallWorld() : m_dir(BenchFolder("tesmo-recall-bench")) {
     m_api.Init();
     const std::string path = m_dir + "/recall.db";
     m_api.SetDatabase(path.c_str());
