@@ -57,7 +57,8 @@ class TMessageService {
   // once the server took the notice.
   bool TellRefusal(const std::string& peer, long long msgid);
   // Sends the refusals this device still owes (the post failed, or the engine stopped
-  // first), unless another device's notice settled them meanwhile.
+  // first), unless another device's notice settled them meanwhile; the first one the
+  // server does not take ends the round.
   void TellDueRefusals();
 
   // Seconds the synchronous exchanges of the push path may wait for a server: the

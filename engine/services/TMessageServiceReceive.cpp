@@ -142,26 +142,21 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
     return 0;
   }
 
-  THistoryRecord r;
-  r.msgid = msgid;
-  r.fromuser = sender;
-  r.fromgroup = fromgroup;
-  r.device = device;
-  r.fromver = fromver;
-  r.touser = target;
-  r.msgtype = type;
-  r.content = UnescapeEmoji(content);
-  r.remark = remark;
-  r.sendtime = curtime;
+  content = UnescapeEmoji(content);
+
+  int seeflag = 0;
   if (type == kRevokeType) {
     const int revoked =
-        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), target, sender, &r.seeflag);
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(content), target, sender, &seeflag);
     if (revoked == 0) return 0;
     // The notice names the local row it recalls, as the send side stores it.
-    r.content = std::to_string(revoked);
+    content = std::to_string(revoked);
   }
 
-  const int id = TMessageStore::StoreReceived(&r);
+  THistoryRecord r;  // the row as stored
+  const int id =
+      TMessageStore::InsertReceivedMessage(msgid, sender, fromgroup, device, fromver, target, type,
+                                           content, remark, curtime, seeflag, &r);
   if (id <= 0) return 0;
   if (json) {
     *json =
@@ -226,6 +221,8 @@ bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
 void TMessageService::TellDueRefusals() {
   for (const auto& [msgid, sender] : TRefusedTexts::Due()) {
     if (IsEngineStopping() || TAccountScope::IsLoginOver()) return;
-    TellRefusal(sender, msgid);
+    // A server that does not take one now would keep the others waiting on it too:
+    // they wait for the next chance.
+    if (!TellRefusal(sender, msgid)) return;
   }
 }

@@ -58,19 +58,18 @@ class TMessageStore {
   // the message was marked, 0 without a database or such a message.
   static int DeleteMessage(int localId);
   // Stores a message that arrived from the server (a push, or a local notice with
-  // msgid kLocalNoticeId) and keeps its conversation row; r is completed with what the
-  // row takes from the account (TReceivedRows::Complete), so that the caller describes
-  // the row as stored. A message stored already (TReceivedRows::Insert) is not stored
-  // again. Returns the new local id; 0 for a message stored already, without a
-  // database or when a statement failed. An empty sendtime is stored as the local time
-  // now. The row is stored unseen unless its seeflag is 1.
-  static int StoreReceived(THistoryRecord* r);
-  // The same for a message given field by field.
+  // msgid kLocalNoticeId) and keeps its conversation row. A message stored already
+  // (TReceivedRows::Insert) is not stored again. Returns the new local id; 0 for a
+  // message stored already, without a database or when a statement failed. An empty
+  // sendtime is stored as the local time now. The row is stored unseen unless seeflag
+  // is 1. *stored, when given, gets the row as stored, with what it took from the
+  // account (TReceivedRows::Complete).
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
                                    const std::string& content, const std::string& remark,
-                                   const std::string& sendtime, int seeflag = 0);
+                                   const std::string& sendtime, int seeflag = 0,
+                                   THistoryRecord* stored = nullptr);
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
@@ -82,6 +81,7 @@ class TMessageStore {
 
  private:
   static TDBManager* Database();
+  static int StoreReceived(THistoryRecord* r);
 };
 
 #endif

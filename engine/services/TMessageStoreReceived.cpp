@@ -39,8 +39,10 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
                                          const std::string& fromgroup, int device, int fromver,
                                          const std::string& touser, int msgtype,
                                          const std::string& content, const std::string& remark,
-                                         const std::string& sendtime, int seeflag) {
-  THistoryRecord r;
+                                         const std::string& sendtime, int seeflag,
+                                         THistoryRecord* stored) {
+  THistoryRecord local;
+  THistoryRecord& r = stored ? *stored : local;
   r.msgid = msgid;
   r.fromuser = fromuser;
   r.fromgroup = fromgroup;

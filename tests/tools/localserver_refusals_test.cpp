@@ -179,20 +179,22 @@ TEST_F(LocalServerRefusalsTest, OneRefusalReachesTheFriendWhicheverDeviceRefuses
 }
 
 TEST_F(LocalServerRefusalsTest, ARefusalTheServerDidNotTakeIsToldAtTheNextChance) {
+  // A text refused while the server fails the send requests: told to nobody yet.
+  auto failedRefusal = [&](const std::string& text) {
+    EXPECT_EQ(server->Command("failsends 1"), "failing the next 1 send requests\n");
+    const long long msgid = FromCy(text);
+    Settle();
+    EXPECT_EQ(ToldCy(msgid), 0u);
+    return msgid;
+  };
   // At the server's next copy of the text.
-  ASSERT_EQ(server->Command("failsends 1"), "failing the next 1 send requests\n");
-  const long long copied = FromCy("refused while the server failed");
-  ASSERT_NO_FATAL_FAILURE(Settle());
-  EXPECT_EQ(ToldCy(copied), 0u);
+  const long long copied = failedRefusal("refused while the server failed");
   EXPECT_EQ(server->Command("repeat " + std::to_string(copied)),
             "repeated " + std::to_string(copied) + "\n");
   ASSERT_TRUE(WaitToldCy(copied));
 
   // At the next start.
-  ASSERT_EQ(server->Command("failsends 1"), "failing the next 1 send requests\n");
-  const long long restarted = FromCy("refused before a restart");
-  ASSERT_NO_FATAL_FAILURE(Settle());
-  EXPECT_EQ(ToldCy(restarted), 0u);
+  const long long restarted = failedRefusal("refused before a restart");
   ASSERT_NO_FATAL_FAILURE(StartAgain());
   ASSERT_TRUE(WaitToldCy(restarted));
 
