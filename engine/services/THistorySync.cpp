@@ -170,8 +170,14 @@ class TPageStorer {
   TPageStorer(const TPageStorer&) = delete;
   TPageStorer& operator=(const TPageStorer&) = delete;
 
-  void Store(THistoryPage page) {
+  // Hands page over and returns an empty page that keeps the record buffer of the one
+  // stored before: the next pages are read into memory already in use, not grown
+  // into and faulted in anew for every group.
+  THistoryPage Store(THistoryPage page) {
     Finish();
+    THistoryPage next;
+    next.records = std::move(m_page.records);
+    next.records.clear();
     m_page = std::move(page);
     // The page belongs to the account the download works for.
     m_thread = std::thread([this, stamp = TAccountScope::OfThread()] {
@@ -183,6 +189,7 @@ class TPageStorer {
         // not moved past them, so the next synchronisation fetches them again.
       }
     });
+    return next;
   }
   void Finish() {
     if (m_thread.joinable()) m_thread.join();
@@ -267,12 +274,17 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
   // own while the next pages are fetched and read; groups are stored one after the
   // other, in order, and all before this returns.
   THistoryPage pending;
+  // A group and a page or two past it, grown into once.
+  pending.records.reserve(kStoreRows + kStoreRows / 8);
   TPageStorer storer(*this, packet->s1);
+  bool storing = false;  // a group was handed to the storer
   auto store = [&] {
     // The details come over this thread's HTTP client, before the rows are stored.
     FetchUnknownSenders(packet, pending.senders);
-    storer.Store(std::move(pending));
-    pending = THistoryPage();
+    THistoryPage next = storer.Store(std::move(pending));
+    if (next.records.capacity() < kStoreRows) next.records.reserve(kStoreRows + kStoreRows / 8);
+    pending = std::move(next);
+    storing = true;
   };
   long long lastid = GetLastHistoryId("");
   // A later pass: what is newer than the last download came while the user was away.
@@ -285,7 +297,8 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
     // the same page forever).
     const bool done = pending.finish != 0 || pending.maxid <= std::max(before, lastid);
     const long long reached = std::max(before, pending.maxid);
-    if (done || pending.records.size() + pending.revokes.size() >= kStoreRows) store();
+    const size_t waiting = pending.records.size() + pending.revokes.size();
+    if (done || waiting >= (storing ? kStoreRows : kFirstStoreRows)) store();
     if (done) break;
     lastid = std::max(lastid, reached);
   }

@@ -53,6 +53,9 @@ class THistorySync {
   static constexpr int kGroupKeepRows = 900;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
+  // Its first group is stored once this many are: storing is the slower half of the
+  // download, and the sooner it starts the less of it is left when reading ends.
+  static constexpr size_t kFirstStoreRows = 5000;
   // What a download does with the conversations it stored into (FinishConversation):
   // nothing, after every page, or once after its last page (a catch-up of many pages
   // announces each conversation once).
