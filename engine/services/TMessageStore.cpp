@@ -192,8 +192,9 @@ bool TMessageStore::RecallNoticeStored(TDBManager& db, long long localId) {
   if (localId <= 0) return false;
   TSqlStatement* query = db.Cached(kRecallNoticeSql);
   if (!query) return false;
+  const std::string named = Num(localId);  // bound, not copied: lives until Reset
   query->BindInt(1, localId);
-  query->BindText(2, Num(localId));
+  query->BindText(2, named);
   const bool found = query->Step() == TSqlStatement::kRow;
   query->Reset();
   return found;
