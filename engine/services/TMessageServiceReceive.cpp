@@ -95,7 +95,7 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   // because "112@d" is.
   switch (TMessageFilter::Judge(sender, target, type, content, msgid, own,
                                 core ? core->GetBlackList() : std::string(),
-                                TRefusedTexts::LoadFor(msgid))) {
+                                TRefusedTexts::OnDemand())) {
     case TMessageFilter::kRefusedBefore:
       // The server hands a refused text over again: refused once, told once. A notice
       // still owed goes out now.

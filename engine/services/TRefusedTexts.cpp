@@ -96,14 +96,9 @@ TRefusedTexts TRefusedTexts::Load() {
   return refused;
 }
 
-TRefusedTexts TRefusedTexts::LoadFor(long long msgid) {
+TRefusedTexts TRefusedTexts::OnDemand() {
   TRefusedTexts refused;
-  if (msgid <= 0) return refused;
-  TAutoLock lock(DatabaseMutex());
-  TDBManager* db = ServiceDatabase();
-  const std::string sender =
-      db ? db->GetSaveInfo(kSaveInfoRefusedText, std::to_string(msgid)) : std::string();
-  if (!sender.empty()) refused.m_senders[msgid] = sender;
+  refused.m_onDemand = true;
   return refused;
 }
 
@@ -138,5 +133,9 @@ long long TRefusedTexts::RefusedBy(const std::string& remark, const std::string&
 
 bool TRefusedTexts::Contains(long long msgid, const std::string& sender) const {
   const auto found = m_senders.find(msgid);
-  return found != m_senders.end() && found->second == sender;
+  if (found != m_senders.end()) return found->second == sender;
+  if (!m_onDemand || msgid <= 0 || sender.empty()) return false;
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  return db && db->GetSaveInfo(kSaveInfoRefusedText, std::to_string(msgid)) == sender;
 }

@@ -24,8 +24,9 @@ class TRefusedTexts {
 
   // The account's refusals as they are now; none without a database.
   static TRefusedTexts Load();
-  // The refusal of the text msgid alone, for a road that judges one message.
-  static TRefusedTexts LoadFor(long long msgid);
+  // The account's refusals read from the database as they are asked about, for a road
+  // that judges one message at a time.
+  static TRefusedTexts OnDemand();
   // Whether the text msgid from sender is among these refusals.
   bool Contains(long long msgid, const std::string& sender) const;
   // Adds a refusal learned since these were read (a notice read in the same download).
@@ -55,6 +56,7 @@ class TRefusedTexts {
   static void Remember(const std::map<long long, std::string>& refusals, bool due);
 
   std::map<long long, std::string> m_senders;  // by server id
+  bool m_onDemand = false;
 };
 
 #endif
