@@ -76,6 +76,11 @@ class LocalServerRefusalsTest : public LocalServerFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(QueryInt(api, stored), 1);
   }
+  // The server hands the kept text msgid over again, as it does until it is sure of it.
+  void Repeat(long long msgid) {
+    EXPECT_EQ(server->Command("repeat " + std::to_string(msgid)),
+              "repeated " + std::to_string(msgid) + "\n");
+  }
   static std::function<bool(const Json::Value&)> RefusalOf(long long msgid) {
     return [msgid](const Json::Value& p) {
       Json::Value remark;
@@ -131,8 +136,7 @@ TEST_F(LocalServerRefusalsTest, OneRefusalReachesTheFriendWhicheverDeviceRefuses
   ASSERT_FALSE(relayed.isNull());
   EXPECT_EQ(RawImDevice::Param(relayed, "fromdev"), "2");
   // The server hands the text over again: not told twice.
-  EXPECT_EQ(server->Command("repeat " + std::to_string(first)),
-            "repeated " + std::to_string(first) + "\n");
+  Repeat(first);
   ASSERT_NO_FATAL_FAILURE(Settle());
   EXPECT_EQ(ToldCy(first), 1u);
 
@@ -169,8 +173,7 @@ TEST_F(LocalServerRefusalsTest, OneRefusalReachesTheFriendWhicheverDeviceRefuses
   ASSERT_TRUE(WaitToldCy(second));
   ASSERT_NO_FATAL_FAILURE(Settle());
   // Handed the text now, the desktop refuses it without a word.
-  EXPECT_EQ(server->Command("repeat " + std::to_string(second)),
-            "repeated " + std::to_string(second) + "\n");
+  Repeat(second);
   ASSERT_NO_FATAL_FAILURE(Settle());
   EXPECT_EQ(ToldCy(second), 1u);
   EXPECT_EQ(Refusals(phone, second), 0u);  // its own notice is not pushed back to it
@@ -189,8 +192,7 @@ TEST_F(LocalServerRefusalsTest, ARefusalTheServerDidNotTakeIsToldAtTheNextChance
   };
   // At the server's next copy of the text.
   const long long copied = failedRefusal("refused while the server failed");
-  EXPECT_EQ(server->Command("repeat " + std::to_string(copied)),
-            "repeated " + std::to_string(copied) + "\n");
+  Repeat(copied);
   ASSERT_TRUE(WaitToldCy(copied));
 
   // At the next start.
@@ -200,8 +202,7 @@ TEST_F(LocalServerRefusalsTest, ARefusalTheServerDidNotTakeIsToldAtTheNextChance
 
   // Told, each is owed no more: another start and another copy tell nothing.
   ASSERT_NO_FATAL_FAILURE(StartAgain());
-  EXPECT_EQ(server->Command("repeat " + std::to_string(restarted)),
-            "repeated " + std::to_string(restarted) + "\n");
+  Repeat(restarted);
   ASSERT_NO_FATAL_FAILURE(Settle());
   EXPECT_EQ(ToldCy(copied), 1u);
   EXPECT_EQ(ToldCy(restarted), 1u);
