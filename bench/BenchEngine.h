@@ -10,14 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "BenchFigures.h"
 #include "TAPIInterface.h"
 #include "tools/LocalServerProcess.h"
-
-// A fresh folder for the server's state and the account database; "" on failure.
-inline std::string BenchFolder(const char* name) {
-  std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
-  return mkdtemp(&pattern[0]) ? pattern : std::string();
-}
 
 // Starts the server in dir and logs api in as the world's first account. waitLogin
 // waits for the callback's answer: 1 logged in, anything else failed.

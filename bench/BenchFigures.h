@@ -1,7 +1,10 @@
-// Shared by the engine benchmarks: latency samples, their percentiles, and small
-// loopback helpers for the machine-limit measurements taken in the same run.
+// Shared by the engine benchmarks: a fresh folder for a run, latency samples, their
+// percentiles, and small loopback helpers for the machine-limit measurements taken in
+// the same run.
 #ifndef TESMO_BENCH_BENCHFIGURES_H
 #define TESMO_BENCH_BENCHFIGURES_H
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,12 @@
 #include <vector>
 
 using BenchClock = std::chrono::steady_clock;
+
+// A fresh folder for a run's databases (and a server's state); "" on failure.
+inline std::string BenchFolder(const char* name) {
+  std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+  return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
 
 inline double MicrosSince(BenchClock::time_point start) {
   return std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();

@@ -66,6 +66,11 @@ const TIndexDefinition kIndexes[] = {
     // by it, row by row, and the group store finds and updates members by it.
     {"groupuser_member",
      "create index if not exists groupuser_member on nq_groupuser(groupid,account)"},
+    // Recall notices (type 9, "revoke") by the local id they name, in their
+    // conversation: whether a recall's notice is stored is one look-up, however many
+    // messages the account received. Only those rows are indexed.
+    {"msg_recallnotice",
+     "create index if not exists msg_recallnotice on nq_message(content,touser) where msgtype=9"},
 };
 
 const TColumnUpgrade kUpgrades[] = {

@@ -19,8 +19,14 @@ constexpr int kSaveInfoRetiredLostGroupNotice = 4;
 // stay taken so that no new kind reads such a row.
 constexpr int kSaveInfoRetiredWaitingRecall = 5;
 constexpr int kSaveInfoRetiredRefusedRecall = 6;
-// One-to-one texts this device refused live while their senders were blocked: the
-// server id as the key, the sender as the value (TRefusedTexts).
+// One-to-one texts the account refused: those this device refused while their senders
+// were blocked, and those other devices of the account told it they refused (their
+// refusal notices name the text). The server id as the key, the sender as the value
+// (TRefusedTexts).
 constexpr int kSaveInfoRefusedText = 7;
+// The refusals of kind 7 whose notice this device still owes the sender (the post
+// failed, or the engine stopped first): sent at the next copy of the text or the next
+// start. The same key and value.
+constexpr int kSaveInfoRefusalDue = 8;
 
 #endif

@@ -8,10 +8,9 @@
 
 #include "services/THistorySync.h"
 #include "services/TMessageFilter.h"
-#include "services/TMessageMention.h"
 #include "services/TMessageService.h"
-#include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TReceivedRows.h"
 #include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "util/TJsonHelper.h"
@@ -31,12 +30,6 @@ bool WrittenAfter(const std::string& sendtime, const std::string& since) {
   return read(sendtime, &sent) && read(since, &start) && sent > start;
 }
 
-// True when a refusal notice read into page refuses the text r.
-bool IsRefusedIn(const THistoryPage& page, const THistoryRecord& r) {
-  const auto found = page.refusals.find(r.msgid);
-  return found != page.refusals.end() && found->second == r.fromuser;
-}
-
 }  // namespace
 
 int THistoryReadLine::Mark(const std::string& sendtime, long long msgid, int seeflag) const {
@@ -46,7 +39,7 @@ int THistoryReadLine::Mark(const std::string& sendtime, long long msgid, int see
 }
 
 int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                              const THistoryReadLine& line) {
+                              const THistoryReadLine& line, TRefusedTexts* refused) {
   const Json::Value root = TJsonHelper::ParseAccepted(reply);
   // A page holds hundreds of messages: members are read in place, never copied.
   const Json::Value* found = TJsonHelper::FindMember(root, "result");
@@ -58,14 +51,23 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
   const int count = TJsonHelper::GetInt(result, "count");
 
   TServiceContext* core = TServiceContext::Instance();
-  const std::string own = core ? core->GetAccount() : std::string();
-  const std::string ownUserId = core ? core->GetUserID() : std::string();
-  const int ownDevice = core ? core->GetDeviceType() : 0;
+  const TReceivedRows::TAccount account = TReceivedRows::TAccount::Current();
+  const std::string& own = account.own;
   const std::string blackList = core ? core->GetBlackList() : std::string();
-  std::optional<TRefusedTexts> refused;  // read once a page holds a text to the own account
-  bool refusalRead = false;              // texts read before it may be the ones it refuses
   const Json::Value* array = TJsonHelper::FindMember(result, "array");
   if (count <= 0 || !array || !array->isArray()) return 1;
+  // What the account refused: the download's, or read for this reply alone with what
+  // the page learned before.
+  std::optional<TRefusedTexts> loaded;
+  if (!refused) {
+    refused = &loaded.emplace(TRefusedTexts::Load());
+    for (const auto& [msgid, sender] : page->refusals) refused->Add(msgid, sender);
+  }
+  auto judge = [&](const THistoryRecord& r) {
+    return TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, r.msgid, own,
+                                 blackList, *refused);
+  };
+  bool learned = false;  // texts read before a notice may be the ones it refuses
   // Pages are appended to one another: growing by exactly one page each time would
   // move every record read so far on every page.
   if (page->records.capacity() < page->records.size() + array->size())
@@ -92,35 +94,23 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     if (r.msgid <= 0 || r.touser.empty()) continue;  // nothing to key the row by
     // Not kept, as a push of it would not be. No refusal goes out from here: each
     // later road (every start, every device, every page) would send one again.
-    const TMessageFilter::Verdict verdict =
-        TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, own, blackList);
+    const TMessageFilter::Verdict verdict = judge(r);
     if (verdict == TMessageFilter::kOwnRefusal) {
       if (const long long text = TRefusedTexts::RefusedBy(r.remark, r.touser)) {
         page->refusals[text] = r.touser;
-        refusalRead = true;
+        refused->Add(text, r.touser);
+        learned = true;
       }
+      continue;
     }
     if (verdict != TMessageFilter::kKeep) continue;
-    // What the account refused stays refused after the sender is off the list.
-    if (r.touser == own && r.fromuser != own) {
-      if (!refused) refused = TRefusedTexts::Load();
-      if (refused->Contains(r.msgid, r.fromuser) || IsRefusedIn(*page, r)) continue;
-    }
     if (r.msgtype == kGroupNotifyType) {
       int lostGroup = 0;
       r.content = TMessageService::RewriteGroupNotice(r.fromgroup, r.touser, r.content, &lostGroup);
       if (r.content.empty()) continue;
     }
     r.seeflag = line.Mark(r.sendtime, r.msgid, seeflag);
-    r.totype = IsGroupTarget(r.touser) ? 1 : 0;
-    r.accountid = TMessageStore::PeerAccountId(r.fromuser, r.touser, r.fromgroup, own);
-    r.sendflag = r.fromuser == own ? 1 : 0;
-    // A message stored read was read elsewhere, its mention with it; the own account's
-    // words mention the user to no one. Most messages carry no remark at all.
-    r.atflag = r.remark.empty() || r.seeflag == 1 || r.sendflag
-                   ? kAtNone
-                   : ParseMention(r.msgtype, r.remark, ownUserId, own);
-    r.localsend = r.sendflag && r.device == ownDevice ? 1 : 0;
+    TReceivedRows::Complete(&r, account);
     page->senders.insert(r.fromuser);
     if (r.msgtype == kRevokeType) {
       page->revokes.push_back(std::move(r));
@@ -131,14 +121,14 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     page->records.push_back(std::move(r));
   }
   // The page's order does not matter: a notice read after the text it refuses (in
-  // this reply or in an earlier one read into the page) takes it out again.
-  if (refusalRead) {
+  // this reply or in an earlier one read into the page) takes it out by the same
+  // judgement.
+  if (learned) {
     auto& records = page->records;
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [&](const THistoryRecord& r) {
-                                   return r.touser == own && IsRefusedIn(*page, r);
-                                 }),
-                  records.end());
+    records.erase(
+        std::remove_if(records.begin(), records.end(),
+                       [&](const THistoryRecord& r) { return judge(r) != TMessageFilter::kKeep; }),
+        records.end());
   }
   return 1;
 }

@@ -28,6 +28,7 @@
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TReceivedRows.h"
 #include "services/TRefusedTexts.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr char kPersonKey[] = "PERSON";
 constexpr int kUserPageSize = 30;
-constexpr int kSendStateSent = 1;
 
 std::string Num(long long v) { return std::to_string(v); }
 
@@ -91,34 +91,6 @@ std::string NewestIds(const std::string& list, int keep) {
 // The path on the IM server: the group form for a group target.
 std::string HistoryPath(const std::string& target, const char* name) {
   return std::string(IsGroupTarget(target) ? "/im/message/group/" : "/im/message/user/") + name;
-}
-
-const char kInsertSql[] =
-    "insert into nq_message(msgid,accountid,msgtype,fromuser,fromgroup,fromver,device,touser,"
-    "totype,content,remark,localpath,fileurl,sendflag,sendstate,localsend,seeflag,atflag,"
-    "sendtime) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-void BindRecord(TSqlStatement& insert, const THistoryRecord& r) {
-  int i = 0;
-  insert.BindInt(++i, r.msgid);
-  insert.BindInt(++i, r.accountid);
-  insert.BindInt(++i, r.msgtype);
-  insert.BindText(++i, r.fromuser);
-  insert.BindText(++i, r.fromgroup);
-  insert.BindInt(++i, r.fromver);
-  insert.BindInt(++i, r.device);
-  insert.BindText(++i, r.touser);
-  insert.BindInt(++i, r.totype);
-  insert.BindText(++i, r.content);
-  insert.BindText(++i, r.remark);
-  insert.BindText(++i, r.localpath);
-  insert.BindText(++i, r.fileurl);
-  insert.BindInt(++i, r.sendflag);
-  insert.BindInt(++i, kSendStateSent);
-  insert.BindInt(++i, r.localsend);
-  insert.BindInt(++i, r.seeflag);
-  insert.BindInt(++i, r.atflag);
-  insert.BindText(++i, r.sendtime);
 }
 
 // The rows one batch added to a conversation, as UpdateConversations needs them.
@@ -172,9 +144,39 @@ void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>
       TMessageStore::UpsertConversation(conversation, into.newestId, into.newest->msgtype,
                                         into.newest->content, into.newest->sendtime);
     }
-    if (into.ownNewestId > 0)
-      TMessageStore::MarkConversationSeen(conversation, into.ownNewestId, true);
+    if (into.ownNewestId > 0) TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
   }
+}
+
+// Writes records inside the caller's transaction (the message insert lock and the
+// database lock held) and brings each conversation's list row up to date; the number
+// of rows inserted, or -1 when a row could not be written.
+int WriteRows(TDBManager& db, const std::vector<THistoryRecord>& records,
+              const std::set<std::string>& conversations) {
+  if (records.empty()) return 0;
+  // The stored ids of the batch's range are read once, and the writer remembers what
+  // this batch adds.
+  long long low = records.front().msgid;
+  long long high = low;
+  for (const THistoryRecord& r : records) {
+    low = std::min(low, r.msgid);
+    high = std::max(high, r.msgid);
+  }
+  TReceivedRows rows(db, low, high);
+  if (!rows.Ready()) return -1;
+  std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
+  added.reserve(records.size());
+  for (const THistoryRecord& r : records) {
+    const int id = rows.Insert(r);
+    // A row that cannot be written (a full disk, a file locked elsewhere) fails the
+    // batch: its last id must not move past rows that were never stored.
+    if (id == TReceivedRows::kFailed) return -1;
+    if (id > 0) added.emplace_back(id, &r);
+  }
+  // In the same transaction: the list rows change with the rows they point at, and
+  // cost no commit of their own.
+  if (!added.empty()) UpdateConversations(added, conversations, OwnAccount());
+  return static_cast<int>(added.size());
 }
 
 // Stores the pages handed to it on a thread of its own, one at a time and in the
@@ -186,8 +188,14 @@ class TPageStorer {
   TPageStorer(const TPageStorer&) = delete;
   TPageStorer& operator=(const TPageStorer&) = delete;
 
-  void Store(THistoryPage page) {
+  // Hands page over and returns an empty page that keeps the record buffer of the one
+  // stored before: the next pages are read into memory already in use, not grown
+  // into and faulted in anew for every group.
+  THistoryPage Store(THistoryPage page) {
     Finish();
+    THistoryPage next;
+    next.records = std::move(m_page.records);
+    next.records.clear();
     m_page = std::move(page);
     // The page belongs to the account the download works for.
     m_thread = std::thread([this, stamp = TAccountScope::OfThread()] {
@@ -199,6 +207,7 @@ class TPageStorer {
         // not moved past them, so the next synchronisation fetches them again.
       }
     });
+    return next;
   }
   void Finish() {
     if (m_thread.joinable()) m_thread.join();
@@ -287,12 +296,17 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
   // own while the next pages are fetched and read; groups are stored one after the
   // other, in order, and all before this returns.
   THistoryPage pending;
+  // A group and a page or two past it, grown into once.
+  pending.records.reserve(kStoreRows + kStoreRows / 8);
   TPageStorer storer(*this, packet->s1);
+  bool storing = false;  // a group was handed to the storer
   auto store = [&] {
     // The details come over this thread's HTTP client, before the rows are stored.
     FetchUnknownSenders(packet, pending.senders);
-    storer.Store(std::move(pending));
-    pending = THistoryPage();
+    THistoryPage next = storer.Store(std::move(pending));
+    if (next.records.capacity() < kStoreRows) next.records.reserve(kStoreRows + kStoreRows / 8);
+    pending = std::move(next);
+    storing = true;
   };
   long long lastid = GetLastHistoryId("");
   // A later pass: what is newer than the last download came while the user was away.
@@ -300,12 +314,13 @@ int THistorySync::SyncHistoryByLoginTime(TAPIPacket* packet) {
   while (!IsEngineStopping() && !TAccountScope::IsLoginOver()) {
     if (m_service.Get(packet, url + "&lastid=" + Num(lastid)) != 0 || packet->s4.empty()) break;
     const long long before = pending.maxid;
-    if (!ReadHistory(packet->s4, 0, &pending, m_line)) break;
+    if (!ReadHistory(packet->s4, 0, &pending, m_line, Refused())) break;
     // Done when the server says so, and when it does not move on (it would be asked
     // the same page forever).
     const bool done = pending.finish != 0 || pending.maxid <= std::max(before, lastid);
     const long long reached = std::max(before, pending.maxid);
-    if (done || pending.records.size() + pending.revokes.size() >= kStoreRows) store();
+    const size_t waiting = pending.records.size() + pending.revokes.size();
+    if (done || waiting >= (storing ? kStoreRows : kFirstStoreRows)) store();
     if (done) break;
     lastid = std::max(lastid, reached);
   }
@@ -388,7 +403,7 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
       ended = true;
       break;
     }
-    if (ReadHistory(packet->s4, seeflag, &pending, m_line)) {
+    if (ReadHistory(packet->s4, seeflag, &pending, m_line, Refused())) {
       unstored = true;
       if (pending.records.size() + pending.revokes.size() >= kStoreRows) store();
     } else {
@@ -404,6 +419,11 @@ int THistorySync::GetMidHistory(TAPIPacket* packet, const std::string& ids, int 
   FinishStored();
   if (failed == 0 && !ended && !TAccountScope::IsLoginOver()) allStored();
   return failed;
+}
+
+TRefusedTexts* THistorySync::Refused() {
+  if (!m_refused) m_refused = TRefusedTexts::Load();
+  return &*m_refused;
 }
 
 void THistorySync::FinishStored() {
@@ -456,7 +476,7 @@ std::string THistorySync::FilterMissingIds(const std::string& target, const std:
 int THistorySync::ParseHistory(TAPIPacket* packet, const std::string& reply,
                                int finishConversations, int seeflag, int* finish) {
   THistoryPage page;
-  if (!ReadHistory(reply, seeflag, &page, m_line)) return 0;
+  if (!ReadHistory(reply, seeflag, &page, m_line, Refused())) return 0;
   if (finish) *finish = page.finish;
   StoreHistoryPage(packet, &page, finishConversations);
   return 1;
@@ -470,26 +490,15 @@ void THistorySync::StoreHistoryPage(TAPIPacket* packet, THistoryPage* page,
 
 void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* page,
                                     int finishConversations) {
-  // Kept for the later roads: the refused texts may come in an older page.
-  if (!page->refusals.empty()) TRefusedTexts::Remember(page->refusals);
+  // Kept for the later roads: the refused texts may come in an older page. Each was
+  // told to its sender by the notice that names it.
+  if (!page->refusals.empty()) TRefusedTexts::RememberTold(page->refusals);
   bool stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.
-  std::vector<THistoryRecord> kept;
-  std::set<std::string> revokeConversations;
-  for (THistoryRecord& r : page->revokes) {
-    int seen = 0;
-    const int revoked =
-        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser, &seen);
-    if (seen) r.seeflag = 1;
-    if (revoked == 0) continue;  // a revoke of a message never stored is dropped
-    r.content = Num(revoked);
-    revokeConversations.insert(r.fromuser);
-    revokeConversations.insert(r.touser);
-    kept.push_back(std::move(r));
-  }
-  if (!kept.empty()) {
-    stored = StoreHistoryBatch(kept, revokeConversations) != kStoreFailed && stored;
+  if (!page->revokes.empty()) {
+    std::set<std::string> revokeConversations;
+    stored = StoreRecalls(&page->revokes, &revokeConversations) && stored;
     page->conversations.insert(revokeConversations.begin(), revokeConversations.end());
   }
   // The group rows follow the "set" notices a later pass brought from the user's
@@ -540,71 +549,39 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
   if (!db) return kStoreFailed;
   if (records.empty()) return 0;
   if (!db->BeginTransaction(0)) return kStoreFailed;
-
-  std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
-  added.reserve(records.size());
-  int inserted = 0;
-  bool failed = false;
-  {
-    // The duplicate test reads the stored rows of the batch's id range once, inside
-    // the lock and the transaction, and remembers what this batch adds.
-    long long low = records.front().msgid;
-    long long high = low;
-    for (const THistoryRecord& r : records) {
-      low = std::min(low, r.msgid);
-      high = std::max(high, r.msgid);
-    }
-    std::set<std::pair<long long, std::string>> stored;  // (msgid, group or "")
-    bool readable = false;
-    {
-      auto existing =
-          db->Prepare("select msgid,totype,touser from nq_message where msgid>=? and msgid<=?");
-      if (existing) {
-        existing->BindInt(1, low);
-        existing->BindInt(2, high);
-        TSqlStatement::StepResult step;
-        while ((step = existing->Step()) == TSqlStatement::kRow) {
-          const bool group = existing->ColumnInt64(1) != 0;
-          stored.emplace(existing->ColumnInt64(0), group ? existing->ColumnText(2) : "");
-        }
-        readable = step == TSqlStatement::kDone;
-      }
-    }
-    auto insert = readable ? db->Prepare(kInsertSql) : nullptr;
-    failed = !insert;
-    for (size_t i = 0; insert && i < records.size(); ++i) {
-      const THistoryRecord& r = records[i];
-      // A group message is the same message only in the same group; a one-to-one
-      // message by its id among the one-to-one rows.
-      if (!stored.emplace(r.msgid, r.totype ? r.touser : std::string()).second) continue;
-      // A recall relayed twice (two devices, a retry) under two ids is one notice.
-      if (r.msgtype == kRevokeType &&
-          TMessageStore::RecallNoticeStored(*db, SqlLeadingNumber(r.content)))
-        continue;
-      if (r.msgtype == kGroupNotifyType &&
-          TMessageStore::AdoptIdlessNotice(*db, r.msgid, r.touser, r.content, r.sendtime))
-        continue;
-      BindRecord(*insert, r);
-      // A row that cannot be written (a full disk, a file locked elsewhere) fails the
-      // batch: its last id must not move past rows that were never stored.
-      if (insert->Step() != TSqlStatement::kDone) {
-        failed = true;
-        break;
-      }
-      ++inserted;
-      added.emplace_back(static_cast<int>(db->LastInsertRowId()), &r);
-      insert->Reset();
-    }
-    insert.reset();
-    // In the same transaction: the list rows change with the rows they point at,
-    // and cost no commit of their own.
-    if (!failed && inserted > 0) UpdateConversations(added, conversations, OwnAccount());
-  }
-  if (failed || !db->CommitTransaction(0)) {
+  const int inserted = WriteRows(*db, records, conversations);
+  if (inserted < 0 || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return kStoreFailed;
   }
   return inserted;
+}
+
+bool THistorySync::StoreRecalls(std::vector<THistoryRecord>* revokes,
+                                std::set<std::string>* conversations) {
+  TAutoLock insertLock(MessageInsertLock());
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  if (!db || !db->BeginTransaction(0)) return false;
+  // One transaction for the flags and their notices: a notice that cannot be stored
+  // leaves its message unflagged, and the next copy of the recall applies it whole.
+  std::vector<THistoryRecord> kept;
+  for (THistoryRecord& r : *revokes) {
+    int seen = 0;
+    const int revoked =
+        TMessageStore::MarkRevokedByMsgId(SqlLeadingNumber(r.content), r.touser, r.fromuser, &seen);
+    if (revoked == 0) continue;  // a revoke of a message never stored is dropped
+    if (seen) r.seeflag = 1;
+    r.content = Num(revoked);
+    conversations->insert(r.fromuser);
+    conversations->insert(r.touser);
+    kept.push_back(std::move(r));
+  }
+  if ((!kept.empty() && WriteRows(*db, kept, *conversations) < 0) || !db->CommitTransaction(0)) {
+    db->RollbackTransaction(0);
+    return false;
+  }
+  return true;
 }
 
 void THistorySync::FinishConversation(const std::string& target) {

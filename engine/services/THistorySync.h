@@ -8,34 +8,16 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "services/THistoryRecord.h"
+#include "services/TRefusedTexts.h"
+
 class TAPIPacket;
 class THttpRequestService;
-
-// One downloaded message, as it is stored.
-struct THistoryRecord {
-  long long msgid = 0;
-  long long accountid = 0;
-  int msgtype = 0;
-  std::string fromuser;
-  std::string fromgroup;
-  int fromver = 0;
-  int device = 0;
-  std::string touser;
-  int totype = 0;
-  std::string content;
-  std::string remark;
-  std::string localpath;
-  std::string fileurl;
-  int sendflag = 0;
-  int localsend = 0;
-  int seeflag = 0;
-  int atflag = 0;
-  std::string sendtime;
-};
 
 // What one or more download replies brought, ready to be stored.
 struct THistoryPage {
@@ -71,6 +53,9 @@ class THistorySync {
   static constexpr int kGroupKeepRows = 900;
   // The login-time download stores its pages once this many rows are waiting.
   static constexpr size_t kStoreRows = 20000;
+  // Its first group is stored once this many are: storing is the slower half of the
+  // download, and the sooner it starts the less of it is left when reading ends.
+  static constexpr size_t kFirstStoreRows = 5000;
   // What a download does with the conversations it stored into (FinishConversation):
   // nothing, after every page, or once after its last page (a catch-up of many pages
   // announces each conversation once).
@@ -125,10 +110,12 @@ class THistorySync {
   // The reading half: appends the reply's messages to page (maxid the largest seen,
   // finish the reply's), marked by line (seeflag where it draws none); what the
   // account does not keep (TMessageFilter, the texts it refused, also by a refusal
-  // notice read later into the same page) is left out. 1 when usable, else 0 with
-  // page unchanged.
+  // notice read later into the same page) is left out. refused: what the account
+  // refused, the download's own view, which learns the refusal notices read (read
+  // here when none is given). 1 when usable, else 0 with page unchanged.
   static int ReadHistory(const std::string& reply, int seeflag, THistoryPage* page,
-                         const THistoryReadLine& line = THistoryReadLine());
+                         const THistoryReadLine& line = THistoryReadLine(),
+                         TRefusedTexts* refused = nullptr);
   // The storing half: details of unknown senders, then StoreFetchedPage under
   // packet->s1.
   void StoreHistoryPage(TAPIPacket* packet, THistoryPage* page, int finishConversations);
@@ -142,6 +129,11 @@ class THistorySync {
   static constexpr int kStoreFailed = -1;
   static int StoreHistoryBatch(const std::vector<THistoryRecord>& records,
                                const std::set<std::string>& conversations);
+  // Applies the recalls (a revoke of a message never stored is dropped) and stores the
+  // notices of those applied, in one transaction; their conversations are added to
+  // *conversations. False when nothing of it could be kept.
+  static bool StoreRecalls(std::vector<THistoryRecord>* revokes,
+                           std::set<std::string>* conversations);
   // After a download: trims a group to its newest rows, announces the conversation's
   // newest message once (100008) and that its history came (100011).
   void FinishConversation(const std::string& target);
@@ -167,8 +159,14 @@ class THistorySync {
   // Finishes the conversations a kFinishAtEnd download stored into.
   void FinishStored();
 
+  // What the account refused, read once per download (not per page: a page of the
+  // download may be waiting for the database while the one before it is stored) and
+  // told every refusal notice the download reads.
+  TRefusedTexts* Refused();
+
   THttpRequestService& m_service;
   THistoryReadLine m_line;
+  std::optional<TRefusedTexts> m_refused;
   // Conversations stored into by a kFinishAtEnd download, finished at its end.
   std::set<std::string> m_unfinished;
   // Set once a page of this download could not be fetched, read or stored: a later

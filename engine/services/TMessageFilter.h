@@ -7,10 +7,15 @@
 
 #include <string>
 
+class TRefusedTexts;
+
 class TMessageFilter {
  public:
   enum Verdict {
     kKeep,
+    // A one-to-one text to the own account that the account refused before (on this
+    // device or another): never stored, and refused once only.
+    kRefusedBefore,
     // A one-to-one message to the own account from an account on its black list
     // (notices and recalls excepted): never stored.
     kBlockedSender,
@@ -25,10 +30,12 @@ class TMessageFilter {
   static const char kRefusalTextEn[];
 
   // content as stored (emoji unescaped; the refusal text has none). blackList is the
-  // engine core's: accounts joined with ",", whole entries only.
+  // engine core's: accounts joined with ",", whole entries only. refused: what the
+  // account refused, asked before the sender is judged, since the sender may have been
+  // taken off the list since.
   static Verdict Judge(const std::string& fromuser, const std::string& touser, int msgtype,
-                       const std::string& content, const std::string& own,
-                       const std::string& blackList);
+                       const std::string& content, long long msgid, const std::string& own,
+                       const std::string& blackList, const TRefusedTexts& refused);
 };
 
 #endif

@@ -12,4 +12,9 @@ int ParseMention(int msgtype, const std::string& remark);
 int ParseMention(int msgtype, const std::string& remark, const std::string& ownUserId,
                  const std::string& ownAccount);
 
+// Whether a message keeps the mention its remark makes: not once it is read (here, on
+// another device, or where the own account wrote after it), nor when the own account
+// wrote it. The one rule for rows as they are stored and as they are marked read.
+inline bool KeepsMention(bool read, bool ownAccount) { return !read && !ownAccount; }
+
 #endif

@@ -53,8 +53,13 @@ class TMessageService {
   // server for each wanted sender in turn and stores what it answers.
   void FetchSenderDetail(TAPIPacket* packet);
   // Tells a blocked sender that its message msgid was refused; the notice names it, so
-  // the account's other devices refuse it too.
-  void SendRefusalNotice(const std::string& peer, long long msgid);
+  // the account's other devices refuse it too. True, and the refusal owed no more,
+  // once the server took the notice.
+  bool TellRefusal(const std::string& peer, long long msgid);
+  // Sends the refusals this device still owes (the post failed, or the engine stopped
+  // first), unless another device's notice settled them meanwhile; the first one the
+  // server does not take ends the round.
+  void TellDueRefusals();
 
   // Seconds the synchronous exchanges of the push path may wait for a server: the
   // refusal notice runs on the IM dispatch thread, which also carries the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/TAPIPacket.h"
+#include "base/TStopFlag.h"
 #include "db/SqlText.h"
 #include "db/TAccountScope.h"
 #include "net/THttpRequestService.h"
@@ -14,7 +15,6 @@
 #include "services/TGroupProcessor.h"
 #include "services/TMessageFilter.h"
 #include "services/TMessageIds.h"
-#include "services/TMessageMention.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageText.h"
@@ -26,13 +26,12 @@
 #include "services/TServiceDatabase.h"
 #include "services/TUserProtocol.h"
 #include "services/TUserService.h"
+#include "util/TJsonHelper.h"
 #include "util/TJsonText.h"
 #include "util/TTextCodec.h"
 #include "util/TTransId.h"
 
 namespace {
-
-constexpr long long kLocalNoticeId = -1;  // a notice that came without a server id
 
 int IntParam(const TIMPacket& packet, const char* name) {
   const long long value = SqlLeadingNumber(packet.GetParam(name));
@@ -92,31 +91,31 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   else
     RefreshSenderDetail(sender, fromver);
 
-  // The own account's words were read where they were written.
-  const int atflag = fromOwn ? kAtNone : ParseMention(type, remark);
-
   // As every history road judges it; whole entries only: "12@d" is not blocked
   // because "112@d" is.
-  switch (TMessageFilter::Judge(sender, target, type, content, own,
-                                core ? core->GetBlackList() : std::string())) {
+  switch (TMessageFilter::Judge(sender, target, type, content, msgid, own,
+                                core ? core->GetBlackList() : std::string(),
+                                TRefusedTexts::OnDemand())) {
+    case TMessageFilter::kRefusedBefore:
+      // The server hands a refused text over again: refused once, told once. A notice
+      // still owed goes out now.
+      if (TRefusedTexts::IsDue(msgid)) TellRefusal(sender, msgid);
+      return 0;
     case TMessageFilter::kBlockedSender:
-      // A text the server hands over again was refused already: one refusal per text.
-      if (TRefusedTexts::IsRefused(msgid, sender)) return 0;
-      // Kept outside the open batch: the refusal goes out at once, and a batch whose
-      // commit fails would take the memory of it along.
+      // Kept outside the open batch: a batch whose commit fails would take the memory
+      // of it along. Owed until the server takes the notice.
       TReceiveBatch::Flush();
-      TRefusedTexts::Remember(msgid, sender);
-      SendRefusalNotice(sender, msgid);
+      TRefusedTexts::RememberDue(msgid, sender);
+      TellRefusal(sender, msgid);
       return 0;
     case TMessageFilter::kOwnRefusal:
-      // Another device of the account refused a text: this one refuses it too.
-      TRefusedTexts::Remember(TRefusedTexts::RefusedBy(remark, target), target);
+      // Another device of the account refused a text and told its sender: this one
+      // refuses it too, and owes no notice of its own.
+      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target);
       return 0;
     case TMessageFilter::kKeep:
       break;
   }
-  // A refused text the server hands over again.
-  if (!group && target == own && !fromOwn && TRefusedTexts::IsRefused(msgid, sender)) return 0;
 
   if (type == kGroupNotifyType) {
     int lostGroup = 0;
@@ -154,13 +153,15 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
     content = std::to_string(revoked);
   }
 
+  THistoryRecord r;  // the row as stored
   const int id =
       TMessageStore::InsertReceivedMessage(msgid, sender, fromgroup, device, fromver, target, type,
-                                           content, remark, curtime, atflag, seeflag);
+                                           content, remark, curtime, seeflag, &r);
   if (id <= 0) return 0;
   if (json) {
-    *json = BuildMessageJson(id, msgid, type, sender, fromgroup, fromver, device, target,
-                             group ? 1 : 0, content, remark, fromOwn ? 1 : 0, atflag, curtime);
+    *json =
+        BuildMessageJson(id, r.msgid, r.msgtype, r.fromuser, r.fromgroup, r.fromver, r.device,
+                         r.touser, r.totype, r.content, r.remark, r.sendflag, r.atflag, r.sendtime);
   }
   return id;
 }
@@ -204,11 +205,25 @@ void TMessageService::FetchSenderDetail(TAPIPacket*) {
   }
 }
 
-void TMessageService::SendRefusalNotice(const std::string& peer, long long msgid) {
+bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
   const std::string remark = TRefusedTexts::NoticeRemark(peer, msgid);
   TReceiveBatch::Flush();
   int error = 0;
-  m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
-                     BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark), &error,
-                     kPushExchangeSeconds);
+  const std::string reply =
+      m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
+                         BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark),
+                         &error, kPushExchangeSeconds);
+  // Told once the server took it; else still owed.
+  if (TJsonHelper::ParseAccepted(reply).isNull()) return false;
+  TRefusedTexts::Told(msgid);
+  return true;
+}
+
+void TMessageService::TellDueRefusals() {
+  for (const auto& [msgid, sender] : TRefusedTexts::Due()) {
+    if (IsEngineStopping() || TAccountScope::IsLoginOver()) return;
+    // A server that does not take one now would keep the others waiting on it too:
+    // they wait for the next chance.
+    if (!TellRefusal(sender, msgid)) return;
+  }
 }

@@ -1,5 +1,6 @@
 #include "services/TMessageStore.h"
 
+#include <climits>
 #include <ctime>
 
 #include "base/TAPIPacket.h"
@@ -32,6 +33,15 @@ std::string UpToMessage(long long msgid, const std::string& sendtime, bool unsen
   return "sendtime<=" + time;
 }
 }  // namespace
+
+// The notice names the recalled row by its local id, in the row's conversation: a
+// group's, or one to one from the row's own sender, the only one who may recall it.
+// Read through msg_recallnotice, whose rows are those of type 9.
+static_assert(kRevokeType == 9, "recall notices are indexed as type 9");
+const char TMessageStore::kRecallNoticeSql[] =
+    "select 1 from nq_message m, nq_message r where m.id=?1 and r.msgtype=9 and r.content=?2 "
+    "and r.touser=m.touser and r.totype=m.totype and (m.totype=1 or r.fromuser=m.fromuser) "
+    "limit 1";
 
 TDBManager* TMessageStore::Database() { return ServiceDatabase(); }
 
@@ -137,14 +147,13 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   return run(update);
 }
 
-int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
-                                        bool ownAccountWrote) {
+int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
   std::string p = SqlQuoted(peer);
-  const std::string set = ownAccountWrote ? "update nq_message set seeflag=1,atflag=0"
-                                          : "update nq_message set seeflag=1";
+  // Read now: the rows keep no mention (KeepsMention).
+  const std::string set = "update nq_message set seeflag=1,atflag=" + Num(kAtNone);
   std::string sql = IsGroupTarget(peer)
                         ? set + " where touser=" + p
                         : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
@@ -161,8 +170,7 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId,
   }
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
-  db->Exec(sql +
-           (ownAccountWrote ? " and (seeflag is not 1 or atflag<>0)" : " and seeflag is not 1"));
+  db->Exec(sql + " and (seeflag is not 1 or atflag<>" + Num(kAtNone) + ")");
   return 1;
 }
 
@@ -173,33 +181,49 @@ int TMessageStore::MarkRevokedByMsgId(long long msgid, const std::string& touser
   TDBManager* db = Database();
   if (!db) return 0;
   // One-to-one ids are the server's across all peers: the recall names a message of
-  // its own conversation only when revoker wrote it to the recall's target.
-  const std::string sql = IsGroupTarget(touser)
-                              ? "select id,seeflag from nq_message where msgid=" + Num(msgid) +
-                                    " and touser=" + SqlQuoted(touser) + " and totype=1"
-                              : "select id,seeflag from nq_message  where msgid=" + Num(msgid) +
-                                    " and totype=0 and fromuser=" + SqlQuoted(revoker) +
-                                    " and touser=" + SqlQuoted(touser);
-  TRecordSet rows;
-  const int local = db->Exec(sql, &rows) ? rows.GetInt(0, 0) : 0;
+  // its own conversation only when revoker wrote it to the recall's target. Found by
+  // its server id ("+" keeps the conversation's indexes out: through them the look-up
+  // walked every message of the group or the peer), and compiled once per connection:
+  // a download may bring a thousand recalls.
+  const bool group = IsGroupTarget(touser);
+  TSqlStatement* find = db->Cached(
+      group ? "select id,seeflag from nq_message where msgid=? and +touser=? and totype=1"
+            : "select id,seeflag from nq_message where msgid=? and +touser=? and totype=0 and "
+              "+fromuser=?");
+  TSqlStatement* flag = db->Cached("update nq_message set revokeflag=1 where id=?");
+  if (!find || !flag) return 0;
+  find->BindInt(1, msgid);
+  find->BindText(2, touser);
+  if (!group) find->BindText(3, revoker);
+  long long local = 0;
+  bool wasSeen = false;
+  if (find->Step() == TSqlStatement::kRow) {
+    local = find->ColumnInt64(0);
+    wasSeen = find->ColumnInt64(1) == 1;
+  }
+  find->Reset();
   // Recalled already once its notice is stored: a second recall adds nothing. The flag
   // alone does not tell, since it may stand without its notice (a notice whose store
   // failed), and then the next copy of the recall brings the notice.
-  if (local <= 0 || RecallNoticeStored(*db, local)) return 0;
-  db->Exec("update nq_message set revokeflag=1  where id=" + Num(local));
-  if (seen) *seen = rows.GetInt(0, 1) == 1 ? 1 : 0;
-  return local;
+  if (local <= 0 || local > INT_MAX || RecallNoticeStored(*db, local)) return 0;
+  flag->BindInt(1, local);
+  const bool flagged = flag->Step() == TSqlStatement::kDone;
+  flag->Reset();
+  if (!flagged) return 0;
+  if (seen) *seen = wasSeen ? 1 : 0;
+  return static_cast<int>(local);
 }
 
 bool TMessageStore::RecallNoticeStored(TDBManager& db, long long localId) {
   if (localId <= 0) return false;
-  // The notice names the recalled row by its local id, in the row's conversation: a
-  // group's, or one to one from the row's own sender, the only one who may recall it.
-  const std::string id = Num(localId);
-  return db.QueryExists("select 1 from nq_message r, nq_message m where m.id=" + id +
-                        " and r.touser=m.touser and r.totype=m.totype and (m.totype=1 or "
-                        "r.fromuser=m.fromuser) and r.msgtype=" +
-                        Num(kRevokeType) + " and r.content=" + SqlQuoted(id) + " limit 1") == 1;
+  TSqlStatement* query = db.Cached(kRecallNoticeSql);
+  if (!query) return false;
+  const std::string named = Num(localId);  // bound, not copied: lives until Reset
+  query->BindInt(1, localId);
+  query->BindText(2, named);
+  const bool found = query->Step() == TSqlStatement::kRow;
+  query->Reset();
+  return found;
 }
 
 bool TMessageStore::RecallNoticeStored(long long localId) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "services/THistoryRecord.h"
 #include "services/TMsgRecord.h"
 
 class TDBManager;
@@ -32,10 +33,8 @@ class TMessageStore {
   // Marks the conversation's messages seen: all of them, or those that come no later
   // than the message localId in the server's order (by server id; by send time for
   // rows without one; an own message not yet sent is the newest), never by local id.
-  // ownAccountWrote: the own account wrote into it at localId (here, or on another
-  // device), so the user read what came before; their mentions go too.
-  static int MarkConversationSeen(const std::string& peer, int localId,
-                                  bool ownAccountWrote = false);
+  // A message read carries no mention.
+  static int MarkConversationSeen(const std::string& peer, int localId);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
   // recall's own conversation, and returns its local id (0 when there is none). Who
@@ -51,6 +50,8 @@ class TMessageStore {
   // True when a recall notice (type "revoke") naming the local row localId is stored in
   // that row's conversation. For a caller that holds the database lock on db.
   static bool RecallNoticeStored(TDBManager& db, long long localId);
+  // Its query: ?1 the local id, ?2 the same as text.
+  static const char kRecallNoticeSql[];
   // The same under the database lock; false without a database.
   static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
@@ -59,27 +60,18 @@ class TMessageStore {
   // the message was marked, 0 without a database or such a message.
   static int DeleteMessage(int localId);
   // Stores a message that arrived from the server (a push, or a local notice with
-  // msgid -1) and keeps its conversation row. A positive msgid already stored in the
-  // same conversation kind (the group for a group target, else one-to-one) is a
-  // duplicate; so is a group notice kept before without the server's id that tells the
-  // same event (AdoptIdlessNotice, which gives that row the id). A group notice of
-  // msgid -1 is a duplicate of a stored notice of the same event that has the server's
-  // id; two without one are two notices. Returns the new local id; 0 for a duplicate,
-  // without a database or when a statement failed. An empty sendtime is stored as the
-  // local time now. The row is stored unseen unless seeflag is 1; a row stored seen, or
-  // written by the own account, carries no mention whatever atflag says.
+  // msgid kLocalNoticeId) and keeps its conversation row. A message stored already
+  // (TReceivedRows::Insert) is not stored again. Returns the new local id; 0 for a
+  // message stored already, without a database or when a statement failed. An empty
+  // sendtime is stored as the local time now. The row is stored unseen unless seeflag
+  // is 1. *stored, when given, gets the row as stored, with what it took from the
+  // account (TReceivedRows::Complete).
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
                                    const std::string& content, const std::string& remark,
-                                   const std::string& sendtime, int atflag, int seeflag = 0);
-  // A group notice of touser kept without the server's id (msgid -1, from a server that
-  // sent none) that tells the same event as content, a copy with the server's id: the
-  // same kind ("notify") by the same account ("userid") at the same sendtime. That row
-  // is the notice's one record: it takes msgid and true is returned, so the copy is
-  // not stored again. For a caller that holds the database lock on db.
-  static bool AdoptIdlessNotice(TDBManager& db, long long msgid, const std::string& touser,
-                                const std::string& content, const std::string& sendtime);
+                                   const std::string& sendtime, int seeflag = 0,
+                                   THistoryRecord* stored = nullptr);
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
@@ -91,6 +83,7 @@ class TMessageStore {
 
  private:
   static TDBManager* Database();
+  static int StoreReceived(THistoryRecord* r);
 };
 
 #endif

@@ -17,27 +17,71 @@ namespace {
 
 constexpr char kMsgidKey[] = "msgid";
 
-std::string OfKind() { return "nq_saveinfo where Type=" + std::to_string(kSaveInfoRefusedText); }
+std::string OfKind(int kind) { return "nq_saveinfo where Type=" + std::to_string(kind); }
 
 }  // namespace
 
-void TRefusedTexts::Remember(long long msgid, const std::string& sender) {
-  if (msgid <= 0) return;
-  Remember(std::map<long long, std::string>{{msgid, sender}});
+void TRefusedTexts::RememberTold(const std::map<long long, std::string>& refusals) {
+  Remember(refusals, false);
 }
 
-void TRefusedTexts::Remember(const std::map<long long, std::string>& refusals) {
+void TRefusedTexts::RememberTold(long long msgid, const std::string& sender) {
+  Remember({{msgid, sender}}, false);
+}
+
+void TRefusedTexts::RememberDue(long long msgid, const std::string& sender) {
+  Remember({{msgid, sender}}, true);
+}
+
+void TRefusedTexts::Remember(const std::map<long long, std::string>& refusals, bool due) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = ServiceDatabase();
   if (!db) return;
   bool kept = false;
   for (const auto& [msgid, sender] : refusals) {
-    if (msgid > 0 && db->SetSaveInfo(kSaveInfoRefusedText, std::to_string(msgid), sender))
-      kept = true;
+    if (msgid <= 0) continue;
+    const std::string key = std::to_string(msgid);
+    if (db->SetSaveInfo(kSaveInfoRefusedText, key, sender)) kept = true;
+    if (due)
+      db->SetSaveInfo(kSaveInfoRefusalDue, key, sender);
+    else
+      db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key=" + SqlQuoted(key));
   }
   if (!kept) return;
-  db->Exec("delete from " + OfKind() + " and Key not in (select Key from " + OfKind() +
+  const std::string refused = OfKind(kSaveInfoRefusedText);
+  db->Exec("delete from " + refused + " and Key not in (select Key from " + refused +
            " order by cast(Key as integer) desc limit " + std::to_string(kKept) + ")");
+  // A refusal no longer kept is owed no more.
+  db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key not in (select Key from " +
+           refused + ")");
+}
+
+void TRefusedTexts::Told(long long msgid) {
+  if (msgid <= 0) return;
+  TAutoLock lock(DatabaseMutex());
+  if (TDBManager* db = ServiceDatabase())
+    db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) +
+             " and Key=" + SqlQuoted(std::to_string(msgid)));
+}
+
+std::map<long long, std::string> TRefusedTexts::Due() {
+  std::map<long long, std::string> due;
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  TRecordSet rows;
+  if (!db || !db->Exec("select Key,Content from " + OfKind(kSaveInfoRefusalDue), &rows)) return due;
+  for (int i = 0; i < rows.GetRecordCount(); ++i) {
+    const long long msgid = SqlLeadingNumber(rows.GetString(i, 0));
+    if (msgid > 0) due[msgid] = rows.GetString(i, 1);
+  }
+  return due;
+}
+
+bool TRefusedTexts::IsDue(long long msgid) {
+  if (msgid <= 0) return false;
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  return db && !db->GetSaveInfo(kSaveInfoRefusalDue, std::to_string(msgid)).empty();
 }
 
 TRefusedTexts TRefusedTexts::Load() {
@@ -45,18 +89,21 @@ TRefusedTexts TRefusedTexts::Load() {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = ServiceDatabase();
   TRecordSet rows;
-  if (!db || !db->Exec("select Key,Content from " + OfKind(), &rows)) return refused;
+  if (!db || !db->Exec("select Key,Content from " + OfKind(kSaveInfoRefusedText), &rows))
+    return refused;
   for (int i = 0; i < rows.GetRecordCount(); ++i)
     refused.m_senders[SqlLeadingNumber(rows.GetString(i, 0))] = rows.GetString(i, 1);
   return refused;
 }
 
-bool TRefusedTexts::IsRefused(long long msgid, const std::string& sender) {
-  if (msgid <= 0) return false;
-  TAutoLock lock(DatabaseMutex());
-  TDBManager* db = ServiceDatabase();
-  return db && !sender.empty() &&
-         db->GetSaveInfo(kSaveInfoRefusedText, std::to_string(msgid)) == sender;
+TRefusedTexts TRefusedTexts::OnDemand() {
+  TRefusedTexts refused;
+  refused.m_onDemand = true;
+  return refused;
+}
+
+void TRefusedTexts::Add(long long msgid, const std::string& sender) {
+  if (msgid > 0) m_senders[msgid] = sender;
 }
 
 std::string TRefusedTexts::NoticeRemark(const std::string& dest, long long msgid) {
@@ -86,5 +133,9 @@ long long TRefusedTexts::RefusedBy(const std::string& remark, const std::string&
 
 bool TRefusedTexts::Contains(long long msgid, const std::string& sender) const {
   const auto found = m_senders.find(msgid);
-  return found != m_senders.end() && found->second == sender;
+  if (found != m_senders.end()) return found->second == sender;
+  if (!m_onDemand || msgid <= 0 || sender.empty()) return false;
+  TAutoLock lock(DatabaseMutex());
+  TDBManager* db = ServiceDatabase();
+  return db && db->GetSaveInfo(kSaveInfoRefusedText, std::to_string(msgid)) == sender;
 }

@@ -3,9 +3,13 @@
 // every later road (a start's download, a page up, a first download run again, a new
 // device); once the sender is off the list nothing in the text tells it apart, so the
 // refusal itself is kept. It belongs to the account and outlives the run, hence the
-// account database (nq_saveinfo, kind kSaveInfoRefusedText), not memory. A device
-// learns another device's refusals from the refusal notices it meets: each names the
-// text it refuses.
+// account database (nq_saveinfo), not memory. A device learns another device's
+// refusals from the refusal notices it meets: each names the text it refuses.
+//
+// A refusal is told to its sender once: a text is refused at once, but this device
+// owes its notice until the server has taken it, and sends it again at the next copy
+// of the text or the next start; a notice of another device's for the same text (the
+// server relays the account's own messages to its other devices) settles it.
 #ifndef TESMO_SERVICES_TREFUSEDTEXTS_H
 #define TESMO_SERVICES_TREFUSEDTEXTS_H
 
@@ -18,15 +22,27 @@ class TRefusedTexts {
   // without end. An older one could come back only by paging that far up.
   static constexpr int kKept = 2000;
 
-  // Keeps the refusal of the text msgid from sender (nothing without a server id or a
-  // database).
-  static void Remember(long long msgid, const std::string& sender);
-  // Keeps each refusal (server id -> sender) under one lock hold.
-  static void Remember(const std::map<long long, std::string>& refusals);
   // The account's refusals as they are now; none without a database.
   static TRefusedTexts Load();
-  // Whether the account refused the text msgid from sender, read from the database.
-  static bool IsRefused(long long msgid, const std::string& sender);
+  // The account's refusals read from the database as they are asked about, for a road
+  // that judges one message at a time.
+  static TRefusedTexts OnDemand();
+  // Whether the text msgid from sender is among these refusals.
+  bool Contains(long long msgid, const std::string& sender) const;
+  // Adds a refusal learned since these were read (a notice read in the same download).
+  void Add(long long msgid, const std::string& sender);
+
+  // Keeps refusals that were told to their senders (by another device, or by this
+  // one's notice the server took): refused, and owed no more.
+  static void RememberTold(const std::map<long long, std::string>& refusals);
+  static void RememberTold(long long msgid, const std::string& sender);
+  // Keeps the refusal of the text msgid from sender, its notice owed until Told.
+  static void RememberDue(long long msgid, const std::string& sender);
+  // The notice of the refusal of msgid went out.
+  static void Told(long long msgid);
+  // The refusals whose notices this device still owes: server id -> sender.
+  static std::map<long long, std::string> Due();
+  static bool IsDue(long long msgid);
 
   // The remark of the notice that refuses the text msgid to dest. "en" and "dest" come
   // first, as other clients read them; "msgid" (decimal text) only with a server id.
@@ -36,10 +52,11 @@ class TRefusedTexts {
   // one it went to, or names no plain number.
   static long long RefusedBy(const std::string& remark, const std::string& touser);
 
-  bool Contains(long long msgid, const std::string& sender) const;
-
  private:
+  static void Remember(const std::map<long long, std::string>& refusals, bool due);
+
   std::map<long long, std::string> m_senders;  // by server id
+  bool m_onDemand = false;
 };
 
 #endif

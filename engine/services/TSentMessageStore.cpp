@@ -65,7 +65,7 @@ int TSentMessageStore::InsertSentMessage(int msgtype, const std::string& touser,
   const int id = static_cast<int>(rowid);
   TMessageStore::UpsertConversation(touser, id, msgtype, content, sendtime);
   // Written here: the user read the conversation up to it, mentions too.
-  TMessageStore::MarkConversationSeen(touser, id, true);
+  TMessageStore::MarkConversationSeen(touser, id);
   return id;
 }
 

@@ -16,6 +16,7 @@
 #include "net/TServerClock.h"
 #include "net/TServerKeys.h"
 #include "services/THistorySync.h"
+#include "services/TMessageService.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 #include "services/TUserProtocol.h"
@@ -232,6 +233,9 @@ void TSyncWorker::FinishHistoryPass(const TSyncPass* pass) {
     }
   }
   m_service.RaiseEvent(_EVENT_COME_FINISHIMHISTORY, 0, 0, "");
+  // After the pass: it may have brought another device's notice of a refusal this
+  // device still owes.
+  TMessageService(m_service).TellDueRefusals();
   if (TServiceContext* core = TServiceContext::Instance()) core->PrefetchServerAddresses();
 }
 

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr char kFriendNotice[] = "聊天即加为好友,可以在联系人中查看";
-constexpr long long kLocalNoticeId = -1;
 
 // Several workers may run request 101 for the same peer at once (a message and
 // its echo, a doubled push): one at a time, so the friendship is made once.
@@ -88,7 +87,7 @@ int TUserService::OnPeerMessage(TAPIPacket* packet) {
 
   const std::string now = TMessageStore::NowText();
   const int id = TMessageStore::InsertReceivedMessage(kLocalNoticeId, sender, "", 1, 1, target,
-                                                      kNotifyType, kFriendNotice, "", now, 0);
+                                                      kNotifyType, kFriendNotice, "", now);
   if (id <= 0) return 1;
   m_service.RaiseEvent(
       _EVENT_COME_IMMESSAGE, 0, id,

@@ -16,6 +16,9 @@ const char* kHelp =
     "status                          pushes sent to clients and those still unanswered\n"
     "sends [TARGET]                  send and recall requests received (to TARGET), taken\n"
     "                                or refused, to accounts and groups that exist\n"
+    "failsends [N]                   the next N send and recall requests (1 when not\n"
+    "                                given) fail with HTTP status 503, as while the server\n"
+    "                                is down a moment: nothing is kept, pushed or counted\n"
     "push TO FROM TEXT               a text message from FROM to TO (an account or group)\n"
     "pushfile TO FROM KIND PATH      stores the file PATH (read by the server) in the file\n"
     "                                store and pushes it from FROM to TO as a message of\n"
@@ -108,6 +111,17 @@ std::string LocalServer::Command(const std::string& line) {
         if (target.empty() || entry.first == target) count += entry.second;
     }
     return "sends: " + std::to_string(count) + " received\n";
+  }
+  if (verb == "failsends") {
+    constexpr int kMostFailures = 1000;
+    std::string count = "1";
+    in >> count;
+    const bool digits = !count.empty() && count.size() <= 4 &&
+                        count.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(count) : 0;
+    if (n < 1 || n > kMostFailures) return "usage: failsends [N] (N from 1 to 1000)\n";
+    for (int i = 0; i < n; ++i) m_send->ScriptNext({FakeImHttpPaths::Answer::kHttpStatus, 503});
+    return "failing the next " + std::to_string(n) + " send requests\n";
   }
   if (verb == "push") {
     std::string to, from;

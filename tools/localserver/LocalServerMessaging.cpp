@@ -185,8 +185,11 @@ void LocalServer::Relay(const LocalMessage& message) {
   };
   const std::string text = FakeIMServer::ChatPacket(message.from, message.to, message.type, params);
   // A recall reaches the recaller's other devices too: each shows the message taken
-  // back. The device it came from did that itself.
-  if (message.type == "revoke" && message.to != message.from)
+  // back. So does an account's own notice to a person (the refusal a blocked sender is
+  // told): its other devices learn that the text was refused and told. The device it
+  // came from knows.
+  const bool ownNotice = message.type == "notify" && !IsGroup(message.to);
+  if ((message.type == "revoke" || ownNotice) && message.to != message.from)
     PushTo(message.from, text, message.device);
   if (!IsGroup(message.to)) {
     PushTo(message.to, text);

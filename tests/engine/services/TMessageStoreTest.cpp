@@ -160,6 +160,68 @@ TEST_F(MessageStoreTest, MarkRevokedByMsgId) {
   (void)elsewhere;
 }
 
+// Whether a recall's notice is stored is asked of every copy of a recall: a notice
+// naming the recalled row counts in that row's conversation only, and it is found
+// through the index of recall notices, which an older file gains when it is opened.
+TEST_F(MessageStoreTest, ARecallsNoticeIsFoundInItsConversationThroughItsIndex) {
+  const std::string me = "1@tesmo.x";
+  const std::string peer = "7@tesmo.x";
+  const std::string other = "8@tesmo.x";
+  const std::string g = "9@group.tesmo.x";
+  const std::string t = "2024-05-01 10:00:00";
+  constexpr int kRevoke = 9;
+  const int fromPeer = InsertMessage(peer, me, 0, "the peer's", t, 0, 601);
+  const int ownElsewhere = InsertMessage(me, peer, 0, "written on another device", t, 0, 602);
+  const int inGroup = InsertMessage(other, g, 1, "a member's", t, 0, 603, g);
+  const int notFromPeer = InsertMessage(peer, me, 0, "noticed by another", t, 0, 604);
+  const int textOnly = InsertMessage(peer, me, 0, "named by a text", t, 0, 605);
+  const int elsewhere = InsertMessage(peer, me, 0, "noticed in a group", t, 0, 606);
+  const int none = InsertMessage(peer, me, 0, "no notice", t, 0, 607);
+  auto id = [](int v) { return std::to_string(v); };
+  InsertMessage(peer, me, 0, id(fromPeer), t, kRevoke, 701);
+  InsertMessage(me, peer, 0, id(ownElsewhere), t, kRevoke, 702);
+  InsertMessage(me, g, 1, id(inGroup), t, kRevoke, 703, g);  // the owner took it back
+  InsertMessage(other, me, 0, id(notFromPeer), t, kRevoke, 704);
+  InsertMessage(peer, me, 0, id(textOnly), t, 0, 705);
+  InsertMessage(peer, g, 1, id(elsewhere), t, kRevoke, 706, g);
+  const struct {
+    const char* name;
+    int recalled;
+    bool stored;
+  } rows[] = {
+      {"the peer's text, its notice from the peer", fromPeer, true},
+      {"the account's text from another device", ownElsewhere, true},
+      {"a member's text, the owner's notice in the group", inGroup, true},
+      {"a notice of another sender", notFromPeer, false},
+      {"a text naming the id", textOnly, false},
+      {"a notice in another conversation", elsewhere, false},
+      {"nothing names it", none, false},
+      {"no such row", 9999, false},
+  };
+  auto check = [&] {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(TMessageStore::RecallNoticeStored(row.recalled), row.stored);
+    }
+  };
+  check();
+  // One look-up through the notices' own index, not a walk through the conversation.
+  std::string detail;
+  storetest::RawDb raw(dbPath);
+  for (const auto& row :
+       raw.Query(std::string("explain query plan ") + TMessageStore::kRecallNoticeSql))
+    detail += row.back() + "\n";
+  EXPECT_NE(detail.find("USING INDEX msg_recallnotice (content=? AND touser=?)"), std::string::npos)
+      << detail;
+
+  // A file of an earlier version has no such index: opening it makes one.
+  ASSERT_TRUE(Exec("drop index msg_recallnotice"));
+  ASSERT_EQ(api->SetDatabase(dir.File("other.db").c_str()), 2);
+  ASSERT_EQ(api->SetDatabase(dbPath.c_str()), 2);
+  EXPECT_EQ(SelectOne("select count(*) from sqlite_master where name='msg_recallnotice'"), "1");
+  check();
+}
+
 TEST_F(MessageStoreTest, DeleteMessageTable) {
   const std::string u = "7@tesmo.x";
   const std::string me = "1@tesmo.x";
@@ -285,8 +347,11 @@ TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
   ASSERT_TRUE(Exec("with recursive n(i) as (select 1 union all select i+1 from n where i<" +
                    std::to_string(kept) + ") insert into nq_saveinfo(Type,Key,Content) select " +
                    std::to_string(kSaveInfoRefusedText) + ",i,'5@tesmo.x' from n"));
-  TRefusedTexts::Remember(kept + 2, "6@tesmo.x");
-  TRefusedTexts::Remember(kept + 1, "6@tesmo.x");
+  // The oldest was still owed its notice: no longer kept, it is owed no more.
+  ASSERT_TRUE(Exec("insert into nq_saveinfo(Type,Key,Content) values(" +
+                   std::to_string(kSaveInfoRefusalDue) + ",'1','5@tesmo.x')"));
+  TRefusedTexts::RememberDue(kept + 2, "6@tesmo.x");
+  TRefusedTexts::RememberTold(kept + 1, "6@tesmo.x");
   const TRefusedTexts refused = TRefusedTexts::Load();
   EXPECT_EQ(Select("select count(*) from nq_saveinfo where Type=" +
                    std::to_string(kSaveInfoRefusedText))[0][0],
@@ -301,4 +366,5 @@ TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
               {kept + 2, "5@tesmo.x", false}, {kept + 3, "6@tesmo.x", false}};
   for (const auto& row : rows)
     EXPECT_EQ(refused.Contains(row.msgid, row.sender), row.kept) << row.msgid << " " << row.sender;
+  EXPECT_EQ(TRefusedTexts::Due(), (std::map<long long, std::string>{{kept + 2, "6@tesmo.x"}}));
 }

@@ -12,6 +12,7 @@
 
 #include "engine/net/PushTestEnv.h"
 #include "engine/net/ServiceTestSupport.h"
+#include "services/TRefusedTexts.h"
 #include "services/TSenderDetails.h"
 #include "util/TTextCodec.h"
 
@@ -208,6 +209,57 @@ TEST_F(ReceiveTest, ARefusalToldByAnotherDeviceRefusesOnlyTheTextItNames) {
     EXPECT_EQ(Rows("msgid=" + std::to_string(6100 + n)), 0);
   }
   EXPECT_TRUE(sendPaths.Messages().empty());
+}
+
+// A refused text is told to its sender once: a notice the server did not take (an
+// error, a cut connection) is owed and goes out at the server's next copy of the text,
+// unless another device of the account told it meanwhile (its notice, relayed to this
+// device, names the text). The text itself is stored on no copy.
+TEST_F(ReceiveTest, ARefusalIsToldOnceAndAFailedOneAtTheNextCopy) {
+  using Answer = FakeImHttpPaths::Answer;
+  core->SetBlackList(kPeer);
+  const struct {
+    const char* name;
+    std::vector<FakeImHttpPaths::Script> fails;  // answers to the first notices
+    bool toldElsewhere;  // another device's notice comes before the next copies
+    size_t posts;        // refusals posted over three copies of the text
+  } rows[] = {
+      {"taken at once", {}, false, 1},
+      {"a server error, then taken", {{Answer::kHttpStatus, 503}}, false, 2},
+      {"a cut connection, then taken", {{Answer::kCloseAtOnce}}, false, 2},
+      {"refused by the server twice", {{Answer::kCode, -1}, {Answer::kHttpStatus, 500}}, false, 3},
+      {"failed, then told by another device", {{Answer::kHttpStatus, 503}}, true, 1},
+  };
+  long long text = 7000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ++text;
+    const size_t before = sendPaths.Messages().size();
+    for (const auto& fail : row.fails) sendPaths.ScriptNext(fail);
+    Push(Chat(kPeer, kOwn, "msg", text, "blocked"));
+    Sync();
+    if (row.toldElsewhere) {
+      Push(Chat(kOwn, kPeer, "notify", text + 100, "对方拒收你的消息",
+                {{"remark", TRefusedTexts::NoticeRemark(kPeer, text)}}));
+      Sync();
+    }
+    // The server hands the text over again, as it does until it is sure of it.
+    for (int copy = 0; copy < 2; ++copy) {
+      Push(Chat(kPeer, kOwn, "msg", text, "blocked"));
+      Sync();
+    }
+    const auto sent = sendPaths.Messages();
+    ASSERT_EQ(sent.size() - before, row.posts);
+    for (size_t i = before; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].type, "notify");
+      EXPECT_EQ(sent[i].touser, kPeer);
+      Json::Value remark;
+      ASSERT_TRUE(Json::Reader().parse(sent[i].remark, remark));
+      EXPECT_EQ(remark["msgid"], Json::Value(std::to_string(text)));
+    }
+    EXPECT_EQ(Rows("msgid=" + std::to_string(text)), 0);
+    EXPECT_TRUE(TRefusedTexts::Due().empty());
+  }
 }
 
 TEST_F(ReceiveTest, RevokesFlagTheKnownMessageAndIgnoreUnknownOnes) {
