@@ -74,10 +74,12 @@ std::string BuildRequest(const TServerRecord& server, const std::string& path,
                   : THttpBaseClient::BuildGetRequest(&server, path);
 }
 
-void LogText(const std::string& text) {
+// Copied only while a log is open: a reply may be a history page of hundreds of
+// kilobytes.
+void LogText(const char* text, size_t length) {
   TNetContext* core = TNetContext::Instance();
   TLogFile* log = core ? core->GetHttpLog() : nullptr;
-  if (log && log->IsOpen()) log->WriteLine(text.c_str());
+  if (log && log->IsOpen()) log->WriteLine(std::string(text, length).c_str());
 }
 
 }  // namespace
@@ -115,13 +117,13 @@ int THttpRequestService::DecodeReply(const char* reply, size_t length, int* stat
 int THttpRequestService::CoreExchange(THttpBaseClient* client, const TServerRecord& server,
                                       const std::string& request, int* status, std::string* body) {
   if (!client) return kHttpNoClient;
-  LogText(request);
+  LogText(request.data(), request.size());
   int received = client->Exchange(&server, request);
   if (received <= 0) return kHttpSendFailed;
   const char* buffer = client->GetBuffer();
   if (!buffer) return kHttpNoBuffer;
   const size_t length = static_cast<size_t>(client->GetReceivedLength());
-  LogText(std::string(buffer, length));
+  LogText(buffer, length);
   std::string date;
   const int result = DecodeReply(buffer, length, status, body, &date);
   // Every reply of the system's servers says what their clock reads.

@@ -23,6 +23,7 @@
 #include "services/TContactCache.h"
 #include "services/TGroupCatchUp.h"
 #include "services/TGroupSetNotices.h"
+#include "services/THistoryBatch.h"
 #include "services/TMessageIds.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageService.h"
@@ -91,92 +92,6 @@ std::string NewestIds(const std::string& list, int keep) {
 // The path on the IM server: the group form for a group target.
 std::string HistoryPath(const std::string& target, const char* name) {
   return std::string(IsGroupTarget(target) ? "/im/message/group/" : "/im/message/user/") + name;
-}
-
-// The rows one batch added to a conversation, as UpdateConversations needs them.
-struct TAddedRows {
-  const THistoryRecord* newest = nullptr;  // the newest row shown in the conversation
-  int newestId = 0;
-  // The newest row the own account sent into it, in the server's order.
-  const THistoryRecord* ownNewest = nullptr;
-  int ownNewestId = 0;
-};
-
-// True when a comes after b in the server's order: by server id, by send time where
-// either has none.
-bool ServerLater(const THistoryRecord& a, const THistoryRecord& b) {
-  if (a.msgid > 0 && b.msgid > 0) return a.msgid > b.msgid;
-  return a.sendtime > b.sendtime;
-}
-
-// Points each conversation's list row at its newest new row and marks everything up
-// to the user's own newest new message, in the server's order, seen. added holds the
-// batch's rows with their local ids, oldest first; they are the only rows that can be
-// new, since the batch holds the insert lock from its first insert to here.
-void UpdateConversations(const std::vector<std::pair<int, const THistoryRecord*>>& added,
-                         const std::set<std::string>& conversations, const std::string& own) {
-  std::map<std::string, TAddedRows> rows;
-  for (const std::string& conversation : conversations) {
-    if (!conversation.empty() && conversation != own) rows.emplace(conversation, TAddedRows());
-  }
-  for (const auto& [id, r] : added) {
-    // A row belongs only to the conversations named by its sender or its receiver.
-    for (const std::string* key : {&r->fromuser, &r->touser}) {
-      if (key == &r->touser && r->touser == r->fromuser) break;
-      auto found = rows.find(*key);
-      if (found == rows.end()) continue;
-      TAddedRows& into = found->second;
-      const bool shown =
-          IsGroupTarget(*key) ? r->touser == *key && r->touser == r->fromgroup : r->totype == 0;
-      if (shown) {
-        into.newest = r;
-        into.newestId = id;
-      }
-      if (r->fromuser == own && r->touser == *key &&
-          (!into.ownNewest || ServerLater(*r, *into.ownNewest))) {
-        into.ownNewest = r;
-        into.ownNewestId = id;
-      }
-    }
-  }
-  for (const auto& [conversation, into] : rows) {
-    if (into.newest) {
-      TMessageStore::UpsertConversation(conversation, into.newestId, into.newest->msgtype,
-                                        into.newest->content, into.newest->sendtime);
-    }
-    if (into.ownNewestId > 0) TMessageStore::MarkConversationSeen(conversation, into.ownNewestId);
-  }
-}
-
-// Writes records inside the caller's transaction (the message insert lock and the
-// database lock held) and brings each conversation's list row up to date; the number
-// of rows inserted, or -1 when a row could not be written.
-int WriteRows(TDBManager& db, const std::vector<THistoryRecord>& records,
-              const std::set<std::string>& conversations) {
-  if (records.empty()) return 0;
-  // The stored ids of the batch's range are read once, and the writer remembers what
-  // this batch adds.
-  long long low = records.front().msgid;
-  long long high = low;
-  for (const THistoryRecord& r : records) {
-    low = std::min(low, r.msgid);
-    high = std::max(high, r.msgid);
-  }
-  TReceivedRows rows(db, low, high);
-  if (!rows.Ready()) return -1;
-  std::vector<std::pair<int, const THistoryRecord*>> added;  // local id, row
-  added.reserve(records.size());
-  for (const THistoryRecord& r : records) {
-    const int id = rows.Insert(r);
-    // A row that cannot be written (a full disk, a file locked elsewhere) fails the
-    // batch: its last id must not move past rows that were never stored.
-    if (id == TReceivedRows::kFailed) return -1;
-    if (id > 0) added.emplace_back(id, &r);
-  }
-  // In the same transaction: the list rows change with the rows they point at, and
-  // cost no commit of their own.
-  if (!added.empty()) UpdateConversations(added, conversations, OwnAccount());
-  return static_cast<int>(added.size());
 }
 
 // Stores the pages handed to it on a thread of its own, one at a time and in the
@@ -548,8 +463,9 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
   TDBManager* db = ServiceDatabase();
   if (!db) return kStoreFailed;
   if (records.empty()) return 0;
+  THistoryBatch batch(*db);
   if (!db->BeginTransaction(0)) return kStoreFailed;
-  const int inserted = WriteRows(*db, records, conversations);
+  const int inserted = batch.Write(records, conversations);
   if (inserted < 0 || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return kStoreFailed;
@@ -562,7 +478,9 @@ bool THistorySync::StoreRecalls(std::vector<THistoryRecord>* revokes,
   TAutoLock insertLock(MessageInsertLock());
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = ServiceDatabase();
-  if (!db || !db->BeginTransaction(0)) return false;
+  if (!db) return false;
+  THistoryBatch batch(*db);
+  if (!db->BeginTransaction(0)) return false;
   // One transaction for the flags and their notices: a notice that cannot be stored
   // leaves its message unflagged, and the next copy of the recall applies it whole.
   std::vector<THistoryRecord> kept;
@@ -577,7 +495,7 @@ bool THistorySync::StoreRecalls(std::vector<THistoryRecord>* revokes,
     conversations->insert(r.touser);
     kept.push_back(std::move(r));
   }
-  if ((!kept.empty() && WriteRows(*db, kept, *conversations) < 0) || !db->CommitTransaction(0)) {
+  if ((!kept.empty() && batch.Write(kept, *conversations) < 0) || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return false;
   }

@@ -107,7 +107,7 @@ TReceivedRows::TReceivedRows(TDBManager& db, long long low, long long high) : m_
   m_insert = db.Cached(kInsertSql);
 }
 
-int TReceivedRows::Insert(const THistoryRecord& r) {
+int TReceivedRows::Insert(const THistoryRecord& r, bool read) {
   if (!m_insert) return kFailed;
   // A group message is the same message only in the same group; a one-to-one message
   // by its id among the one-to-one rows.
@@ -145,8 +145,8 @@ int TReceivedRows::Insert(const THistoryRecord& r) {
   insert.BindInt(++i, r.sendflag);
   insert.BindInt(++i, kSendStateSent);
   insert.BindInt(++i, r.localsend);
-  insert.BindInt(++i, r.seeflag);
-  insert.BindInt(++i, r.atflag);
+  insert.BindInt(++i, read ? 1 : r.seeflag);
+  insert.BindInt(++i, read ? kAtNone : r.atflag);
   insert.BindText(++i, r.sendtime);
   const TSqlStatement::StepResult done = insert.Step();
   insert.Reset();

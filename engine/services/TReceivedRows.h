@@ -45,8 +45,8 @@ class TReceivedRows {
   // one-to-one rows), a recall whose notice is stored, a group notice kept before
   // without the server's id that tells the same event (that row takes the id), or a
   // group notice without an id whose copy with one is stored. kFailed when a
-  // statement failed.
-  int Insert(const THistoryRecord& r);
+  // statement failed. read: stored read (and so without a mention), whatever r says.
+  int Insert(const THistoryRecord& r, bool read = false);
 
  private:
   TDBManager& m_db;
