@@ -238,13 +238,13 @@ Item {
         }
 
         // A person's cell asks the group's one decision: a plain member of a group that
-        // bans single chats gets the ban alert, unless the person is a friend; the owner,
-        // a manager and a member of a group without the ban get the chat. The own role
-        // is the stored one.
+        // bans single chats gets the ban alert, also for a friend; the owner, a manager
+        // and a member of a group without the ban get the chat. The own role is the
+        // stored one.
         function test_singleChatBan_data() {
             return [
                 { tag: "a plain member, banned", role: 3, banned: true, chat: false },
-                { tag: "a plain member, banned, a friend", role: 3, banned: true, friend: true, chat: true },
+                { tag: "a plain member, banned, a friend", role: 3, banned: true, friend: true, chat: false },
                 { tag: "a plain member, not banned", role: 3, banned: false, chat: true },
                 { tag: "a manager, banned", role: 2, banned: true, chat: true },
                 { tag: "the owner, banned", role: 1, banned: true, chat: true }
