@@ -204,9 +204,6 @@ bool ImGroupManager::mayChatPrivately(const QString& groupid, const QString& acc
   if (groupid.isEmpty()) return true;
   const int role = getRole(groupid);
   if (role == kOwnerRole || role == kManagerRole) return true;
-  // The ban keeps members who are strangers apart; a friend's chat is open to the user
-  // from the contact list anyway.
-  if (ImContactsManager::instance()->getUserEntity(account)) return true;
   // A group not loaded yet bans what its stored row says.
   const ImGroupEntity* group = getGroupEntity(groupid);
   const int banChat = group ? group->banChat() : StoredGroupNumber(groupid, "banchat").value_or(0);

@@ -71,9 +71,9 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE bool isMember(const QString& groupid);
   // Whether the own account may open a one-to-one chat with `account` from the group
   // `groupid` (a sender's picture, a member's cell, a card opened from the group): as
-  // the group's owner or a manager always, with a friend always, as a plain member only
-  // while the group does not ban private chats between members. Outside a group (no
-  // groupid) nothing forbids it.
+  // the group's owner or a manager always, a plain member only while the group does
+  // not ban private chats between members (a friend too: the ban is the group's).
+  // Outside a group (no groupid) nothing forbids it.
   Q_INVOKABLE bool mayChatPrivately(const QString& groupid, const QString& account);
   // The account went out of the group by its own leave or dissolution: nothing
   // needs telling it was put out.

@@ -87,4 +87,14 @@ FocusScope {
                 Qt.callLater(drawer._alertGone)
         }
     }
+
+    // Under the content: a press or a wheel turn the drawer's own controls leave
+    // (a right click on a label, the introduction's editor or a blank part) ends
+    // here, not at the chat hidden beneath, whose menus would take the keyboard,
+    // close the drawer and end an open edit.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel.accepted = true
+    }
 }

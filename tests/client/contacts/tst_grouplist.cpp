@@ -346,8 +346,7 @@ class TestGroupList : public QObject {
   // Whether the own account may open a chat alone with a member of a group, the one
   // decision of every door (a sender's picture, a member's cell, a card): the group's
   // owner and managers always; a plain member only where the group does not ban
-  // private chats, or with a friend, who is the user's to chat with from the contact
-  // list anyway.
+  // private chats, whether the member is a friend or not.
   void privateChatDecision_data() {
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("banned");
@@ -364,7 +363,7 @@ class TestGroupList : public QObject {
     QTest::newRow("member, not banned, a stranger") << 3 << false << false << true;
     QTest::newRow("member, not banned, a friend") << 3 << false << true << true;
     QTest::newRow("member, banned, a stranger") << 3 << true << false << false;
-    QTest::newRow("member, banned, a friend") << 3 << true << true << true;
+    QTest::newRow("member, banned, a friend") << 3 << true << true << false;
     QTest::newRow("no role stored, banned, a stranger") << 0 << true << false << false;
   }
 

@@ -117,6 +117,21 @@ Item {
                 width: 800
                 height: 600
                 property alias drawer: drawer
+                property alias beneath: beneath
+
+                // The chat under the drawer, as far as a press or a wheel turn goes.
+                MouseArea {
+                    id: beneath
+
+                    property int presses: 0
+                    property int wheels: 0
+
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton | Qt.MiddleButton
+                    onPressed: ++presses
+                    onWheel: ++wheels
+                }
+
                 VSingleChatDrawer { id: drawer }
             }
         }
@@ -606,6 +621,26 @@ Item {
             compare(vConfig.value("noMorePromptsNextTimeSyncToImageClicked"), "NOMORE")
             compare(confirmed, 2)
             vGlobal.syncToContactsCheckedConfirmOKClicked.disconnect(count)
+        }
+
+        // A right or middle click or a wheel turn on the friend's drawer ends in it, not
+        // in the chat beneath, whose menus would take the keyboard and close the drawer.
+        function test_aPressInTheDrawerReachesNothingBeneath() {
+            loadFriends(1)
+            var host = make(drawerHost)
+            var drawer = host.drawer
+            drawer.open("f0")
+            tryVerify(function() { return drawer.isShowing() })
+            var intro = findChild(drawer, "introLine")
+            mouseClick(intro, 5, 5, Qt.RightButton)
+            mouseClick(drawer, drawer.width / 2, drawer.height - 10, Qt.RightButton)
+            mouseClick(drawer, drawer.width / 2, drawer.height - 10, Qt.MiddleButton)
+            mouseWheel(drawer, drawer.width / 2, drawer.height / 2, 0, -120)
+            wait(100)
+            compare(host.beneath.presses, 0)
+            compare(host.beneath.wheels, 0)
+            verify(drawer.isShowing())
+            verify(drawer.activeFocus)
         }
 
         // A block flipped for one person goes to that person when the drawer shows

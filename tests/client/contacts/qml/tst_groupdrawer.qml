@@ -71,12 +71,27 @@ Item {
             height: 650
             property alias drawer: drawer
             property alias elsewhere: elsewhere
+            property alias beneath: beneath
 
             Item {
                 id: elsewhere
 
                 focus: false
                 activeFocusOnTab: true
+            }
+
+            // The chat under the drawer, as far as a press or a wheel turn goes: what
+            // reaches it.
+            MouseArea {
+                id: beneath
+
+                property int presses: 0
+                property int wheels: 0
+
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton | Qt.MiddleButton
+                onPressed: ++presses
+                onWheel: ++wheels
             }
 
             VGroupSettingsDrawer { id: drawer }
@@ -223,13 +238,13 @@ Item {
         }
 
         // A person's cell asks the group's one decision: a plain member of a group that
-        // bans single chats gets the ban alert, unless the person is a friend; the owner,
-        // a manager and a member of a group without the ban get the chat. The own role
-        // is the stored one.
+        // bans single chats gets the ban alert, also for a friend; the owner, a manager
+        // and a member of a group without the ban get the chat. The own role is the
+        // stored one.
         function test_singleChatBan_data() {
             return [
                 { tag: "a plain member, banned", role: 3, banned: true, chat: false },
-                { tag: "a plain member, banned, a friend", role: 3, banned: true, friend: true, chat: true },
+                { tag: "a plain member, banned, a friend", role: 3, banned: true, friend: true, chat: false },
                 { tag: "a plain member, not banned", role: 3, banned: false, chat: true },
                 { tag: "a manager, banned", role: 2, banned: true, chat: true },
                 { tag: "the owner, banned", role: 1, banned: true, chat: true }
@@ -1601,6 +1616,61 @@ Item {
             compare(sent.length, data.sends ? 1 : 0)
             if (data.sends)
                 compare(sent[0][data.sent], typed)
+        }
+
+        // A press the drawer's controls leave, with the introduction's edit open (the
+        // editor has no menu of its own), ends in the drawer: nothing beneath it, where
+        // the chat's menus would take the keyboard and end the edit, gets it. The edit
+        // and the drawer stay, nothing is sent, and Return then sends what was typed.
+        function test_aPressInTheDrawerReachesNothingBeneath_data() {
+            return [
+                { tag: "a right click in the introduction's editor", at: "introInput", button: Qt.RightButton },
+                { tag: "a middle click in the introduction's editor", at: "introInput", button: Qt.MiddleButton },
+                { tag: "a right click on its counter", at: "introCounter", button: Qt.RightButton },
+                { tag: "a right click on the nickname's line", at: "nickLine", button: Qt.RightButton },
+                { tag: "a right click on a blank part", at: "", button: Qt.RightButton },
+                { tag: "a wheel turn while it loads", at: "wheel" }
+            ]
+        }
+
+        function test_aPressInTheDrawerReachesNothingBeneath(data) {
+            openWith(info("me", [], people("m", 1), { "info": "Old intro" }))
+            var pencil = findChild(drawer, "introPencil")
+            var input = findChild(drawer, "introInput")
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Half typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            if (data.at === "wheel") {
+                // The loading cover stands where the settings scroll.
+                drawer.loading = true
+                mouseWheel(drawer, drawer.width / 2, drawer.height / 2, 0, -120)
+                mouseWheel(drawer, drawer.width / 2, drawer.height / 2, 0, 120)
+                drawer.loading = false
+            } else if (data.at === "") {
+                mouseClick(drawer, drawer.width - 10, drawer.height - 10, data.button)
+            } else {
+                var item = findChild(drawer, data.at)
+                verify(item !== null && item.visible, data.at)
+                mouseClick(item, Math.min(10, item.width / 2), item.height / 2, data.button)
+            }
+            wait(100)
+            compare(host.beneath.presses, 0, "nothing beneath the drawer was pressed")
+            compare(host.beneath.wheels, 0, "nothing beneath the drawer was turned")
+            verify(drawer.isOpening(), "the drawer stays")
+            verify(input.visible, "the edit stays")
+            verify(input.activeFocus, "the keyboard stays in the edit")
+            verify(fixture.settle())
+            compare(fixture.groupCommands().length, 0, "nothing is sent")
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            var sent = fixture.groupCommands("set")
+            compare(sent.length, 1)
+            compare(sent[0].info, typed)
         }
 
         // An edit still open when the drawer turns to another group (its window had

@@ -8,7 +8,7 @@ import "qrc:/qml/translator"
 // settings popup, the profile editor, "Local upload", a picture in the chooser
 // and "Finished"; the main window's avatar then shows the new picture. Then the
 // limits hold whatever way the text comes in (the profile editor's name, the message
-// input), and a right click in the group's rename ends nothing. The steps run in
+// input), and a right click in the group's settings ends nothing. The steps run in
 // order and build on each other.
 Item {
     id: root
@@ -403,6 +403,46 @@ Item {
                 compare(e2e.groupCommandAnswers(), answers)
                 compare(edits[e].reached(), name)
             }
+        }
+        // A right click anywhere in the group's settings ends in them, not in the chat
+        // hidden beneath: over the message input, on a blank part, the input's menu
+        // stays shut, and the introduction's edit (whose editor has no menu) stays open
+        // with what was typed; the settings stay and nothing reaches the server until
+        // Escape, which cancels.
+        function test_8_aRightClickInTheSettingsReachesNothingBeneath() {
+            var chats = root.main.chatsPage
+            var drawer = chats.groupSettingsDrawer
+            verify(drawer !== null && drawer.isShowing())
+            var pencil = findChild(drawer, "introPencil")
+            var flick = findChild(drawer, "settingsFlick")
+            flick.contentY = 0
+            wait(100)
+            mouseClick(pencil)
+            var input = findChild(drawer, "introInput")
+            tryVerify(function() { return input.activeFocus })
+            verify(e2e.typeIntoFocusWindow("Half typ"))
+            var answers = e2e.groupCommandAnswers()
+            var before = serverGroup(root.crew).info
+            var field = chats.inputArea
+            var overInput = field.mapToItem(drawer, 0, field.height / 2)
+            verify(overInput.y > 0 && overInput.y < drawer.height, "the input lies under the settings")
+            var spots = [[input, 10, input.height / 2], [drawer, 5, overInput.y]]
+            for (var i = 0; i < spots.length; ++i) {
+                mouseClick(spots[i][0], spots[i][1], spots[i][2], Qt.RightButton)
+                wait(500)
+                verify(field._menu === null || !field._menu.visible, "the input's menu stays shut")
+                verify(drawer.isShowing(), "the settings stay")
+                verify(input.visible, "the edit stays")
+                verify(input.activeFocus, "the keyboard stays in the edit")
+            }
+            verify(e2e.shot("12-right-click-over-the-hidden-input"))
+            compare(input.text, "Half typ")
+            compare(e2e.groupCommandAnswers(), answers)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryCompare(input, "visible", false)
+            wait(1000)
+            compare(e2e.groupCommandAnswers(), answers)
+            compare(serverGroup(root.crew).info, before)
         }
     }
 }
