@@ -210,6 +210,18 @@ bool ImGroupManager::mayChatPrivately(const QString& groupid, const QString& acc
   return banChat <= 0;
 }
 
+int ImGroupManager::speechBan(const QString& groupid) {
+  if (groupid.isEmpty()) return 0;
+  const int role = getRole(groupid);
+  if (role == kOwnerRole || role == kManagerRole) return 0;
+  // A group not loaded yet bans what its stored row says; a person has no row.
+  const ImGroupEntity* group = getGroupEntity(groupid);
+  const int banall = group ? group->banall() : StoredGroupNumber(groupid, "banall").value_or(0);
+  if (banall > 0) return 1;
+  const int banuser = group ? group->banuser() : StoredGroupNumber(groupid, "banuser").value_or(0);
+  return banuser > 0 ? 2 : 0;
+}
+
 bool ImGroupManager::leftByOwnChoice(const QString& groupid) const {
   return d->m_leftByOwnChoice.contains(groupid);
 }

@@ -75,6 +75,11 @@ class ImGroupManager : public ImBaseListModel {
   // not ban private chats between members (a friend too: the ban is the group's).
   // Outside a group (no groupid) nothing forbids it.
   Q_INVOKABLE bool mayChatPrivately(const QString& groupid, const QString& account);
+  // Whether the own account may speak in `groupid` (a text, a picture, a file, a
+  // sticker, a forward or a copy): 0 it may, 1 the group bans speech for all, 2 the
+  // account itself is muted. The group's owner and its managers always may; what is
+  // no group (a person, nothing) bans nothing.
+  Q_INVOKABLE int speechBan(const QString& groupid);
   // The account went out of the group by its own leave or dissolution: nothing
   // needs telling it was put out.
   bool leftByOwnChoice(const QString& groupid) const;

@@ -188,7 +188,8 @@ class VGlobal : public QObject {
   void openSyncToContactsCheckedConfirmWindow();
   void syncToContactsCheckedConfirmOKClicked();
   void forwardMessage(int id, QString message, int msgtype);
-  void forwardFinished();
+  // `refusal`: why a chosen target got nothing (empty when all got it).
+  void forwardFinished(QString refusal);
   void macOSDockClicked();
   void maxForwardContactsChanged();
   void selectUpToMaxContactsAndGroups();

@@ -131,7 +131,7 @@ Item {
 
     // A failed message sent again stands at the end of the chat: the view goes there.
     function resend(id) {
-        if (!sessionManager.maySend)
+        if (!sessionManager.maySend || !inputPane.maySpeak(page.actionSubject()))
             return
         sessionManager.repeatSendMsg(id)
         positionViewAtEnd()
@@ -715,6 +715,16 @@ Item {
         width: parent.width
         height: 36
         clip: true
+    }
+
+    // A forward from this chat: the view goes to its end; a target left out says why.
+    Connections {
+        target: vGlobal
+        function onForwardFinished(refusal) {
+            chatColumn.placeAtEndSoon()
+            if (refusal !== "")
+                chatColumn.warn(refusal)
+        }
     }
 
     Connections {

@@ -34,16 +34,8 @@ Item {
         if (page.currentAccount === "" || !field || closed)
             return false
         var sessionId = sessionManager.currentSessionId
-        if (page.restrictedInGroup) {
-            if (groupManager.isBanall(sessionId)) {
-                page.warn(VTr.bannedSpeechAll)
-                return false
-            }
-            if (groupManager.isBanuser(sessionId)) {
-                page.warn(VTr.bannedSpeechYourself)
-                return false
-            }
-        }
+        if (!maySpeak(page.actionSubject()))
+            return false
         if (!page.sendEnabled)
             return false
         var html = page.fieldHtml()
@@ -75,6 +67,7 @@ Item {
                 if (contacts.length > 0)
                     sessionManager.sendSyncTextMsg(contacts, text, 0)
                 var groups = Logic.withoutAccount(groupManager.isSyncAccounts(), page.currentAccount)
+                        .filter(function (groupid) { return maySpeak({ "account": groupid }) })
                 if (groups.length > 0)
                     sessionManager.sendSyncTextMsg(groups, text, 1)
             }
@@ -112,7 +105,7 @@ Item {
 
     function sendPicture(url, to) {
         var subject = to || page.actionSubject()
-        if (!_takes(subject))
+        if (!_takes(subject) || !maySpeak(subject))
             return
         if (_bansHold(subject) && groupManager.isBanPics(subject.account))
             page.warn(VTr.bannedPictures)
@@ -123,7 +116,7 @@ Item {
 
     function sendFileOnly(url, to) {
         var subject = to || page.actionSubject()
-        if (!_takes(subject) || !isLocalUrl(url))
+        if (!_takes(subject) || !isLocalUrl(url) || !maySpeak(subject))
             return
         var path = VSettings.urlToLocalFile(String(url))
         if (vGlobal.isDir(path))
@@ -138,7 +131,7 @@ Item {
 
     function sendSticker(name, to) {
         var subject = to || page.actionSubject()
-        if (!_takes(subject))
+        if (!_takes(subject) || !maySpeak(subject))
             return
         sessionManager.sendGifMsg(subject.account, name, subject.totype)
         _followSent(subject)
@@ -163,6 +156,15 @@ Item {
         if (subject.account !== page.currentAccount)
             vGlobal.notGroupMember(subject.account, subject.name)
         return false
+    }
+
+    // Whether the user may speak in the conversation (a group's ban, the user's mute);
+    // a refusal says why, whichever conversation is open.
+    function maySpeak(subject) {
+        var ban = groupManager.speechBan(subject.account)
+        if (ban !== 0)
+            page.warn(VTr.bannedSpeech(ban))
+        return ban === 0
     }
 
     function _bansHold(subject) {

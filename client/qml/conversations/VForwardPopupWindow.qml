@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import "../commons"
+import "../translator"
 
 // Forwarding a message to contacts and groups, at most vGlobal.maxForwardContacts
 // of them together.
@@ -52,11 +53,20 @@ VDialog {
         return true
     }
 
+    // A group where the user may not speak gets nothing; the others do, and the
+    // chat page says why it was left out.
     function accept() {
         sessionManager.transmitMsg(contactsManager.selectedAccounts(), modelId, msgtype, message, 0)
-        sessionManager.transmitMsg(groupManager.selectedAccounts(), modelId, msgtype, message, 1)
+        var refusal = ""
+        var groups = groupManager.selectedAccounts().filter(function (groupid) {
+            var ban = groupManager.speechBan(groupid)
+            if (ban !== 0)
+                refusal = VTr.bannedSpeech(ban)
+            return ban === 0
+        })
+        sessionManager.transmitMsg(groups, modelId, msgtype, message, 1)
         reset()
-        vGlobal.forwardFinished()
+        vGlobal.forwardFinished(refusal)
         close()
     }
 

@@ -586,7 +586,6 @@ Item {
         }
         function onAddGroupMembersSuccessed() { sessionListPage.keyboardBack() }
         function onDeleteGroupMembersSuccessed() { sessionListPage.keyboardBack() }
-        function onForwardFinished() { chatColumn.placeAtEndSoon() }
         function onAlertMessageShowingChanged() {
             if (!vGlobal.alertMessageShowing)
                 Qt.callLater(sessionListPage.keyboardBack, "popup")
@@ -791,6 +790,7 @@ Item {
 
         VChatColumn {
             id: chatColumn
+            objectName: "chatColumn"
 
             SplitView.minimumWidth: 470
             SplitView.fillWidth: true

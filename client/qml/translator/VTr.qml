@@ -218,6 +218,10 @@ QtObject {
     function notGroupMemberOf(groupName) {
         return qsTr("Not group member: %1", "非群成员：%1").arg(groupName) + vTranslator.i18n
     }
+    // Why the user may not speak in a group, by groupManager.speechBan's answer.
+    function bannedSpeech(ban) {
+        return ban === 1 ? bannedSpeechAll : ban === 2 ? bannedSpeechYourself : ""
+    }
     function selectedMembersCount(count) {
         return qsTr("%1 member(s) select", "已选择%1个成员").arg(count) + vTranslator.i18n
     }

@@ -392,6 +392,68 @@ class TestGroupList : public QObject {
     contacts->wipeData();
   }
 
+  // Role x the group's ban x the user's mute, asked before the list is loaded (the
+  // stored row) and after; a person is no group and bans nothing.
+  void speechBanDecision_data() {
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("banall");
+    QTest::addColumn<bool>("banuser");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<int>("ban");
+    const struct {
+      const char* name;
+      int role;
+    } roles[] = {{"owner", 1}, {"manager", 2}, {"member", 3}, {"no role stored", 0}};
+    for (const auto& role : roles)
+      for (bool banall : {false, true})
+        for (bool banuser : {false, true}) {
+          const bool passes = role.role == 1 || role.role == 2;
+          const int ban = passes ? 0 : banall ? 1 : banuser ? 2 : 0;
+          QTest::newRow(qPrintable(QStringLiteral("%1, banall %2, banuser %3")
+                                       .arg(role.name)
+                                       .arg(banall ? "on" : "off", banuser ? "on" : "off")))
+              << role.role << banall << banuser << true << ban;
+        }
+    QTest::newRow("a person") << 3 << true << true << false << 0;
+  }
+
+  void speechBanDecision() {
+    QFETCH(int, role);
+    QFETCH(bool, banall);
+    QFETCH(bool, banuser);
+    QFETCH(bool, group);
+    QFETCH(int, ban);
+    exec(QStringLiteral("INSERT INTO nq_group (groupid, groupname, banall, banuser) VALUES "
+                        "('g1@group', 'Team', %1, %2)")
+             .arg(banall ? 1 : 0)
+             .arg(banuser ? 1 : 0));
+    if (role > 0)
+      exec(QStringLiteral("INSERT INTO nq_groupuser (groupid, account, role) VALUES "
+                          "('g1@group', 'me', %1)")
+               .arg(role));
+    const QString target = group ? QStringLiteral("g1@group") : QStringLiteral("pal");
+    QCOMPARE(groups()->speechBan(target), ban);
+    groups()->initData();
+    QVERIFY(groups()->getGroupEntity("g1@group"));
+    QCOMPARE(groups()->speechBan(target), ban);
+  }
+
+  // A ban or mute told live holds at once, its lifting too; nothing is no group.
+  void speechBanFollowsTheGroup() {
+    insert("g1@group", "Team");
+    exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)");
+    groups()->initData();
+    QCOMPARE(groups()->speechBan("g1@group"), 0);
+    notify(R"({"notify":"ban","groupid":"g1@group","userid":"o","nick":"O"})");
+    QCOMPARE(groups()->speechBan("g1@group"), 2);
+    notify(R"({"notify":"groupban","groupid":"g1@group","banall":1,"userid":"o","nick":"O"})");
+    QCOMPARE(groups()->speechBan("g1@group"), 1);
+    notify(R"({"notify":"groupban","groupid":"g1@group","banall":0,"userid":"o","nick":"O"})");
+    notify(R"({"notify":"allow","groupid":"g1@group","userid":"o","nick":"O"})");
+    QCOMPARE(groups()->speechBan("g1@group"), 0);
+    QCOMPARE(groups()->speechBan(QString()), 0);
+  }
+
   // The decision follows the group: a ban told live holds at once, its lifting too;
   // outside a group nothing forbids a chat, and nobody is no chat.
   void privateChatDecisionFollowsTheGroup() {

@@ -710,6 +710,109 @@ Item {
             compare(pageFixture.count("sendflag=1 and touser=" + q(from) + " and msgtype=" + data.type), 1)
         }
 
+        // A group's ban on speech and the user's mute hold at every door that leads to
+        // speaking in the group, for the conversation the action is for, open or not:
+        // nothing is sent and the tip says why. A manager passes every door.
+        function test_speechBanHoldsAtEveryDoor_data() {
+            var doors = ["text", "sticker", "picture via chooser", "file via chooser", "drop", "capture",
+                         "forward", "sync copy", "resend"]
+            var rows = []
+            for (var i = 0; i < doors.length; ++i) {
+                rows.push({ tag: doors[i] + ", muted", door: doors[i], role: 3, bans: { user: true },
+                            tip: "bannedSpeechYourself" })
+                rows.push({ tag: doors[i] + ", group banned", door: doors[i], role: 3, bans: { all: true },
+                            tip: "bannedSpeechAll" })
+                rows.push({ tag: doors[i] + ", manager", door: doors[i], role: 2, bans: { all: true, user: true },
+                            tip: "" })
+            }
+            return rows
+        }
+
+        function test_speechBanHoldsAtEveryDoor(data) {
+            seed(data.role, data.bans)
+            verify(pageFixture.exec("insert into nq_contact(userid,account,name,isfriend) values(3000,"
+                                    + q(bob) + ",'Bob',1)"))
+            contactsManager.initData()
+            var failed = store(me, group, 1, 0, "failed once", 1, 50000)
+            verify(pageFixture.exec("update nq_message set sendstate=0 where id=" + failed))
+            makePage()
+            open(group)
+            tryVerify(function () { return page.isCurrentGroupManager === (data.role === 2) }, 5000)
+            // What went to the group: its stored sends and the engine's send calls.
+            function toGroup() {
+                var calls = pageFixture.calls("FwSendMsg").concat(pageFixture.calls("SendMsgIM"),
+                                                                   pageFixture.calls("RepeatSendMsg"))
+                return calls.filter(function (call) {
+                    return call.indexOf(group) >= 0 || call.indexOf("RepeatSendMsg(") === 0
+                }).length + pageFixture.count("sendflag=1 and touser=" + q(group))
+            }
+            var before = toGroup()
+            function reached() { return toGroup() - before }
+
+            var door = data.door
+            if (door === "text") {
+                type("hi")
+                page.sendMessage()
+            } else if (door === "sticker") {
+                page.openEmojiPopup(findChild(page, "emojiButton")).choose(2, 7)
+            } else if (door === "picture via chooser" || door === "file via chooser") {
+                mouseClick(findChild(page, "fileButton"))
+                tryVerify(function () { return pageFixture.chooserShown() }, 5000, "the chooser shows")
+                verify(pageFixture.chooseFile(door === "file via chooser" ? pageFixture.textFile("notes.txt")
+                                                                           : pageFixture.picture("chosen", 12, 10)))
+            } else if (door === "drop") {
+                verify(page.sendFile("file://" + pageFixture.textFile("dropped.txt")))
+            } else if (door === "capture") {
+                // Taken for the group, ended with another chat open: it is sent to the group.
+                page.startScreenshot(false)
+                open(ann)
+                page.screenshot.confirmed("file://" + pageFixture.picture("captured", 12, 10))
+                page.screenshot.cancel()
+            } else if (door === "forward") {
+                open(ann)
+                var source = sessionManager.get(sessionManager.itemCount - 1)
+                var dialog = createTemporaryObject(
+                            Qt.createComponent("qrc:/qml/conversations/VForwardPopupWindow.qml"), root)
+                dialog.open(source.id, source.content, source.msgtype)
+                for (var c = 0; c < contactsManager.itemCount; ++c) {
+                    if (contactsManager.get(c).account === bob)
+                        verify(dialog.toggle(contactsManager.get(c)))
+                }
+                for (var g = 0; g < groupManager.itemCount; ++g) {
+                    if (groupManager.get(g).groupid === group)
+                        verify(dialog.toggle(groupManager.get(g)))
+                }
+                dialog.accept()
+                // The other target gets it whatever the group bans.
+                tryVerify(function () {
+                    return pageFixture.calls("FwSendMsg").indexOf("FwSendMsg(" + bob + "," + source.id + ")") >= 0
+                }, 5000)
+            } else if (door === "sync copy") {
+                groupManager.updateIsSync(group, true)
+                imLoginManager.syncMsgPower = true
+                open(ann)
+                page.toggleSync()
+                type("to everyone")
+                verify(page.sendMessage())
+                tryVerify(function () {
+                    return pageFixture.calls("SendMsgIM").some(function (call) { return call.indexOf(ann) >= 0 })
+                }, 5000, "the open chat gets its text")
+                groupManager.setAllIsSync(false)
+                imLoginManager.syncMsgPower = false
+            } else {
+                findChild(page, "chatColumn").resend(failed)
+            }
+
+            if (data.tip === "") {
+                tryVerify(function () { return reached() > 0 }, 5000, "a manager speaks")
+                compare(page.warningText(), "")
+                return
+            }
+            wait(100)
+            compare(reached(), 0, "nothing goes to the group")
+            compare(page.warningText(), VTr[data.tip])
+        }
+
         // The menu by message type, with the recall rule of the open conversation.
         function test_messageMenuByType_data() {
             return [
