@@ -39,6 +39,24 @@ Item {
         positionAtEndTimer.restart()
     }
 
+    // Whether holder is in a settings drawer that is in, or is one of its popups: the
+    // drawer keeps the keyboard, and an edit open in it, until the user leaves it.
+    function drawerHolds(holder) {
+        var drawers = [page.groupSettingsDrawer, page.singleChatDrawer]
+        for (var i = 0; i < drawers.length; ++i) {
+            var drawer = drawers[i]
+            if (!drawer || !drawer.isOpening())
+                continue
+            if (drawer.holdsKeyboard && drawer.holdsKeyboard(holder))
+                return true
+            for (var item = holder; item; item = item.parent) {
+                if (item === drawer)
+                    return true
+            }
+        }
+        return false
+    }
+
     function placeAtEndSoon() {
         positionAtEndTimer.restart()
     }

@@ -182,14 +182,14 @@ Item {
         inputArea.forceActiveFocus()
     }
 
-    // Whether the keyboard went to something shown other than the chat column, the tab
-    // or window holding the page, or what is gone.
+    // Whether the keyboard went to something shown other than the chat column (a drawer
+    // in it counts), the tab or window holding the page, or what is gone.
     function _keyboardTakenMeanwhile(holder) {
         if (!holder || !holder.visible)
             return false
         for (var item = holder; item; item = item.parent) {
             if (item === chatColumn)
-                return false
+                return chatColumn.drawerHolds(holder)
         }
         for (var up = sessionListPage; up; up = up.parent) {
             if (up === holder)
@@ -584,8 +584,8 @@ Item {
             if (index >= 0)
                 sessionList.positionViewAtIndex(index, ListView.Beginning)
         }
-        function onAddGroupMembersSuccessed() { sessionListPage.keyboardBack() }
-        function onDeleteGroupMembersSuccessed() { sessionListPage.keyboardBack() }
+        function onAddGroupMembersSuccessed() { sessionListPage.keyboardBack("popup") }
+        function onDeleteGroupMembersSuccessed() { sessionListPage.keyboardBack("popup") }
         function onAlertMessageShowingChanged() {
             if (!vGlobal.alertMessageShowing)
                 Qt.callLater(sessionListPage.keyboardBack, "popup")

@@ -274,6 +274,37 @@ Item {
             compare(field.length, before)
         }
 
+        // While a settings drawer is in, what the page does when something of its own
+        // ends (members added or removed, a capture, a popup) leaves the keyboard where
+        // the user put it in the drawer: the drawer stays, and an edit open there ends
+        // only by the user.
+        function test_anOpenDrawerKeepsTheKeyboard_data() {
+            return [
+                { tag: "members added", run: function () { vGlobal.addGroupMembersSuccessed(group) } },
+                { tag: "members removed", run: function () { vGlobal.deleteGroupMembersSuccessed(group) } },
+                { tag: "a capture ended", run: function () { page.keyboardBack("window") } },
+                { tag: "a popup closed", run: function () { page.keyboardBack("popup") } }
+            ]
+        }
+
+        function test_anOpenDrawerKeepsTheKeyboard(data) {
+            start(group)
+            page.toggleDrawer()
+            tryVerify(function () { return page.groupSettingsDrawer && page.groupSettingsDrawer.isShowing() },
+                      5000, "the drawer slid in")
+            var inDrawer = createTemporaryObject(otherField, page.groupSettingsDrawer)
+            inDrawer.forceActiveFocus()
+            verify(inDrawer.activeFocus)
+            data.run()
+            wait(50)
+            verify(inDrawer.activeFocus, "the drawer's field kept the keyboard")
+            verify(page.groupSettingsDrawer.isOpening(), "the drawer stays in")
+            var before = field.length
+            verify(pageFixture.typeIntoFocusWindow("ok"))
+            compare(inDrawer.text, "ok")
+            compare(field.length, before)
+        }
+
         // The alert gone, with the keyboard left in the chat column: the field takes it.
         function test_alertGoneGivesTheKeyboardBack() {
             start(ann)
