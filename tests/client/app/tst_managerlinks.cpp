@@ -256,6 +256,8 @@ class TestManagerLinks : public QObject {
     QVERIFY(dialog > 0);
 
     QVERIFY(ReportDelivery::Deliver(_EVENT_RECV_KICKOUT, 0, 0, "signed in elsewhere"));
+    // The wipe is done before the next account signs in, as with a real login.
+    QTRY_VERIFY(session->currentSessionId().isEmpty());
     signIn(QStringLiteral("next%1.db").arg(databases));
     message.msgtype = 0;
     message.content = "the next account's";
@@ -265,6 +267,7 @@ class TestManagerLinks : public QObject {
     QVERIFY(item);
     const int downloadState = item->downloadState();
     const int progress = item->progress();
+    item = nullptr;  // the chat may rebuild its rows meanwhile: asked again below
 
     if (code == _EVENT_REPORT_GETFILEPROGRESS) {
       QVERIFY(ReportDelivery::Deliver(code, status, dialog, ""));
@@ -274,6 +277,9 @@ class TestManagerLinks : public QObject {
       QVERIFY(EngineDouble::WaitDelivered(before + 1));
     }
     QTest::qWait(100);
+    item = session->getMsgEntity(id);
+    QVERIFY(item);
+    QCOMPARE(item->content(), QStringLiteral("the next account's"));
     QCOMPARE(item->downloadState(), downloadState);
     QCOMPARE(item->progress(), progress);
     QCOMPARE(item->translation(), QString());
