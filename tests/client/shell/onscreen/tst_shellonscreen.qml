@@ -386,6 +386,9 @@ Item {
                 compare(e2e.groupCommandAnswers(), answers)
                 verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
                 tryVerify(function() { return edits[e].reached() === name }, 30000, "the name reached the server")
+                // The server stores before it answers: the answer may come after the name
+                // is read there, and must not count as the cancelled edit's below.
+                tryVerify(function() { return e2e.groupCommandAnswers() > answers }, 30000, "the send was answered")
                 verify(!input.visible)
                 verify(drawer.isShowing())
                 wait(300)
