@@ -7,7 +7,9 @@
 namespace {
 
 // The server's id as the order reads it: a row without one is the newest of its
-// second.
+// second. The store's conversation indexes hold this expression letter for letter
+// after sendtime, so a page is read along them in this order; written otherwise,
+// SQLite would sort each second's rows itself.
 constexpr qint64 kUnnumbered = std::numeric_limits<qint64>::max();
 const QString kRankSql =
     QStringLiteral("(CASE WHEN msgid>0 THEN msgid ELSE %1 END)").arg(kUnnumbered);
@@ -41,16 +43,18 @@ QString ImMessageOrder::oldestFirst() {
   return QStringLiteral(" ORDER BY sendtime ASC, msgrank ASC, id ASC");
 }
 
-// "sendtime <=" (">=") first lets the index bound the range.
+// "sendtime <=" (">=") first lets the index bound the range. The place itself is one
+// comparison of row values: spelled as a disjunction, the same test costs SQLite more
+// to plan than the whole page costs to read, as it tries each part against the indexes.
 QString ImMessageOrder::rowsBefore() const {
   if (!m_valid) return QString();
   // One pass over the values, so a "%" in the time text is not taken for a marker.
-  return QStringLiteral(" and sendtime<=%1 and (sendtime<%1 or %2<%3 or (%2=%3 and id<%4))")
+  return QStringLiteral(" and sendtime<=%1 and (sendtime,%2,id)<(%1,%3,%4)")
       .arg(ImSqlText::quoted(m_sendtime), kRankSql, QString::number(rank()), QString::number(m_id));
 }
 
 QString ImMessageOrder::rowsAfter() const {
   if (!m_valid) return QString();
-  return QStringLiteral(" and sendtime>=%1 and (sendtime>%1 or %2>%3 or (%2=%3 and id>%4))")
+  return QStringLiteral(" and sendtime>=%1 and (sendtime,%2,id)>(%1,%3,%4)")
       .arg(ImSqlText::quoted(m_sendtime), kRankSql, QString::number(rank()), QString::number(m_id));
 }

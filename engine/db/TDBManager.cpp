@@ -96,7 +96,17 @@ void TDBManager::ApplyUpgrades() {
 void TDBManager::CreateIndexes() {
   size_t count = 0;
   const TIndexDefinition* indexes = TDBSchema::Indexes(&count);
-  for (size_t i = 0; i < count; ++i) Exec(indexes[i].sql);
+  for (size_t i = 0; i < count; ++i) {
+    if (indexes[i].widens) {
+      TRecordSet stored;
+      Exec(
+          "select sql from sqlite_master where type='index' and name=" + SqlQuoted(indexes[i].name),
+          &stored);
+      if (stored.GetRecordCount() == 1 && stored.GetString(0, 0) == indexes[i].widens)
+        Exec(std::string("drop index ") + indexes[i].name);
+    }
+    Exec(indexes[i].sql);
+  }
 }
 
 void TDBManager::Close() {

@@ -49,7 +49,14 @@ const TTableDefinition kTables[] = {
 
 // The first five are the historical indexes; the rest serve the message look-ups
 // by conversation (one-to-one pages read by fromuser or touser, group pages by
-// touser, each filtered on totype and deleted and ordered by sendtime).
+// touser, each filtered on totype and deleted). A conversation's rows stand in its
+// order: by sendtime; within a second by the server's id, a row without one (an own
+// message not yet sent, a local notice) the newest of its second; then by local id,
+// the row id every index ends with. The program's page statements sort by the same
+// expression, letter for letter, so SQLite reads a page along the index and sorts
+// nothing itself.
+#define TESMO_CONVERSATION_ORDER \
+  "sendtime,(CASE WHEN msgid>0 THEN msgid ELSE 9223372036854775807 END)"
 const TIndexDefinition kIndexes[] = {
     {"friend_index1", "create index if not exists friend_index1 on  nq_contact(mobile)"},
     {"msg_index1", "create index if not exists msg_index1 on  nq_message(msgid)"},
@@ -58,9 +65,13 @@ const TIndexDefinition kIndexes[] = {
     {"msgnew_accountid",
      "create index if not exists msgnew_accountid on  nq_messagenew(accountid)"},
     {"msg_touser",
-     "create index if not exists msg_touser on nq_message(touser,totype,deleted,sendtime)"},
+     "create index if not exists msg_touser on "
+     "nq_message(touser,totype,deleted," TESMO_CONVERSATION_ORDER ")",
+     "CREATE INDEX msg_touser on nq_message(touser,totype,deleted,sendtime)"},
     {"msg_fromuser",
-     "create index if not exists msg_fromuser on nq_message(fromuser,totype,deleted,sendtime)"},
+     "create index if not exists msg_fromuser on "
+     "nq_message(fromuser,totype,deleted," TESMO_CONVERSATION_ORDER ")",
+     "CREATE INDEX msg_fromuser on nq_message(fromuser,totype,deleted,sendtime)"},
     {"msgnew_msgid", "create index if not exists msgnew_msgid on nq_messagenew(msgid)"},
     // A member's row by group and account: the program names a group message's sender
     // by it, row by row, and the group store finds and updates members by it.
@@ -72,6 +83,7 @@ const TIndexDefinition kIndexes[] = {
     {"msg_recallnotice",
      "create index if not exists msg_recallnotice on nq_message(content,touser) where msgtype=9"},
 };
+#undef TESMO_CONVERSATION_ORDER
 
 const TColumnUpgrade kUpgrades[] = {
     {"nq_message", "fwflag", "fwflag integer(2) default 0"},

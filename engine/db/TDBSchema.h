@@ -15,6 +15,10 @@ struct TTableDefinition {
 struct TIndexDefinition {
   const char* name;
   const char* sql;
+  // The stored definition an earlier version gave the index under the same name,
+  // which this one widens: a file holding it gets this one when opened. Older code
+  // keeps the wider index, as its own statements are served by its leading columns.
+  const char* widens = nullptr;
 };
 
 struct TColumnUpgrade {

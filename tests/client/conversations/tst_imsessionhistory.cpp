@@ -1,6 +1,8 @@
 // Loading the open conversation: local pages read by key, time labels, hidden
 // recalled rows, the @-jump, removal, read marks, and the page statements
 // compared with the plain statements they replace.
+#include <sqlite3.h>
+
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -26,6 +28,23 @@ QList<int> IdsOf(const QString& sql) {
     ids << ui()->DBGetIntValue(set, row, 0);
   ui()->DBRelease(set);
   return ids;
+}
+
+// How SQLite would run a statement on the file, one step a line.
+QStringList PlanOf(const QString& path, const QString& statement) {
+  QStringList steps;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* plan = nullptr;
+    const QByteArray sql = "explain query plan " + statement.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &plan, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(plan) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    }
+    sqlite3_finalize(plan);
+  }
+  sqlite3_close(db);
+  return steps;
 }
 
 // The plain statements: the whole conversation sorted, newest first: by time, within
@@ -497,6 +516,56 @@ class TestImSessionHistory : public QObject {
       if (!read) break;
     }
     QCOMPARE(byKey, newestFirst);
+  }
+
+  // Every statement of the chat reads its rows in the conversation's order along one
+  // index, SQLite sorting nothing itself, on a new file and on one whose indexes an
+  // earlier version made (on send time alone).
+  void pageStatementsReadTheOrderFromAnIndex_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("an earlier version's file") << true;
+  }
+
+  void pageStatementsReadTheOrderFromAnIndex() {
+    QFETCH(bool, earlier);
+    const QString path = m_dir.filePath(QStringLiteral("plan%1.db").arg(earlier));
+    QCOMPARE(ui()->SetDatabase(path.toUtf8().constData()), 2);
+    Seed100();
+    if (earlier) {
+      QVERIFY(ui()->dbExecSql("drop index msg_touser"));
+      QVERIFY(ui()->dbExecSql("drop index msg_fromuser"));
+      QVERIFY(
+          ui()->dbExecSql("create index msg_touser on nq_message(touser,totype,deleted,sendtime)"));
+      QVERIFY(ui()->dbExecSql(
+          "create index msg_fromuser on nq_message(fromuser,totype,deleted,sendtime)"));
+      QCOMPARE(ui()->SetDatabase(m_dir.filePath(QStringLiteral("other.db")).toUtf8().constData()),
+               2);
+      QCOMPARE(ui()->SetDatabase(path.toUtf8().constData()), 2);
+    }
+    const ImMessageOrder at(Time(3000), 5000, 40);
+    for (const auto& [account, type] : {qMakePair(kPeer, 0), qMakePair(kGroup, 1)}) {
+      const QString statements[] = {
+          ImMessageQuery::page(account, type, ImMessageOrder(), 30),
+          ImMessageQuery::page(account, type, at, 30),
+          ImMessageQuery::pageAfter(account, type, at, 30),
+          ImMessageQuery::pageAt(account, type, 60, 30),
+          ImMessageQuery::fromTime(account, type, Time(3000)),
+      };
+      for (const QString& statement : statements) {
+        const QStringList plan = PlanOf(path, statement);
+        const QString shown = statement + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
+        QVERIFY2(!plan.isEmpty(), qPrintable(shown));
+        for (const QString& step : plan) {
+          QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(shown));
+          if (step.startsWith(QLatin1String("SCAN")) || step.startsWith(QLatin1String("SEARCH"))) {
+            QVERIFY2(step.contains(QLatin1String("USING INDEX msg_touser (")) ||
+                         step.contains(QLatin1String("USING INDEX msg_fromuser (")),
+                     qPrintable(shown));
+          }
+        }
+      }
+    }
   }
 
   void atJumpLoadsAroundAnUnloadedMessage() {

@@ -356,3 +356,57 @@ TEST_F(SchemaTest, MemberLookupsUseTheMemberIndexOnFreshAndUpgradedFiles) {
     }
   }
 }
+
+// A conversation's pages read its rows in their order (send time, then the server's
+// id with a row without one the newest of its second, then local id) straight from the
+// conversation indexes. A file whose indexes an earlier version made, on the send
+// time alone, gains the full order when opened and keeps its rows; a definition this
+// version does not know is left as it is.
+TEST_F(SchemaTest, ConversationIndexesOfAnEarlierVersionGainTheWholeOrder) {
+  const std::string rank = "(CASE WHEN msgid>0 THEN msgid ELSE 9223372036854775807 END)";
+  const std::string wide[] = {
+      "CREATE INDEX msg_touser on nq_message(touser,totype,deleted,sendtime," + rank + ")",
+      "CREATE INDEX msg_fromuser on nq_message(fromuser,totype,deleted,sendtime," + rank + ")"};
+  const struct {
+    const char* name;
+    const char* before;  // the indexes as the file holds them, "" for this version's
+    const char* after[2];
+  } files[] = {
+      {"this version's file", "", {wide[0].c_str(), wide[1].c_str()}},
+      {"an earlier version's file",
+       "drop index msg_touser; drop index msg_fromuser;"
+       "create index msg_touser on nq_message(touser,totype,deleted,sendtime);"
+       "create index msg_fromuser on nq_message(fromuser,totype,deleted,sendtime);",
+       {wide[0].c_str(), wide[1].c_str()}},
+      {"a file whose index another version defined otherwise",
+       "drop index msg_touser; create index msg_touser on nq_message(touser,totype,sendtime);",
+       {"CREATE INDEX msg_touser on nq_message(touser,totype,sendtime)", wide[1].c_str()}},
+  };
+  int round = 0;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string path = dir.File("order" + std::to_string(++round) + ".db");
+    ASSERT_EQ(api->SetDatabase(path.c_str()), 2);
+    ASSERT_TRUE(
+        Exec("insert into nq_message(msgid,fromuser,touser,totype,content,sendtime) "
+             "values(900,'2@x','1@x',0,'kept','2024-01-01 00:00:00'),"
+             "(0,'1@x','2@x',0,'unsent','2024-01-01 00:00:00')"));
+    ASSERT_EQ(api->SetDatabase(dir.File("other.db").c_str()), 2);
+    {
+      storetest::RawDb raw(path);
+      ASSERT_TRUE(raw.Exec(file.before));
+    }
+    ASSERT_EQ(api->SetDatabase(path.c_str()), 2);
+    EXPECT_EQ(SelectOne("select sql from sqlite_master where name='msg_touser'"), file.after[0]);
+    EXPECT_EQ(SelectOne("select sql from sqlite_master where name='msg_fromuser'"), file.after[1]);
+    storetest::RawDb raw(path);
+    const Rows check = raw.Query("pragma integrity_check");
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_EQ(check[0][0], "ok");
+    EXPECT_EQ(SelectOne("select group_concat(content) from (select content from nq_message "
+                        "indexed by msg_fromuser where fromuser='1@x' and totype=0 and "
+                        "deleted=0 union all select content from nq_message indexed by "
+                        "msg_touser where touser='1@x' and totype=0 and deleted=0)"),
+              "unsent,kept");
+  }
+}
