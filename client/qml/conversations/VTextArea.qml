@@ -247,6 +247,9 @@ TextArea {
     }
 
     Keys.onPressed: {
+        limit.keyPressed(event)
+        if (event.accepted)
+            return
         var control = (event.modifiers & Qt.ControlModifier) !== 0
         var enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
         if (control && event.key === Qt.Key_V) {
@@ -285,8 +288,8 @@ TextArea {
     Connections {
         target: textArea._menu
 
-        function onUndoTriggered() { limit.edit(function () { textArea.undo() }) }
-        function onRedoTriggered() { limit.edit(function () { textArea.redo() }) }
+        function onUndoTriggered() { limit.undo() }
+        function onRedoTriggered() { limit.redo() }
         function onCutTriggered() { limit.edit(function () { textArea.cut() }) }
         function onCopyTriggered() { textArea.doCopy() }
         function onPasteTriggered() {
