@@ -26,11 +26,16 @@ QtObject {
     // changed otherwise (false; nothing at exactly the limit after the user's change).
     signal tooLong(bool isTooLong)
 
-    // The field shows this text as given: whole, whatever its length.
+    // The field shows this text as given: whole, whatever its length, with an undo
+    // history of its own: nothing it held before comes back by an undo or a redo.
     function give(text) {
         if (field === null)
             return
         _giving = true
+        // Setting the text starts the history over, but a field left alone when the
+        // text is the same: it is set to another one first.
+        if (field.text === text)
+            field.text = text === "" ? " " : ""
         field.text = text
         _giving = false
         _record = begin(_plain())

@@ -38,6 +38,13 @@ TextArea {
         return getText(0, length)
     }
 
+    // Shows this rich text as given, the cursor at its end, with an undo history of its
+    // own: the field starts a conversation with nothing of another's to undo or redo.
+    function giveText(html) {
+        limit.give(html)
+        cursorPosition = length
+    }
+
     function _removeSelection() {
         if (selectionStart !== selectionEnd)
             remove(selectionStart, selectionEnd)
