@@ -163,11 +163,12 @@ Item {
     }
 
     // Whether the user may speak in the conversation (a group's ban, the user's mute);
-    // a refusal says why, whichever conversation is open.
+    // a refusal says why, whichever conversation is open, and names a group not open.
     function maySpeak(subject) {
         var ban = groupManager.speechBan(subject.account)
+        var name = subject.account === page.currentAccount ? "" : groupManager.getGroupname(subject.account)
         if (ban !== 0)
-            page.warn(VTr.bannedSpeech(ban))
+            page.warn(VTr.bannedSpeechIn(ban, name === "" ? "" : vGlobal.isolate(name)))
         return ban === 0
     }
 
