@@ -814,6 +814,14 @@ QR code download</translation>
         <translation>Not group member: %1</translation>
     </message>
     <message>
+        <source>%1 has banned speech</source>
+        <translation>%1 has banned speech</translation>
+    </message>
+    <message>
+        <source>You have been banned in %1</source>
+        <translation>You have been banned in %1</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>%1 Contacts selected</translation>
     </message>

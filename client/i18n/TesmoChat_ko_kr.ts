@@ -814,6 +814,14 @@ QR 코드로 다운로드</translation>
         <translation>그룹 멤버가 아님: %1</translation>
     </message>
     <message>
+        <source>%1 has banned speech</source>
+        <translation>%1 그룹은 전체 채팅이 금지되어 있습니다</translation>
+    </message>
+    <message>
+        <source>You have been banned in %1</source>
+        <translation>%1에서 채팅이 금지되었습니다</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>%1명 선택됨</translation>
     </message>

@@ -814,6 +814,14 @@ QR code download</source>
         <translation>非群成员：%1</translation>
     </message>
     <message>
+        <source>%1 has banned speech</source>
+        <translation>%1已全员禁言</translation>
+    </message>
+    <message>
+        <source>You have been banned in %1</source>
+        <translation>你已在%1被禁言</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>已选择%1个成员</translation>
     </message>

@@ -814,6 +814,14 @@ QR Code 下載</translation>
         <translation>非群組成員：%1</translation>
     </message>
     <message>
+        <source>%1 has banned speech</source>
+        <translation>%1已全員禁言</translation>
+    </message>
+    <message>
+        <source>You have been banned in %1</source>
+        <translation>你已在%1被禁言</translation>
+    </message>
+    <message>
         <source>%1 member(s) select</source>
         <translation>已選擇%1個成員</translation>
     </message>

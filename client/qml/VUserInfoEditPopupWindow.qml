@@ -177,6 +177,8 @@ VDialog {
                     textFormat: TextEdit.PlainText
                     selectByMouse: true
 
+                    Keys.onPressed: introLimit.keyPressed(event)
+
                     VTextLimit {
                         id: introLimit
 

@@ -8,6 +8,10 @@ Window {
     id: popupWindow
 
     property bool closeOnActiveLost: true
+    // Whether what the popup serves still stands (the conversation a panel sends to
+    // still takes it); null: always. One whose purpose went leaves with the alert for
+    // good, rather than come back over whatever shows by then.
+    property var stillWanted: null
     property bool _hiddenByAlert: false
     property bool _alertCycle: false
 
@@ -50,17 +54,28 @@ Window {
             closed()
     }
 
+    function _wanted() {
+        return stillWanted === null || stillWanted()
+    }
+
     Connections {
         target: vGlobal
 
         function onAlertMessageShowingChanged() {
-            if (vGlobal.alertMessageShowing && popupWindow.visible) {
+            if (vGlobal.alertMessageShowing && popupWindow.visible && !popupWindow._wanted()) {
+                popupWindow.close()
+            } else if (vGlobal.alertMessageShowing && popupWindow.visible) {
                 popupWindow._hiddenByAlert = true
                 popupWindow._alertCycle = true
                 popupWindow.hide()
                 popupWindow._alertCycle = false
             } else if (!vGlobal.alertMessageShowing && popupWindow._hiddenByAlert && !popupWindow.visible) {
                 popupWindow._hiddenByAlert = false
+                // Its purpose went while the alert showed: the hiding was its closing.
+                if (!popupWindow._wanted()) {
+                    popupWindow.closed()
+                    return
+                }
                 popupWindow._alertCycle = true
                 popupWindow.show()
                 popupWindow._alertCycle = false

@@ -15,7 +15,9 @@ Rectangle {
 
     signal editingFinished()
 
-    function clear() { input.clear() }
+    // Empties the search for what it serves next (another group's picker), with an undo
+    // history of its own; the clear mark is the user's, and is undone.
+    function clear() { input.giveText("") }
     function clearFocus() { input.focus = false }
     // forceActiveFocus() (of the item) focuses the input only when the search works.
     function _passFocus() {

@@ -19,7 +19,8 @@ TextInput {
 
     signal enteredTooLong(bool isTooLong)
 
-    // Shows this text whole, as given, whatever its length.
+    // Shows this text whole, as given, whatever its length, with an undo history of
+    // its own.
     function giveText(given) {
         limit.give(given)
     }
@@ -55,6 +56,8 @@ TextInput {
         onTooLong: textInput.enteredTooLong(isTooLong)
     }
 
+    Keys.onPressed: limit.keyPressed(event)
+
     function pasteFromClipboard() {
         limit.edit(function () {
             if (selectedText !== "")
@@ -82,8 +85,8 @@ TextInput {
     Connections {
         target: textInput._menu
 
-        function onUndoTriggered() { limit.edit(function () { textInput.undo() }) }
-        function onRedoTriggered() { limit.edit(function () { textInput.redo() }) }
+        function onUndoTriggered() { limit.undo() }
+        function onRedoTriggered() { limit.redo() }
         function onCutTriggered() { limit.edit(function () { textInput.cut() }) }
         function onCopyTriggered() { textInput.copy() }
         function onPasteTriggered() { textInput.pasteFromClipboard() }

@@ -138,6 +138,7 @@ Item {
                         edit.returnPressed()
                 }
                 Keys.onEscapePressed: edit.escapePressed()
+                Keys.onPressed: introLimit.keyPressed(event)
                 // Escape cancels the edit before the window's own Escape.
                 Keys.onShortcutOverride: event.accepted = event.key === Qt.Key_Escape
             }

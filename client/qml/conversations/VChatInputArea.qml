@@ -151,19 +151,24 @@ Item {
     function _takes(subject) {
         if (subject.account === "")
             return false
-        if (sessionManager.maySendTo(subject.account, subject.totype))
+        if (_stillTakes(subject))
             return true
         if (subject.account !== page.currentAccount)
             vGlobal.notGroupMember(subject.account, subject.name)
         return false
     }
 
+    function _stillTakes(subject) {
+        return sessionManager.maySendTo(subject.account, subject.totype)
+    }
+
     // Whether the user may speak in the conversation (a group's ban, the user's mute);
-    // a refusal says why, whichever conversation is open.
+    // a refusal says why, whichever conversation is open, and names a group not open.
     function maySpeak(subject) {
         var ban = groupManager.speechBan(subject.account)
+        var name = subject.account === page.currentAccount ? "" : groupManager.getGroupname(subject.account)
         if (ban !== 0)
-            page.warn(VTr.bannedSpeech(ban))
+            page.warn(VTr.bannedSpeechIn(ban, name === "" ? "" : vGlobal.isolate(name)))
         return ban === 0
     }
 
@@ -233,14 +238,20 @@ Item {
         if (emoji === null)
             return null
         var subject = page.actionSubject()
+        emoji.stillWanted = function () { return inputPane._stillTakes(subject) }
         emoji.emojiChosen.connect(function (name) { inputPane.insertEmoji(name, subject) })
         emoji.stickerChosen.connect(function (name) { inputPane.sendSticker(name, subject) })
         var place = button.mapToGlobal(button.width / 2, 0)
         emoji.x = place.x - emoji.width / 2
         emoji.y = place.y - emoji.height
         emoji.done.connect(function () { page.keyboardBack("window") })
-        // A new picker each time: the closed one goes.
-        emoji.closed.connect(function () { emoji.destroy() })
+        // A new picker each time: the closed one goes. One gone with an alert had the
+        // keyboard, which the window showing the alert takes back.
+        emoji.closed.connect(function () {
+            if (vGlobal.alertMessageShowing)
+                page.keyboardBack("window")
+            emoji.destroy()
+        })
         emoji.show()
         return emoji
     }
@@ -668,5 +679,13 @@ Item {
                 inputPane.closeAtSomebody()
         }
         function onSyncToContactsCheckedConfirmOKClicked() { page.syncChecked = true }
+        // A chooser whose conversation takes nothing any more goes with the alert.
+        function onAlertMessageShowingChanged() {
+            if (!vGlobal.alertMessageShowing || !fileDialog.visible || fileDialog.subject === null
+                    || inputPane._stillTakes(fileDialog.subject))
+                return
+            fileDialog.close()
+            page.keyboardBack("window")
+        }
     }
 }

@@ -17,15 +17,16 @@ VPopupWindow {
     signal emojiChosen(string emoji)
     signal stickerChosen(string name)
 
-    // Emits the choice of a cell of the given tab and closes.
+    // Closes and emits the choice of a cell of the given tab: closed first, so that an
+    // alert the choice raises finds no picker to bring back after it.
     function choose(tab, index) {
+        close()
         if (tab === 0)
             emojiChosen("[q_" + VSettings.threeDigitsPadZero(index) + "]")
         else if (tab === 1)
             emojiChosen(VSettings.emojiListModel.get(index).translator.split("&&")[1])
         else if (tab === 2)
             stickerChosen("emotion_gif_" + VSettings.threeDigitsPadZero(index + 1))
-        close()
         done()
     }
 

@@ -54,14 +54,15 @@ VDialog {
     }
 
     // A group where the user may not speak gets nothing; the others do, and the
-    // chat page says why it was left out.
+    // chat page says which was left out and why.
     function accept() {
         sessionManager.transmitMsg(contactsManager.selectedAccounts(), modelId, msgtype, message, 0)
         var refusal = ""
         var groups = groupManager.selectedAccounts().filter(function (groupid) {
             var ban = groupManager.speechBan(groupid)
+            var name = groupManager.getGroupname(groupid)
             if (ban !== 0)
-                refusal = VTr.bannedSpeech(ban)
+                refusal = VTr.bannedSpeechIn(ban, name === "" ? "" : vGlobal.isolate(name))
             return ban === 0
         })
         sessionManager.transmitMsg(groups, modelId, msgtype, message, 1)

@@ -238,14 +238,11 @@ Item {
         if (singleChatDrawer !== null)
             singleChatDrawer.close()
         // The field holds the text typed in the conversation that was open, so that
-        // is whose draft it becomes.
+        // is whose draft it becomes; the one opened starts with its own draft and an
+        // undo history of its own.
         _keepDraft(previous)
-        fieldClear()
-        var draft = draftOf(account)
-        if (draft !== "" && inputArea) {
-            inputArea.append(draft)
-            inputArea.cursorPosition = inputArea.length
-        }
+        if (inputArea)
+            inputArea.giveText(draftOf(account))
         keyboardBack()
         chatColumn.restartLoading()
         if (account !== "") {
@@ -352,10 +349,10 @@ Item {
     // Removes a conversation and opens the row that stands at the remembered index.
     function removeSession(account) {
         sessionListManager.removeSession(account)
-        // The field holds the removed conversation's text: it goes with it, rather
-        // than become its draft on the switch.
-        if (account === currentAccount)
-            fieldClear()
+        // The field holds the removed conversation's text: it goes with it, history
+        // and all, rather than become its draft on the switch.
+        if (account === currentAccount && inputArea)
+            inputArea.giveText("")
         forgetDraft(account)
         var count = sessionListManager.itemCount
         if (count <= 0) {

@@ -38,6 +38,13 @@ TextArea {
         return getText(0, length)
     }
 
+    // Shows this rich text as given, the cursor at its end, with an undo history of its
+    // own: the field starts a conversation with nothing of another's to undo or redo.
+    function giveText(html) {
+        limit.give(html)
+        cursorPosition = length
+    }
+
     function _removeSelection() {
         if (selectionStart !== selectionEnd)
             remove(selectionStart, selectionEnd)
@@ -247,6 +254,9 @@ TextArea {
     }
 
     Keys.onPressed: {
+        limit.keyPressed(event)
+        if (event.accepted)
+            return
         var control = (event.modifiers & Qt.ControlModifier) !== 0
         var enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
         if (control && event.key === Qt.Key_V) {
@@ -285,8 +295,8 @@ TextArea {
     Connections {
         target: textArea._menu
 
-        function onUndoTriggered() { limit.edit(function () { textArea.undo() }) }
-        function onRedoTriggered() { limit.edit(function () { textArea.redo() }) }
+        function onUndoTriggered() { limit.undo() }
+        function onRedoTriggered() { limit.redo() }
         function onCutTriggered() { limit.edit(function () { textArea.cut() }) }
         function onCopyTriggered() { textArea.doCopy() }
         function onPasteTriggered() {

@@ -222,6 +222,17 @@ QtObject {
     function bannedSpeech(ban) {
         return ban === 1 ? bannedSpeechAll : ban === 2 ? bannedSpeechYourself : ""
     }
+    // The same for a group named, told over another conversation; a name not known
+    // (empty) leaves the group unnamed.
+    function bannedSpeechIn(ban, groupName) {
+        if (groupName === "")
+            return bannedSpeech(ban)
+        if (ban === 1)
+            return qsTr("%1 has banned speech", "%1已全员禁言").arg(groupName) + vTranslator.i18n
+        if (ban === 2)
+            return qsTr("You have been banned in %1", "你已在%1被禁言").arg(groupName) + vTranslator.i18n
+        return ""
+    }
     function selectedMembersCount(count) {
         return qsTr("%1 member(s) select", "已选择%1个成员").arg(count) + vTranslator.i18n
     }

@@ -3,8 +3,8 @@
 // and a picture, see the scripted friend's reply, recall, let texts arrive behind
 // the main window's contacts tab, type there and on the chat tab after a message's
 // menu, press the chat's shortcuts and keys behind the contacts tab (none acts), leave
-// a group while a file is being chosen for it, with keys going where the keyboard
-// really is. Under a virtual X server the screen is kept after each step
+// a group while a file is being chosen for it, undo after a switch of conversation,
+// with keys going where the keyboard really is. Under a virtual X server the screen is kept after each step
 // (artefacts/conversations).
 #include <QGuiApplication>
 #include <QImage>

@@ -38,6 +38,8 @@ Item {
 
         function giveText(given) { plainLimit.give(given) }
 
+        Keys.onPressed: plainLimit.keyPressed(event)
+
         VTextLimit {
             id: plainLimit
 
@@ -111,26 +113,57 @@ Item {
         // Each door the text comes in by, on each field that has it: what the field
         // then holds, and whether the user was told the text was too long.
         function test_theLimitHoldsWhateverWayTheTextComesIn_data() {
+            var cut = root.longText.substring(0, root.limit)
+            var all = ["line", "plain", "message"]
+            var withMenu = ["line", "message"]
+            // What the user pastes is the user's, whatever it equals: the given name cut
+            // and pasted back behind "Dr. " takes the limit, an undo takes the paste back
+            // whole, and a redo is the user's again. Only an undo gives given text back.
+            var pastedBack = "Dr. " + cut.substring(0, root.limit - 4)
             var doors = [
-                { door: "typed", kinds: ["line", "plain", "message"] },
-                { door: "Ctrl+V", kinds: ["line", "plain", "message"] },
-                { door: "the menu's Paste", kinds: ["line", "message"] },
-                { door: "a drop", kinds: ["message"] },
-                { door: "the page's insert", kinds: ["message"] },
-                { door: "given", kinds: ["line", "plain", "message"] },
-                { door: "given, then typed at its end", kinds: ["line", "plain"] }
+                { door: "typed", kinds: all, held: cut, told: true },
+                { door: "Ctrl+V", kinds: all, held: cut, told: true },
+                { door: "the menu's Paste", kinds: withMenu, held: cut, told: true },
+                { door: "a drop", kinds: ["message"], held: cut, told: true },
+                { door: "the page's insert", kinds: ["message"], held: cut, told: true },
+                { door: "given", kinds: all, held: root.longText, told: false },
+                { door: "given, then typed at its end", kinds: ["line", "plain"], held: root.longText, told: false },
+                { door: "given, cut, typed, pasted back", kinds: all, held: pastedBack, told: true },
+                { door: "given, cut, typed, pasted back, Ctrl+Z", kinds: all, held: "Dr. ", told: false },
+                { door: "given, cut, typed, pasted back, Ctrl+Z, Ctrl+Shift+Z", kinds: all, held: pastedBack,
+                  told: false },
+                { door: "given, a deletion, Ctrl+Z", kinds: all, held: root.longText, told: false },
+                { door: "given, a deletion, the menu's Undo", kinds: withMenu, held: root.longText, told: false }
             ]
             var rows = []
             for (var d = 0; d < doors.length; ++d) {
                 for (var k = 0; k < doors[d].kinds.length; ++k) {
-                    var given = doors[d].door.indexOf("given") === 0
                     rows.push({ tag: doors[d].kinds[k] + ", " + doors[d].door, kind: doors[d].kinds[k],
-                                door: doors[d].door,
-                                held: given ? root.longText : root.longText.substring(0, root.limit),
-                                told: !given })
+                                door: doors[d].door, held: doors[d].held, told: doors[d].told })
                 }
             }
             return rows
+        }
+
+        // The field shows this text as given.
+        function give(field, text) {
+            if (field.giveText)
+                field.giveText(text)
+            else
+                field.text = text
+        }
+
+        // The entry of the field's menu clicked, the menu opened by a right click.
+        function clickMenuEntry(field, text) {
+            mouseClick(field, 20, 10, Qt.RightButton)
+            tryCompare(field._menu, "opened", true)
+            verify(!field.activeFocus, "the menu has the keyboard")
+            // Its entries stand on each other until a frame lays them out.
+            waitForRendering(field._menu.contentItem)
+            var entry = menuEntry(field, text)
+            verify(entry !== null, text + " is offered")
+            mouseClick(entry)
+            tryCompare(field._menu, "visible", false)
         }
 
         function test_theLimitHoldsWhateverWayTheTextComesIn(data) {
@@ -149,22 +182,39 @@ Item {
                 keyClick(Qt.Key_V, Qt.ControlModifier)
             } else if (data.door === "the menu's Paste") {
                 focus(field)
-                mouseClick(field, 20, 10, Qt.RightButton)
-                tryCompare(field._menu, "opened", true)
-                verify(!field.activeFocus, "the menu has the keyboard")
-                var paste = menuEntry(field, VTr.paste)
-                verify(paste !== null, "Paste is offered")
-                mouseClick(paste)
-                tryCompare(field._menu, "visible", false)
+                clickMenuEntry(field, VTr.paste)
             } else if (data.door === "a drop") {
                 field.dropText(root.longText)
             } else if (data.door === "the page's insert") {
                 field.insertAtCursor(root.longText)
-            } else {
-                if (field.giveText)
-                    field.giveText(root.longText)
+            } else if (data.door.indexOf("given, cut") === 0) {
+                // The name at its limit, as the profile editor shows it.
+                give(field, root.longText.substring(0, root.limit))
+                focus(field)
+                field.selectAll()
+                keyClick(Qt.Key_X, Qt.ControlModifier)
+                compare(plainOf(field), "")
+                keyClick("D")
+                keyClick("r")
+                keyClick(".")
+                keyClick(Qt.Key_Space)
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+                if (data.door.indexOf("Ctrl+Z") > 0)
+                    keyClick(Qt.Key_Z, Qt.ControlModifier)
+                if (data.door.indexOf("Ctrl+Shift+Z") > 0)
+                    keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+            } else if (data.door.indexOf("given, a deletion") === 0) {
+                give(field, root.longText)
+                focus(field)
+                field.cursorPosition = field.length
+                keyClick(Qt.Key_Backspace)
+                compare(plainOf(field), root.longText.substring(0, root.longText.length - 1))
+                if (data.door.indexOf("Ctrl+Z") > 0)
+                    keyClick(Qt.Key_Z, Qt.ControlModifier)
                 else
-                    field.text = root.longText
+                    clickMenuEntry(field, VTr.undo)
+            } else {
+                give(field, root.longText)
                 if (data.door !== "given") {
                     focus(field)
                     field.cursorPosition = field.length
@@ -177,6 +227,9 @@ Item {
             verify(spy.count > 0 || !data.told, "the user is told")
             if (data.told)
                 compare(spy.signalArguments[spy.count - 1][0], true)
+            // Given text put back by an undo is nothing the user brought.
+            for (var s = 0; s < spy.count && data.door.indexOf("a deletion") > 0; ++s)
+                compare(spy.signalArguments[s][0], false, "no tip for an undone deletion")
             focus(elsewhere)
             field.text = ""
         }

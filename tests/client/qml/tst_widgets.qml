@@ -316,16 +316,16 @@ Item {
                     for (var i = 0; i < 5; ++i)
                         keyClick(Qt.Key_Backspace)
                     compare(input.text, given.substring(0, 10))
-                    input.undo() } },
+                    keyClick(Qt.Key_Z, Qt.ControlModifier) } },
                 { tag: "undo after a refused key and a deletion", text: given, edit: function(input) {
                     end(input); keyClick(Qt.Key_X)
                     for (var i = 0; i < 3; ++i)
                         keyClick(Qt.Key_Backspace)
-                    input.undo() } },
+                    keyClick(Qt.Key_Z, Qt.ControlModifier) } },
                 { tag: "undo after deleting from its middle", text: given, edit: function(input) {
                     input.select(3, 9); keyClick(Qt.Key_Delete)
                     compare(input.text, "abcjklmno")
-                    input.undo() } },
+                    keyClick(Qt.Key_Z, Qt.ControlModifier) } },
                 { tag: "shortened, then typed up to the limit", text: given.substring(0, 7) + "xyz", edit: function(input) {
                     end(input)
                     for (var i = 0; i < 8; ++i)

@@ -101,10 +101,10 @@ class TestTranslations : public QObject {
  private slots:
   void filesCarryTheSameKeys() {
     const QMap<Key, QString> english = ReadTs(TsFile("en_us"));
-    QCOMPARE(english.size(), 554);
+    QCOMPARE(english.size(), 556);
     QMap<QString, int> perContext;
     for (const Key& key : english.keys()) ++perContext[key.first];
-    QCOMPARE(perContext.value("VTr"), 203);
+    QCOMPARE(perContext.value("VTr"), 205);
     QCOMPARE(perContext.value("VCountriesAndRegionsModel"), 190);
     QCOMPARE(perContext.value("VEmojiListModel"), 60);
     QCOMPARE(perContext.value("VTranslationSwitchPopupWindow"), 26);

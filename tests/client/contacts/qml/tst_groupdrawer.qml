@@ -798,7 +798,7 @@ Item {
             // What was deleted from it and put back by an undo is the given text again.
             for (var d = 0; d < 3; ++d)
                 keyClick(Qt.Key_Backspace)
-            input.undo()
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
             compare(input.text, longText)
             input.cursorPosition = input.length
             for (var i = 0; i < data.limit + 5; ++i)

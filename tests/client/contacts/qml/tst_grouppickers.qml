@@ -336,6 +336,40 @@ Item {
             verify(!picker.search.showing)
         }
 
+        // The picker serves one group after another: what was typed into its search for
+        // one group does not come back by an undo or a redo when it opens for the next.
+        function test_searchTypedForAGroupStaysWithIt() {
+            loadGroup(0, 2)
+            var picker = make(memberPicker)
+            var bar = findChild(picker.contentItem, "searchBar")
+            var groups = ["g1@group", "g2@group"]
+            for (var g = 0; g < groups.length; ++g) {
+                fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"endid":0}}')
+                picker.deleteMembers(groups[g])
+                verify(fixture.settle())
+                tryVerify(function() { return picker.active }, 5000, "the picker has the keyboard")
+                bar.forceActiveFocus()
+                tryVerify(function() { return bar.searchInputActiveFocus })
+                if (g === 0) {
+                    keyClick(Qt.Key_B)
+                    keyClick(Qt.Key_O)
+                    // The cursor moved: the typing is a step of its own.
+                    keyClick(Qt.Key_Left)
+                    compare(bar.text, "bo")
+                    picker.close()
+                    continue
+                }
+                compare(bar.text, "")
+                keyClick(Qt.Key_Z, Qt.ControlModifier)
+                compare(bar.text, "", "an undo brings back nothing typed for the group before")
+                keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+                compare(bar.text, "", "nor does a redo")
+                keyClick(Qt.Key_X)
+                keyClick(Qt.Key_Z, Qt.ControlModifier)
+                compare(bar.text, "", "what is typed for this group is undone")
+            }
+        }
+
         // The rows of a list view that show, by account. Rows the model just gained get
         // their delegates at the view's next layout, so lay it out first.
         function shownAccounts(list) {

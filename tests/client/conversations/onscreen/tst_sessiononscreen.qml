@@ -652,9 +652,9 @@ Item {
 
         // The file chooser opened in a group the user then leaves: the leave's answer
         // comes while the chooser shows and opens another conversation behind it. The
-        // picture picked then goes to no conversation; the alert says the group takes
-        // nothing.
-        function test_9h_aFileChosenForAGroupLeftMeanwhileGoesNowhere() {
+        // chooser goes for good with the leave's alert, its group taking nothing any
+        // more: nothing is stored or sent, and the conversation behind stays as it was.
+        function test_9h_aChooserForAGroupLeftMeanwhileGoesWithTheAlert() {
             var chats = root.main.chatsPage
             var group = "300001@group.tesmo.local"
             var alert = root.main.alertMessage
@@ -674,7 +674,6 @@ Item {
             tryCompare(chats.groupSettingsDrawer, "_shown", 0, 10000)
             var newest = e2e.newestId()
             var sends = sendsTo("")
-            var picture = e2e.picture("chosen for the group")
             mouseClick(findChild(chats, "fileButton"))
             tryVerify(function () { return e2e.chooserShown() }, 10000, "the chooser shows")
             wait(300)
@@ -687,22 +686,57 @@ Item {
             verify(other !== "" && other !== group)
             verify(sessionManager.maySend, "the conversation opened behind takes a send")
             var rows = sessionManager.itemCount
-            verify(e2e.chooserShown())
+            tryVerify(function () { return alert.opened && alert.title === VTr.exitSuccessed }, 10000,
+                      "the leave's alert")
+            tryVerify(function () { return !e2e.chooserShown() }, 10000, "the chooser went with the alert")
             wait(300)
-            verify(e2e.shot("30-group-left-behind-the-chooser"))
-
-            verify(e2e.chooseFile(picture))
-            // A send is stored at once and reaches the server within a second.
+            verify(e2e.shot("30-group-left-the-chooser-gone"))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            verify(!e2e.chooserShown(), "the chooser does not come back")
             wait(1500)
             compare(e2e.filesSince(newest), 0, "nothing is stored")
             compare(sendsTo(""), sends, "nothing reaches the server")
             compare(sessionManager.currentSessionId, other)
             compare(sessionManager.itemCount, rows)
-            tryVerify(function () { return alert.opened && alert.title === VTr.notGroupMemberOf(vGlobal.isolate("Demo Group")) }, 10000,
-                      "the alert says the group takes nothing")
-            verify(e2e.shot("31-picked-for-the-group-left"))
-            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
-            tryVerify(function () { return !vGlobal.alertMessageShowing }, 10000, "the alert went")
+        }
+
+        // A draft typed for Echo, Bob's chat opened, Ctrl+Z and Return: nothing reaches
+        // Bob and the field stays empty. Back with Echo the draft is there, Ctrl+Z
+        // leaves it, and Return sends it to Echo.
+        function test_9i_aDraftStaysWithItsFriend() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            chats.openRow(rowOf(root.echo))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            var draft = "draftforechoalone"
+            verify(e2e.typeIntoFocusWindow(draft))
+            compare(chats.fieldPlain(), draft)
+
+            chats.openRow(rowOf(root.bob))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Z, Qt.ControlModifier))
+            compare(chats.fieldPlain(), "")
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            wait(1000)
+            verify(e2e.shot("32-undo-after-a-switch"))
+            compare(e2e.sentTo(root.bob, draft), 0)
+            compare(e2e.stored(draft), 0)
+
+            chats.openRow(rowOf(root.echo))
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function () { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            compare(chats.fieldPlain(), draft)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Z, Qt.ControlModifier))
+            compare(chats.fieldPlain(), draft)
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            tryVerify(function () { return e2e.sentTo(root.echo, draft) === 1 }, 30000)
+            compare(e2e.sentTo(root.bob, draft), 0)
+            wait(300)
+            verify(e2e.shot("33-the-draft-sent-to-its-friend"))
         }
 
         // A visible item of the tree for which the test holds.

@@ -42,6 +42,15 @@ Item {
         }
     }
 
+    Component {
+        id: alertComponent
+
+        // The main window's alert layer.
+        Loader {
+            source: "qrc:/qml/VAlertMessage.qml"
+        }
+    }
+
     TestCase {
         name: "SessionKeyboard"
         when: windowShown
@@ -85,7 +94,8 @@ Item {
             return id
         }
 
-        function seed() {
+        // Ann's conversation and the group's, and `more` stored before.
+        function seed(more) {
             store(ann, me, 0, 0, "hello from Ann", 0, 300000)
             verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
                                     + q(group) + ",'Traders',3,0)"))
@@ -94,7 +104,7 @@ Item {
             store(bob, group, 1, 0, "group hi", 0, 100000,
                   { remark: JSON.stringify({ from: { nick: "Bob" }, to: { nick: "Traders" } }) })
             pageFixture.loadLists()
-            tryCompare(sessionListManager, "itemCount", 2)
+            tryCompare(sessionListManager, "itemCount", 2 + (more || 0))
         }
 
         function rowOf(account) {
@@ -113,8 +123,8 @@ Item {
 
         // The page open on a conversation, its window with the keyboard and the
         // field with the focus.
-        function start(account) {
-            seed()
+        function start(account, more) {
+            seed(more)
             var holder = createTemporaryObject(pageComponent, root)
             tryCompare(holder, "status", Loader.Ready)
             page = holder.item
@@ -357,6 +367,71 @@ Item {
             var remark = JSON.parse(sessionManager.get(rows).remark)
             compare(remark.atUsers.length, 1)
             compare(remark.atUsers[0].id, data.account)
+        }
+
+        // A panel or chooser goes for good with the alert that says its group takes
+        // nothing any more (the user removed while it shows): after OK the next
+        // conversation opens without it, with the keyboard in its field. A pick that
+        // raises an alert (past the input's limit) leaves no panel to come back either.
+        function test_aPanelGoesWithTheAlert_data() {
+            return [
+                { tag: "the sticker panel, removed from the group", action: "panel", removed: true },
+                { tag: "the file chooser, removed from the group", action: "chooser", removed: true },
+                { tag: "the emoji panel, a pick past the limit", action: "panel", removed: false }
+            ]
+        }
+
+        property int groupSerial: 0
+
+        function test_aPanelGoesWithTheAlert(data) {
+            var alert = createTemporaryObject(alertComponent, root)
+            tryCompare(alert, "status", Loader.Ready)
+            // A group of its own: one the account is out of stays known as such.
+            var movers = "8" + (++groupSerial) + "@group.tesmo.x"
+            verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate) values("
+                                    + q(movers) + ",'Movers',3,0)"))
+            verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(movers) + ","
+                                    + q(me) + ",3)"))
+            store(bob, movers, 1, 0, "movers hi", 0, 50000,
+                  { remark: JSON.stringify({ from: { nick: "Bob" }, to: { nick: "Movers" } }) })
+            start(data.removed ? movers : ann, 1)
+            var open = page.currentAccount
+            if (!data.removed)
+                page.fieldInsert(new Array(1001).join("x"))
+            var sent = pageFixture.count("sendflag=1")
+            var panel = null
+            var gone = function () { return panel === null || !panel.visible }
+            if (data.action === "panel") {
+                panel = page.openEmojiPopup(findChild(page, "emojiButton"))
+                tryVerify(function () { return pageFixture.focusWindowName().indexOf("VEmojiPopupWindow") >= 0 },
+                          5000, "the panel has the keyboard")
+            } else {
+                mouseClick(findChild(page, "fileButton"))
+                tryVerify(function () {
+                    return pageFixture.chooserShown() && pageFixture.focusWindowName().indexOf("QFileDialog") >= 0
+                }, 5000, "the chooser has the keyboard")
+                gone = function () { return !pageFixture.chooserShown() }
+            }
+
+            if (data.removed)
+                pageFixture.raise(100009, 0, 0, JSON.stringify({ notify: "remove", groupid: movers, userid: me }))
+            else
+                panel.choose(0, 7)
+            tryVerify(function () { return alert.item.opened }, 5000, "the alert is up")
+            compare(alert.item.title, data.removed ? VTr.notGroupMemberOf(vGlobal.isolate("Movers"))
+                                                   : VTr.messageTooLong)
+            tryVerify(gone, 5000, "it went with the alert")
+            alert.item.acceptOne()
+            tryCompare(vGlobal, "alertMessageShowing", false, 5000)
+            if (data.removed) {
+                tryVerify(function () { return rowOf(movers) < 0 }, 5000, "the group's conversation went")
+                verify(page.currentAccount !== movers && page.currentAccount !== "")
+            } else {
+                compare(page.currentAccount, open)
+            }
+            verify(gone(), "it does not come back")
+            fieldHasTheKeyboard()
+            compare(pageFixture.count("sendflag=1"), sent, "nothing is sent")
         }
 
         // "Open" of a file the desktop has no program for: the failure tip, from the

@@ -712,16 +712,20 @@ Item {
 
         // A group's ban on speech and the user's mute hold at every door that leads to
         // speaking in the group, for the conversation the action is for, open or not:
-        // nothing is sent and the tip says why. A manager passes every door.
+        // nothing is sent and the tip says why, naming the group when another
+        // conversation is open. A manager passes every door.
         function test_speechBanHoldsAtEveryDoor_data() {
             var doors = ["text", "sticker", "picture via chooser", "file via chooser", "drop", "capture",
                          "forward", "sync copy", "resend"]
+            // Ended with another conversation open.
+            var elsewhere = ["capture", "forward", "sync copy"]
             var rows = []
             for (var i = 0; i < doors.length; ++i) {
+                var named = elsewhere.indexOf(doors[i]) >= 0
                 rows.push({ tag: doors[i] + ", muted", door: doors[i], role: 3, bans: { user: true },
-                            tip: "bannedSpeechYourself" })
+                            tip: "bannedSpeechYourself", ban: 2, named: named })
                 rows.push({ tag: doors[i] + ", group banned", door: doors[i], role: 3, bans: { all: true },
-                            tip: "bannedSpeechAll" })
+                            tip: "bannedSpeechAll", ban: 1, named: named })
                 rows.push({ tag: doors[i] + ", manager", door: doors[i], role: 2, bans: { all: true, user: true },
                             tip: "" })
             }
@@ -810,7 +814,8 @@ Item {
             }
             wait(100)
             compare(reached(), 0, "nothing goes to the group")
-            compare(page.warningText(), VTr[data.tip])
+            compare(page.warningText(), data.named ? VTr.bannedSpeechIn(data.ban, vGlobal.isolate("Traders"))
+                                                   : VTr[data.tip])
         }
 
         // The menu by message type, with the recall rule of the open conversation.

@@ -265,6 +265,41 @@ Item {
             }
         }
 
+        // What the user pastes is the user's: the profile's name (10 characters, given)
+        // cut, "Dr. " typed and the name pasted back leave 10 characters and the tip,
+        // and "Finished" sends those 10.
+        function test_5b_theProfileNameCutAndPastedBackTakesItsLimit() {
+            var given = vConfig.currentUserName
+            compare(given.length, 10)
+            mouseClick(findChild(root.main.contentItem, "ownAvatar"))
+            var popup = root.main.__popup
+            laidOut(popup)
+            mouseClick(findChild(popup.contentItem, "editUserInfo"))
+            laidOut(root.editor)
+            var nick = findChild(root.editor.contentItem, "nickInput")
+            compare(nick.text, given)
+            mouseClick(nick)
+            tryVerify(function() { return nick.activeFocus })
+            nick.selectAll()
+            verify(e2e.keyIntoFocusWindow(Qt.Key_X, Qt.ControlModifier))
+            compare(nick.text, "")
+            verify(e2e.typeIntoFocusWindow("Dr. "))
+            verify(e2e.keyIntoFocusWindow(Qt.Key_V, Qt.ControlModifier))
+            var expected = ("Dr. " + given).substring(0, 10)
+            compare(nick.text, expected)
+            compare(findChild(root.editor.contentItem, "warningTip").text, VTr.enteredTooLong)
+            wait(300)
+            verify(e2e.shot("08b-profile-name-pasted-back"))
+            mouseClick(findChild(root.editor.contentItem, "finishButton"))
+            tryVerify(function() { return serverProfile().name === expected }, 30000, "the name reached the server")
+            compare(serverProfile().name.length, 10)
+            tryCompare(vConfig, "currentUserName", expected, 30000)
+            tryVerify(function() { return !root.editor.visible }, 5000)
+            tryVerify(function() { return root.main.alertMessage.opened }, 5000)
+            root.main.alertMessage.close()
+            tryCompare(root.main.alertMessage, "visible", false)
+        }
+
         // The message input takes 1,000 characters: 1,400 pasted through its menu, by
         // Ctrl+V or committed by an input method leave 1,000, the user is told, and
         // Return sends those 1,000 alone. After the menu, what is typed goes into the
