@@ -392,12 +392,13 @@ TEST_F(ReceiveTest, ASilentDetailServerCostsOneWaitNotOnePerMessage) {
     if (row.kickOut) {
       Push(FakeIMServer::SysPacket(kOwn, "kickout",
                                    {{"regsterid", TIMSession::GetRegistrationId()}}));
-      // Pushes the engine receives before it has handled the kick-out are the ended
-      // login's: the sync marker comes after it.
+      // Whatever comes after the kick-out is the ended login's, a sync marker too: the
+      // kick-out's own event says that the messages before it were handled.
       ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_RECV_KICKOUT, std::nullopt,
                                                   std::chrono::seconds(60)));
+    } else {
+      Sync();
     }
-    Sync();
     const auto stored = Select(
         "select msgid from nq_message where msgid>=" + std::to_string(first) + " order by id");
     ASSERT_EQ(stored.size(), row.senders.size());
