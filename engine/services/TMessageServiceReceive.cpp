@@ -213,8 +213,13 @@ bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
       m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
                          BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark),
                          &error, kPushExchangeSeconds);
-  // Told once the server took it; else still owed.
-  if (TJsonHelper::ParseAccepted(reply).isNull()) return false;
+  // No answer (none came, a cut, an HTTP error, a reply that is no answer): still owed.
+  const Json::Value answer = TJsonHelper::Parse(reply);
+  if (!answer.isObject() || !TJsonHelper::HasMember(answer, "code")) return false;
+  // Taken, or refused by the server (a sender whose account is gone), which would
+  // refuse it again at every later chance: owed no more either way.
+  const int code = TJsonHelper::GetInt(answer, "code");
+  if (code != 1) ConsolePrintf("TellRefusal: the server refused the notice (code %d)\n", code);
   TRefusedTexts::Told(msgid);
   return true;
 }
@@ -222,7 +227,7 @@ bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
 void TMessageService::TellDueRefusals() {
   for (const auto& [msgid, sender] : TRefusedTexts::Due()) {
     if (IsEngineStopping() || TAccountScope::IsLoginOver()) return;
-    // A server that does not take one now would keep the others waiting on it too:
+    // A server that does not answer now would keep the others waiting on it too:
     // they wait for the next chance.
     if (!TellRefusal(sender, msgid)) return;
   }
