@@ -1,6 +1,7 @@
 // Chat messages pushed by the IM server: filtered, stored and turned into the event
 // text of the stored row.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "base/TAPIPacket.h"
@@ -108,11 +109,18 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
       TRefusedTexts::RememberDue(msgid, sender);
       TellRefusal(sender, msgid);
       return 0;
-    case TMessageFilter::kOwnRefusal:
+    case TMessageFilter::kOwnRefusal: {
       // Another device of the account refused a text and told its sender: this one
-      // refuses it too, and owes no notice of its own.
-      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target);
+      // refuses it too, and owes no notice of its own. A copy that came here before the
+      // notice leaves the chat; in a transaction of its own, after the rows of the open
+      // batch (the text among them, maybe).
+      TReceiveBatch::Flush();
+      std::set<std::string> takenOut;
+      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target, &takenOut);
+      for (const std::string& chat : takenOut)
+        m_service.RaiseEvent(_EVENT_COME_HISTORYIM, 0, 0, chat);
       return 0;
+    }
     case TMessageFilter::kKeep:
       break;
   }
