@@ -45,6 +45,8 @@ TEngineCore::TEngineCore(std::unique_ptr<TFacadeLink> facade) : m_facade(std::mo
   // Every executor, reply hook, push handler and the background worker, in one list.
   TEngineWiring::Install(*m_requestService, *m_imSession);
   m_contactCache = std::make_unique<TContactCache>();
+  // No login of this engine has ended.
+  TAccountScope::BeginLogin();
   g_core = this;
   Attach(this);
 }
@@ -95,6 +97,7 @@ int TEngineCore::Run() {
 }
 
 int TEngineCore::MakeRegister() {
+  TAccountScope::BeginLogin();
   m_imSession->PostCommand(1);
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "db/TAccountScope.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "base/TAutoLock.h"
 #include "db/TDatabaseLock.h"
@@ -8,6 +9,13 @@
 namespace {
 std::atomic<uint64_t> g_database{1};
 std::atomic<uint64_t> g_login{1};
+// False from the end of a login to the start of the next: what the IM server sends
+// meanwhile was sent to the login that ended.
+bool g_loginOpen = true;
+// A stamp's values are read together, never one from before a change and one after.
+std::mutex g_stampMutex;
+// The login of a push received while none is open: no login's.
+constexpr uint64_t kNoLogin = 0;
 thread_local bool t_scoped = false;
 thread_local TAccountScope::Stamp t_stamp;
 }  // namespace
@@ -23,6 +31,7 @@ TAccountScope::~TAccountScope() {
 }
 
 TAccountScope::Stamp TAccountScope::Current() {
+  std::lock_guard<std::mutex> lock(g_stampMutex);
   Stamp stamp;
   stamp.database = g_database.load();
   stamp.login = g_login.load();
@@ -30,7 +39,10 @@ TAccountScope::Stamp TAccountScope::Current() {
 }
 
 TAccountScope::Stamp TAccountScope::CurrentLogin() {
-  Stamp stamp = Current();
+  std::lock_guard<std::mutex> lock(g_stampMutex);
+  Stamp stamp;
+  stamp.database = g_database.load();
+  stamp.login = g_loginOpen ? g_login.load() : kNoLogin;
   stamp.loginBound = true;
   return stamp;
 }
@@ -39,13 +51,21 @@ TAccountScope::Stamp TAccountScope::OfThread() { return t_scoped ? t_stamp : Cur
 
 void TAccountScope::NewDatabase() {
   TAutoLock lock(DatabaseMutex());
+  std::lock_guard<std::mutex> stamps(g_stampMutex);
   ++g_database;
   ++g_login;
 }
 
+void TAccountScope::BeginLogin() {
+  std::lock_guard<std::mutex> stamps(g_stampMutex);
+  g_loginOpen = true;
+}
+
 void TAccountScope::EndLogin() {
   TAutoLock lock(DatabaseMutex());
+  std::lock_guard<std::mutex> stamps(g_stampMutex);
   ++g_login;
+  g_loginOpen = false;
 }
 
 bool TAccountScope::IsStale() {

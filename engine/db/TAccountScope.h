@@ -8,7 +8,8 @@
 // open one, the services find no database and no contact cache for it, so an
 // earlier login never writes into the file of a later one, nor the reverse. Work
 // bound to its login (a push) finds no database as soon as its login is over, also
-// when the same file is still open.
+// when the same file is still open; a push received after a login ended and before
+// the next one began belongs to the login that ended.
 #ifndef TESMO_DB_TACCOUNTSCOPE_H
 #define TESMO_DB_TACCOUNTSCOPE_H
 
@@ -29,7 +30,9 @@ class TAccountScope {
   TAccountScope& operator=(const TAccountScope&) = delete;
 
   static Stamp Current();
-  // The current stamp, for work that ends with its login (what a push stores).
+  // The current stamp, for work that ends with its login (what a push stores). Between
+  // the end of a login and the start of the next, a stamp of no login: what is received
+  // then was sent to the login that ended, and stores nothing.
   static Stamp CurrentLogin();
   // The stamp of this thread's scope; the current one outside any scope.
   static Stamp OfThread();
@@ -40,6 +43,9 @@ class TAccountScope {
   // A logout or a kick-out: the login's queued work is dropped. Takes the database
   // lock too: a write of a push that holds it is finished first.
   static void EndLogin();
+  // A login starts (the program asks for one, or a new engine runs): pushes received
+  // from now on are its own.
+  static void BeginLogin();
   // True when this thread works for a database that is no longer the open one, or
   // is bound to a login that is over. Ask it under the database lock before a write,
   // so that no switch comes in between.

@@ -406,9 +406,11 @@ void THistorySync::StoreHistoryPage(TAPIPacket* packet, THistoryPage* page,
 void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* page,
                                     int finishConversations) {
   // Kept for the later roads: the refused texts may come in an older page. Each was
-  // told to its sender by the notice that names it.
-  if (!page->refusals.empty()) TRefusedTexts::RememberTold(page->refusals);
-  bool stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed;
+  // told to its sender by the notice that names it. A text an earlier part of this
+  // download stored already is taken out with it.
+  std::set<std::string> takenOut;
+  bool stored = page->refusals.empty() || TRefusedTexts::RememberTold(page->refusals, &takenOut);
+  stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed && stored;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.
   if (!page->revokes.empty()) {
@@ -416,6 +418,8 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
     stored = StoreRecalls(&page->revokes, &revokeConversations) && stored;
     page->conversations.insert(revokeConversations.begin(), revokeConversations.end());
   }
+  // Their chats show the lines taken out no more.
+  page->conversations.insert(takenOut.begin(), takenOut.end());
   // The group rows follow the "set" notices a later pass brought from the user's
   // absence. Older ones (paging, a first download) are history the group list has
   // outdated.

@@ -54,11 +54,12 @@ class TMessageService {
   void FetchSenderDetail(TAPIPacket* packet);
   // Tells a blocked sender that its message msgid was refused; the notice names it, so
   // the account's other devices refuse it too. True, and the refusal owed no more,
-  // once the server took the notice.
+  // once the server answered: it took the notice, or refused it. False, still owed,
+  // when the exchange failed.
   bool TellRefusal(const std::string& peer, long long msgid);
   // Sends the refusals this device still owes (the post failed, or the engine stopped
-  // first), unless another device's notice settled them meanwhile; the first one the
-  // server does not take ends the round.
+  // first), unless another device's notice settled them meanwhile; the first failed
+  // exchange ends the round.
   void TellDueRefusals();
 
   // Seconds the synchronous exchanges of the push path may wait for a server: the

@@ -1,6 +1,7 @@
 // Chat messages pushed by the IM server: filtered, stored and turned into the event
 // text of the stored row.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "base/TAPIPacket.h"
@@ -108,11 +109,18 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
       TRefusedTexts::RememberDue(msgid, sender);
       TellRefusal(sender, msgid);
       return 0;
-    case TMessageFilter::kOwnRefusal:
+    case TMessageFilter::kOwnRefusal: {
       // Another device of the account refused a text and told its sender: this one
-      // refuses it too, and owes no notice of its own.
-      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target);
+      // refuses it too, and owes no notice of its own. A copy that came here before the
+      // notice leaves the chat; in a transaction of its own, after the rows of the open
+      // batch (the text among them, maybe).
+      TReceiveBatch::Flush();
+      std::set<std::string> takenOut;
+      TRefusedTexts::RememberTold(TRefusedTexts::RefusedBy(remark, target), target, &takenOut);
+      for (const std::string& chat : takenOut)
+        m_service.RaiseEvent(_EVENT_COME_HISTORYIM, 0, 0, chat);
       return 0;
+    }
     case TMessageFilter::kKeep:
       break;
   }
@@ -213,8 +221,13 @@ bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
       m_service.PostJson(m_service.GetServerUrl(SendPath(peer), kImServer),
                          BuildSendBody(kNotifyType, peer, TMessageFilter::kRefusalText, remark),
                          &error, kPushExchangeSeconds);
-  // Told once the server took it; else still owed.
-  if (TJsonHelper::ParseAccepted(reply).isNull()) return false;
+  // No answer (none came, a cut, an HTTP error, a reply that is no answer): still owed.
+  const Json::Value answer = TJsonHelper::Parse(reply);
+  if (!answer.isObject() || !TJsonHelper::HasMember(answer, "code")) return false;
+  // Taken, or refused by the server (a sender whose account is gone), which would
+  // refuse it again at every later chance: owed no more either way.
+  const int code = TJsonHelper::GetInt(answer, "code");
+  if (code != 1) ConsolePrintf("TellRefusal: the server refused the notice (code %d)\n", code);
   TRefusedTexts::Told(msgid);
   return true;
 }
@@ -222,7 +235,7 @@ bool TMessageService::TellRefusal(const std::string& peer, long long msgid) {
 void TMessageService::TellDueRefusals() {
   for (const auto& [msgid, sender] : TRefusedTexts::Due()) {
     if (IsEngineStopping() || TAccountScope::IsLoginOver()) return;
-    // A server that does not take one now would keep the others waiting on it too:
+    // A server that does not answer now would keep the others waiting on it too:
     // they wait for the next chance.
     if (!TellRefusal(sender, msgid)) return;
   }

@@ -235,35 +235,38 @@ bool TMessageStore::RecallNoticeStored(long long localId) {
 int TMessageStore::DeleteMessage(int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
-  if (!db) return 0;
+  return db ? DeleteMessage(*db, localId) : 0;
+}
+
+int TMessageStore::DeleteMessage(TDBManager& db, long long localId) {
   TRecordSet message;
-  if (!db->Exec("select totype from nq_message where id=" + Num(localId), &message) ||
+  if (!db.Exec("select totype from nq_message where id=" + Num(localId), &message) ||
       message.GetRecordCount() < 1) {
     return 0;
   }
   std::string totype = Num(message.GetInt(0, 0));
-  if (!db->Exec("update nq_message set deleted=1 where ID=" + Num(localId))) return 0;
+  if (!db.Exec("update nq_message set deleted=1 where ID=" + Num(localId))) return 0;
 
   TRecordSet conversations;
-  db->Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
-           &conversations);
+  db.Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
+          &conversations);
   for (int i = 0; i < conversations.GetRecordCount(); ++i) {
     std::string key = SqlQuoted(conversations.GetString(i, 0));
     // Only messages of the same kind of conversation: a group and a user may share
     // an account text's number but never a conversation.
     TRecordSet previous;
-    if (!db->Exec("select id,sendtime,msgtype,content from nq_message where (fromuser=" + key +
-                      " or touser=" + key + ") and totype=" + totype +
-                      " and deleted=0 order by id desc LIMIT 1",
-                  &previous)) {
+    if (!db.Exec("select id,sendtime,msgtype,content from nq_message where (fromuser=" + key +
+                     " or touser=" + key + ") and totype=" + totype +
+                     " and deleted=0 order by id desc LIMIT 1",
+                 &previous)) {
       continue;
     }
     if (previous.GetRecordCount() > 0 && previous.GetInt(0, 0) > 0) {
-      db->Exec("update nq_messagenew set msgid=" + Num(previous.GetInt(0, 0)) + ",msgtype=" +
-               Num(previous.GetInt(0, 2)) + ",content=" + SqlQuoted(previous.GetString(0, 3)) +
-               ",crtime=" + SqlQuoted(previous.GetString(0, 1)) + " where account=" + key);
+      db.Exec("update nq_messagenew set msgid=" + Num(previous.GetInt(0, 0)) + ",msgtype=" +
+              Num(previous.GetInt(0, 2)) + ",content=" + SqlQuoted(previous.GetString(0, 3)) +
+              ",crtime=" + SqlQuoted(previous.GetString(0, 1)) + " where account=" + key);
     } else {
-      db->Exec("delete from nq_messagenew  where account=" + key);
+      db.Exec("delete from nq_messagenew  where account=" + key);
     }
   }
   return 1;

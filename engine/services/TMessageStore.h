@@ -59,6 +59,8 @@ class TMessageStore {
   // and time included) or removes the conversation row when none is left. 1 when
   // the message was marked, 0 without a database or such a message.
   static int DeleteMessage(int localId);
+  // The same for a caller that holds the database lock on db.
+  static int DeleteMessage(TDBManager& db, long long localId);
   // Stores a message that arrived from the server (a push, or a local notice with
   // msgid kLocalNoticeId) and keeps its conversation row. A message stored already
   // (TReceivedRows::Insert) is not stored again. Returns the new local id; 0 for a

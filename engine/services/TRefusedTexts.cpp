@@ -1,5 +1,7 @@
 #include "services/TRefusedTexts.h"
 
+#include <algorithm>
+
 #include "base/TAutoLock.h"
 #include "db/SqlText.h"
 #include "db/TDBManager.h"
@@ -7,6 +9,8 @@
 #include "db/TRecordSet.h"
 #include "db/TSaveInfoType.h"
 #include "services/TMessageFilter.h"
+#include "services/TMessageInsertLock.h"
+#include "services/TMessageStore.h"
 #include "services/TMessageText.h"
 #include "services/TServiceDatabase.h"
 #include "util/TJsonHelper.h"
@@ -19,41 +23,82 @@ constexpr char kMsgidKey[] = "msgid";
 
 std::string OfKind(int kind) { return "nq_saveinfo where Type=" + std::to_string(kind); }
 
-}  // namespace
-
-void TRefusedTexts::RememberTold(const std::map<long long, std::string>& refusals) {
-  Remember(refusals, false);
+// Takes the stored copies of the text msgid from sender out of its chat (flagged
+// deleted, as the user deletes a line): how many, or -1 when a statement failed. The
+// caller holds the database lock on db.
+int TakeOut(TDBManager& db, long long msgid, const std::string& sender) {
+  if (sender.empty()) return 0;
+  TRecordSet rows;
+  if (!db.Exec("select id from nq_message where msgid=" + std::to_string(msgid) +
+                   " and totype=0 and sendflag=0 and deleted=0 and fromuser=" + SqlQuoted(sender),
+               &rows)) {
+    return -1;
+  }
+  for (int i = 0; i < rows.GetRecordCount(); ++i) {
+    if (!TMessageStore::DeleteMessage(db, rows.GetInt64(i, 0))) return -1;
+  }
+  return rows.GetRecordCount();
 }
 
-void TRefusedTexts::RememberTold(long long msgid, const std::string& sender) {
-  Remember({{msgid, sender}}, false);
+}  // namespace
+
+bool TRefusedTexts::RememberTold(const std::map<long long, std::string>& refusals,
+                                 std::set<std::string>* takenOut) {
+  return Remember(refusals, false, takenOut);
+}
+
+bool TRefusedTexts::RememberTold(long long msgid, const std::string& sender,
+                                 std::set<std::string>* takenOut) {
+  return Remember({{msgid, sender}}, false, takenOut);
 }
 
 void TRefusedTexts::RememberDue(long long msgid, const std::string& sender) {
-  Remember({{msgid, sender}}, true);
+  Remember({{msgid, sender}}, true, nullptr);
 }
 
-void TRefusedTexts::Remember(const std::map<long long, std::string>& refusals, bool due) {
+bool TRefusedTexts::Remember(const std::map<long long, std::string>& refusals, bool due,
+                             std::set<std::string>* takenOut) {
+  if (std::none_of(refusals.begin(), refusals.end(), [](const auto& r) { return r.first > 0; }))
+    return true;
+  // The insert lock first, as the message store takes it: no copy of these texts is
+  // stored between the look for stored ones and the commit.
+  TAutoLock insertLock(MessageInsertLock());
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = ServiceDatabase();
-  if (!db) return;
+  // One transaction: a text is taken out when, and only when, its refusal is kept.
+  if (!db || !db->BeginTransaction(0)) return false;
+  std::set<std::string> senders;
   bool kept = false;
+  bool failed = false;
   for (const auto& [msgid, sender] : refusals) {
     if (msgid <= 0) continue;
     const std::string key = std::to_string(msgid);
     if (db->SetSaveInfo(kSaveInfoRefusedText, key, sender)) kept = true;
-    if (due)
+    if (due) {
       db->SetSaveInfo(kSaveInfoRefusalDue, key, sender);
-    else
-      db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key=" + SqlQuoted(key));
+      continue;
+    }
+    db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key=" + SqlQuoted(key));
+    // Another device's refusal may come after its text was stored here: the text came
+    // live before the notice, or in a part of the same download stored already.
+    const int taken = TakeOut(*db, msgid, sender);
+    if (taken < 0) failed = true;
+    if (taken > 0) senders.insert(sender);
   }
-  if (!kept) return;
-  const std::string refused = OfKind(kSaveInfoRefusedText);
-  db->Exec("delete from " + refused + " and Key not in (select Key from " + refused +
-           " order by cast(Key as integer) desc limit " + std::to_string(kKept) + ")");
-  // A refusal no longer kept is owed no more.
-  db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key not in (select Key from " +
-           refused + ")");
+  if (kept) {
+    const std::string refused = OfKind(kSaveInfoRefusedText);
+    db->Exec("delete from " + refused + " and Key not in (select Key from " + refused +
+             " order by cast(Key as integer) desc limit " + std::to_string(kKept) + ")");
+    // A refusal no longer kept is owed no more.
+    db->Exec("delete from " + OfKind(kSaveInfoRefusalDue) + " and Key not in (select Key from " +
+             refused + ")");
+  }
+  if (failed || !db->CommitTransaction(0)) {
+    db->RollbackTransaction(0);
+    return false;
+  }
+  if (takenOut) takenOut->insert(senders.begin(), senders.end());
+  return true;
 }
 
 void TRefusedTexts::Told(long long msgid) {

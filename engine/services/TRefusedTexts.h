@@ -7,13 +7,16 @@
 // refusals from the refusal notices it meets: each names the text it refuses.
 //
 // A refusal is told to its sender once: a text is refused at once, but this device
-// owes its notice until the server has taken it, and sends it again at the next copy
-// of the text or the next start; a notice of another device's for the same text (the
-// server relays the account's own messages to its other devices) settles it.
+// owes its notice until the server has answered it (taken it, or refused it, as it
+// does for a sender whose account is gone), and sends it again at the next copy of the
+// text or the next start; a notice of another device's for the same text (the server
+// relays the account's own messages to its other devices) settles it, and takes out a
+// copy of the text stored before it came.
 #ifndef TESMO_SERVICES_TREFUSEDTEXTS_H
 #define TESMO_SERVICES_TREFUSEDTEXTS_H
 
 #include <map>
+#include <set>
 #include <string>
 
 class TRefusedTexts {
@@ -32,13 +35,17 @@ class TRefusedTexts {
   // Adds a refusal learned since these were read (a notice read in the same download).
   void Add(long long msgid, const std::string& sender);
 
-  // Keeps refusals that were told to their senders (by another device, or by this
-  // one's notice the server took): refused, and owed no more.
-  static void RememberTold(const std::map<long long, std::string>& refusals);
-  static void RememberTold(long long msgid, const std::string& sender);
+  // Keeps refusals that another device told their senders: refused, and owed no more.
+  // A copy of a text stored before its refusal came is taken out of the chat (flagged
+  // deleted) in the same transaction; the senders whose chats lost a line are added to
+  // *takenOut. False, with nothing kept or taken out, when it could not be stored.
+  static bool RememberTold(const std::map<long long, std::string>& refusals,
+                           std::set<std::string>* takenOut = nullptr);
+  static bool RememberTold(long long msgid, const std::string& sender,
+                           std::set<std::string>* takenOut = nullptr);
   // Keeps the refusal of the text msgid from sender, its notice owed until Told.
   static void RememberDue(long long msgid, const std::string& sender);
-  // The notice of the refusal of msgid went out.
+  // The refusal of msgid is owed no more: the server answered its notice.
   static void Told(long long msgid);
   // The refusals whose notices this device still owes: server id -> sender.
   static std::map<long long, std::string> Due();
@@ -53,7 +60,8 @@ class TRefusedTexts {
   static long long RefusedBy(const std::string& remark, const std::string& touser);
 
  private:
-  static void Remember(const std::map<long long, std::string>& refusals, bool due);
+  static bool Remember(const std::map<long long, std::string>& refusals, bool due,
+                       std::set<std::string>* takenOut);
 
   std::map<long long, std::string> m_senders;  // by server id
   bool m_onDemand = false;

@@ -232,10 +232,10 @@ void TSyncWorker::FinishHistoryPass(const TSyncPass* pass) {
         db->SetSaveInfo(kSaveInfoHistory, kFirstDownloadKey, "1");
     }
   }
-  m_service.RaiseEvent(_EVENT_COME_FINISHIMHISTORY, 0, 0, "");
-  // After the pass: it may have brought another device's notice of a refusal this
-  // device still owes.
+  // After the downloads: they may have brought another device's notice of a refusal
+  // this device still owes. Before the pass is told ended: the round is part of it.
   TMessageService(m_service).TellDueRefusals();
+  m_service.RaiseEvent(_EVENT_COME_FINISHIMHISTORY, 0, 0, "");
   if (TServiceContext* core = TServiceContext::Instance()) core->PrefetchServerAddresses();
 }
 

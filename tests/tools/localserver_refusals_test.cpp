@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "TAPIInterface.h"
 #include "support/CallbackRecorder.h"
@@ -208,6 +209,38 @@ TEST_F(LocalServerRefusalsTest, ARefusalTheServerDidNotTakeIsToldAtTheNextChance
   EXPECT_EQ(ToldCy(restarted), 1u);
   EXPECT_EQ(Stored(copied), 0);
   EXPECT_EQ(Stored(restarted), 0);
+}
+
+// A refusal owed to a sender whose account is gone is refused by the server: owed no
+// more, and it keeps no other owed refusal waiting. Both were owed when the engine last
+// stopped; the real sender is told at the first start.
+TEST_F(LocalServerRefusalsTest, ARefusalOwedToAGoneAccountKeepsNoneOtherWaiting) {
+  const std::string gone = "210099@history.test";
+  // Told in the order of their server ids: the gone account's first.
+  const long long toGone = 1000000901;
+  const long long toCy = 1000000902;
+  // The refused texts (kind 7) and the refusals owed (kind 8), as a run that stopped
+  // before telling them left them.
+  for (const auto& [msgid, sender] : {std::make_pair(toGone, gone), std::make_pair(toCy, kCy)}) {
+    for (int kind : {7, 8}) {
+      ASSERT_EQ(api.DBExecSql(("insert into nq_saveinfo(Type,Key,Content) values(" +
+                               std::to_string(kind) + ",'" + std::to_string(msgid) + "','" +
+                               sender + "')")
+                                  .c_str()),
+                1);
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  ASSERT_TRUE(WaitToldCy(toCy));
+  const auto deadline = std::chrono::steady_clock::now() + kReportWait;
+  const std::string owed = "select count(*) from nq_saveinfo where Type=8";
+  while (QueryInt(api, owed) != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(QueryInt(api, owed), 0);
+  // Still refused, both.
+  EXPECT_EQ(QueryInt(api, "select count(*) from nq_saveinfo where Type=7 and Key in ('" +
+                              std::to_string(toGone) + "','" + std::to_string(toCy) + "')"),
+            2);
 }
 
 }  // namespace

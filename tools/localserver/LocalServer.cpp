@@ -1,22 +1,20 @@
 #include "LocalServer.h"
 
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
+#include "LocalClock.h"
 #include "LocalFileRemark.h"
 #include "LocalJson.h"
 #include "LocalKeys.h"
 #include "LocalPlugins.h"
+#include "LocalRandom.h"
 #include "fakes/TestCipherKit.h"
 
 using LocalJson::ParseObject;
@@ -30,20 +28,6 @@ constexpr size_t kRecordLimit = 200;
 constexpr const char* kDownPrefix = "/group1/";
 // A pushed file is read whole into memory.
 constexpr uintmax_t kMaxPushedFile = 64u << 20;
-
-std::string RandomHex(size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  if (RAND_bytes(raw.data(), static_cast<int>(bytes)) != 1) {
-    for (auto& b : raw) b = static_cast<unsigned char>(std::rand());
-  }
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : raw) {
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  return out;
-}
 
 FakeReply Page(const std::string& title, const std::string& text) {
   return FakeReply::Text(200,
@@ -92,6 +76,9 @@ LocalServer::LocalServer(const LocalWorld& world, const Options& options)
     : m_world(world),
       m_options(options),
       m_invites([this](const FakeRequest& r) { return AccountOf(r); }, [] { return Now(); }),
+      m_groups(world),
+      m_im(world, m_sessions),
+      m_logins(world, m_sessions, [this](const LocalAccount& a) { return ProfileOf(a); }),
       m_down(false) {
   // Its replies tell the servers' clock, as a real server's "Date" header does.
   for (const std::string& key : HttpKeys()) {
@@ -99,8 +86,9 @@ LocalServer::LocalServer(const LocalWorld& world, const Options& options)
     m_http[key]->SetDateClock(0);
   }
   m_down.SetDateClock(0);
-  m_send = std::make_unique<FakeImHttpPaths>(Http(LocalKeys::kImServer));
-  m_qrAuto = world.QRAutoConfirm();
+  m_messaging = std::make_unique<LocalMessaging>(
+      Http(LocalKeys::kImServer), m_world, m_store, m_sessions, m_im, m_groups, m_scheduler,
+      [this](const std::string& text) { return Fill(text); });
 }
 
 LocalServer::~LocalServer() { Stop(); }
@@ -113,7 +101,7 @@ FakeHttpServer& LocalServer::Http(const std::string& key) {
 
 std::string LocalServer::Address(const std::string& key) {
   if (key == LocalKeys::kDown) return "127.0.0.1:" + std::to_string(m_down.Port());
-  if (key == LocalKeys::kIm) return "127.0.0.1:" + std::to_string(m_im->Port());
+  if (key == LocalKeys::kIm) return "127.0.0.1:" + std::to_string(m_im.Port());
   if (key == LocalKeys::kTracker) return m_files->TrackerAddress();
   return "127.0.0.1:" + std::to_string(Http(key).Port());
 }
@@ -134,14 +122,7 @@ void LocalServer::NameServer(const std::string& name, const std::string& key) {
   m_serverNames.emplace_back(name, key);
 }
 
-std::string LocalServer::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
-}
+std::string LocalServer::Now() { return LocalNow(); }
 
 bool LocalServer::Start(std::string* error) {
   std::string dir = m_options.stateDir;
@@ -162,10 +143,6 @@ bool LocalServer::Start(std::string* error) {
   if (!TestCertificates::MakeLasting(dir + "/tls", &m_certs, error)) return false;
   m_ports.Load(m_store);
   m_sessions.Load(m_store, [this](const std::string& a) { return m_world.FindAccount(a); });
-  {
-    std::lock_guard<std::mutex> lock(m_msgidMutex);
-    m_msgidMark = std::max({kFirstMsgid, m_store.MaxMsgid() + 1, m_store.MsgidMark()});
-  }
   if (!Listen(error)) return false;
   m_started = true;
   for (const auto& step : m_afterStart) step();
@@ -189,8 +166,7 @@ bool LocalServer::Listen(std::string* error) {
   };
   const int im = m_ports.Get(LocalKeys::kIm);
   if (!LocalPorts::Open({im}, true, [this](const std::vector<int>& ports) {
-        m_im = std::make_unique<FakeIMSessionServer>(ports[0]);
-        return m_im->Port() != 0;
+        return m_im.Open(ports[0], kRecordLimit);
       }))
     return taken({LocalKeys::kIm}, {im}, true);
   const std::vector<int> files = {m_ports.Get(LocalKeys::kTracker),
@@ -224,7 +200,7 @@ bool LocalServer::Listen(std::string* error) {
       return taken({key}, {kept}, false);
     m_ports.Keep(m_store, key, server.second->Port());
   }
-  m_ports.Keep(m_store, LocalKeys::kIm, m_im->Port());
+  m_ports.Keep(m_store, LocalKeys::kIm, m_im.Port());
   m_ports.Keep(m_store, LocalKeys::kTracker, m_files->TrackerPort());
   m_ports.Keep(m_store, LocalKeys::kStorage, m_files->StoragePort());
   return true;
@@ -255,7 +231,7 @@ std::string LocalServer::Describe() const {
   for (const std::string& key : HttpKeys())
     out << key << " https://127.0.0.1:" << m_http.at(key)->Port() << "\n";
   out << LocalKeys::kDownServer << " http://127.0.0.1:" << m_down.Port() << "\n";
-  out << LocalKeys::kIm << " udp://127.0.0.1:" << m_im->Port() << "\n";
+  out << LocalKeys::kIm << " udp://127.0.0.1:" << m_im.Port() << "\n";
   out << LocalKeys::kTracker << " 127.0.0.1:" << m_files->TrackerPort() << "\n";
   out << LocalKeys::kStorage << " 127.0.0.1:" << m_files->StoragePort() << "\n";
   out << "TESMO_SERVER=" << EntryAddress() << "\n";
@@ -300,16 +276,8 @@ std::string LocalServer::Unfill(const std::string& text) const {
 
 void LocalServer::RegisterPaths() {
   FakeHttpServer& entry = Http(LocalKeys::kLoginServer);
-  entry.Handle(FakeLoginServer::kRegisterPath,
-               [this](const FakeRequest& r) { return Register(r); });
-  entry.Handle(FakeLoginServer::kAccountInfoPath,
-               [this](const FakeRequest& r) { return AccountInfo(r); });
-  entry.Handle(FakeLoginServer::kRegTicketPath,
-               [](const FakeRequest&) { return Refuse(-1, "no ticket login here"); });
-  entry.Handle(FakeLoginServer::kLoginQRPath,
-               [this](const FakeRequest& r) { return QR(r.Param("auid"), r.Param("device")); });
-  entry.Handle("/navigation/user/sendcheckcode.do",
-               [this](const FakeRequest& r) { return CheckCode(r); });
+  FakeHttpServer& user = Http(LocalKeys::kUserServer);
+  m_logins.Mount(entry, user);
   entry.Handle("/bit/app.cfg", [this](const FakeRequest&) { return AppConfig(); });
   entry.Handle("/down/", [](const FakeRequest&) {
     return Page("TesmoChat", "The mobile app is not part of the local server.");
@@ -324,10 +292,6 @@ void LocalServer::RegisterPaths() {
     return FakeReply::Text(404, "not found");
   });
 
-  FakeHttpServer& user = Http(LocalKeys::kUserServer);
-  user.Handle(FakeLoginServer::kLoginPath, [this](const FakeRequest& r) { return Login(r); });
-  user.Handle(FakeLoginServer::kUserQRPath,
-              [this](const FakeRequest& r) { return QR(r.query, ""); });
   m_invites.Mount(user);
 
   // No translation here: the text comes back marked with the language asked for.
@@ -346,16 +310,7 @@ void LocalServer::RegisterPaths() {
     return Result(Json::Value(Json::objectValue));
   });
 
-  m_send->SetRecordLimit(kRecordLimit);
-  {
-    std::lock_guard<std::mutex> lock(m_msgidMutex);
-    m_send->SetFirstMsgid(m_msgidMark);
-  }
-  m_send->SetClock([] { return Now(); });
-  m_send->SetCheck(
-      [this](const FakeImHttpPaths::Message& m, const FakeRequest& r) { return CheckSend(m, r); });
-  m_send->SetAcceptHook(
-      [this](const FakeImHttpPaths::Message& m, const FakeRequest& r) { Deliver(m, r); });
+  m_messaging->Start(kRecordLimit);
 
   // The web tab's page, in plain http: the web engine does not trust the local CA.
   m_down.Handle("/web/", [](const FakeRequest&) {
@@ -367,12 +322,8 @@ void LocalServer::RegisterPaths() {
   m_down.SetFallback([this](const FakeRequest& r) { return Download(r); });
   m_files->SetRecordLimit(20);
   // Names unique across runs, so files kept from an earlier run are never replaced.
-  m_files->SetStoredNamePrefix("M00/00/" + RandomHex(4) + "/f");
+  m_files->SetStoredNamePrefix("M00/00/" + LocalRandomHex(4) + "/f");
   m_files->SetUploadHook([this](const FakeFileStore::Upload& up) { SaveUpload(up); });
-
-  m_im->Server().SetRecordLimit(kRecordLimit);
-  m_im->SetLoginCheck([this](const FakeIMServer::Record& login) { return ImLogin(login); });
-  m_im->Server().SetTextHandler([this](const FakeIMServer::Record& text) { ImText(text); });
 }
 
 FakeLoginServer::Profile LocalServer::ProfileOf(const LocalAccount& a) {
@@ -410,105 +361,6 @@ FakeLoginServer::Profile LocalServer::ProfileOf(const LocalAccount& a) {
   return p;
 }
 
-FakeReply LocalServer::Registered(const LocalAccount& account) {
-  FakeLoginServer::Profile p = ProfileOf(account);
-  p.token = RandomHex(16);
-  p.token2 = RandomHex(16);
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loginTokens[FakeLoginServer::RegisteredToken(p.token)] = account.account;
-  }
-  return FakeReply::Json(FakeLoginServer::RegisterBody(p, Address(LocalKeys::kUserServer)));
-}
-
-FakeReply LocalServer::Register(const FakeRequest& request) {
-  Json::Value body;
-  if (!ParseObject(request.body, &body)) return Refuse(-1, "not a registration");
-  const LocalAccount* account = m_world.FindByMobile(Str(body, "mobile"), Str(body, "nationcode"));
-  if (!account) return Refuse(-8, "unknown mobile number");
-  if (Str(body, "verifycode") != FakeLoginServer::VerifyCodeDigest(account->verifyCode))
-    return Refuse(-10, "wrong verification code");
-  std::printf("login by code: %s\n", account->account.c_str());
-  std::fflush(stdout);
-  return Registered(*account);
-}
-
-FakeReply LocalServer::AccountInfo(const FakeRequest& request) {
-  std::string name;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_accountInfoTokens.find(request.Header("TS-IM-TOKEN"));
-    if (it != m_accountInfoTokens.end()) name = it->second;
-  }
-  const LocalAccount* account = m_world.FindAccount(name);
-  if (!account) return Refuse(-8, "unknown registration");
-  std::printf("login by QR: %s\n", account->account.c_str());
-  std::fflush(stdout);
-  return Registered(*account);
-}
-
-FakeReply LocalServer::Login(const FakeRequest& request) {
-  Json::Value body;
-  if (!ParseObject(request.body, &body)) return Refuse(-1, "not a login");
-  std::string name;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_loginTokens.find(request.Header("TS-IM-TOKEN"));
-    if (it != m_loginTokens.end()) name = it->second;
-  }
-  const LocalAccount* account = m_world.FindAccount(name);
-  if (!account || Str(body, "account") != account->account) return Refuse(-5, "not registered");
-  FakeLoginServer::Profile p = ProfileOf(*account);
-  p.sessionToken = RandomHex(16);
-  m_sessions.Open(p.sessionToken, account->account);
-  return FakeReply::Json(FakeLoginServer::LoginBody(p, Address(LocalKeys::kUserServer)));
-}
-
-FakeReply LocalServer::CheckCode(const FakeRequest& request) {
-  const LocalAccount* account = m_world.FindByMobile(request.Param("mobile"), "");
-  if (!account) return Refuse(-8, "unknown mobile number");
-  std::printf("verification code for %s: %s\n", account->mobile.c_str(),
-              account->verifyCode.c_str());
-  std::fflush(stdout);
-  Json::Value result;
-  result["verifycode"] = FakeLoginServer::PasswordDigest(account->verifyCode, 1);
-  return Result(result);
-}
-
-std::string LocalServer::ConfirmQR(const std::string& key, const std::string& account) {
-  // m_mutex held. The registration token travels enciphered; the engine derives the
-  // accountinfo token from it and the device, which the poll named.
-  QRPoll& poll = m_qrPolls[key];
-  poll.confirmedAs = account;
-  const std::string token2 = RandomHex(16);
-  m_accountInfoTokens[FakeLoginServer::AccountInfoToken(token2, poll.device)] = account;
-  return TestCipherKit::Encrypt(token2);
-}
-
-FakeReply LocalServer::QR(const std::string& key, const std::string& device) {
-  if (key.empty() || key.size() > 256) return FakeReply::Json(FakeLoginServer::QRNotYetBody());
-  std::unique_lock<std::mutex> lock(m_mutex);
-  auto it = m_qrPolls.find(key);
-  if (it == m_qrPolls.end()) {
-    if (m_qrPolls.size() > 1000) m_qrPolls.clear();
-    it = m_qrPolls.emplace(key, QRPoll{std::chrono::steady_clock::now(), device, ""}).first;
-    m_lastQRKey = key;
-  }
-  QRPoll& poll = it->second;
-  if (poll.confirmedAs.empty() && m_qrAuto &&
-      std::chrono::steady_clock::now() - poll.first >=
-          std::chrono::milliseconds(m_world.QRDelayMs())) {
-    const std::string token = ConfirmQR(key, m_world.QRAccount());
-    std::printf("QR code confirmed as %s\n", m_world.QRAccount().c_str());
-    std::fflush(stdout);
-    return FakeReply::Json(FakeLoginServer::QRConfirmedBody(m_world.QRAccount(), token));
-  }
-  if (poll.confirmedAs.empty()) return FakeReply::Json(FakeLoginServer::QRNotYetBody());
-  const std::string account = poll.confirmedAs;
-  const std::string token = ConfirmQR(key, account);
-  return FakeReply::Json(FakeLoginServer::QRConfirmedBody(account, token));
-}
-
 FakeReply LocalServer::AppConfig() {
   Json::StreamWriterBuilder w;
   w["indentation"] = "";
@@ -540,7 +392,7 @@ FakeReply LocalServer::Download(const FakeRequest& request) {
 
 std::string LocalServer::PushFile(const std::string& to, const std::string& from,
                                   const std::string& type, const std::string& path) {
-  const std::string wrong = CheckPushParties(to, from);
+  const std::string wrong = m_messaging->CheckPushParties(to, from);
   if (!wrong.empty()) return wrong;
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
@@ -570,8 +422,7 @@ std::string LocalServer::PushFile(const std::string& to, const std::string& from
   message.content = "http://" + Address(LocalKeys::kDown) + kDownPrefix + stored.storedName;
   message.remark = LocalFileRemark::Build(type, name, data, sender->name, Fill(sender->icon));
   message.time = Now();
-  m_store.AddMessage(message);
-  Relay(message);
+  m_messaging->Send(message);
   return "pushed " + std::to_string(message.msgid) + " " + message.content + "\n";
 }
 
@@ -589,140 +440,4 @@ void LocalServer::SaveUpload(const FakeFileStore::Upload& up) {
 
 std::string LocalServer::AccountOf(const FakeRequest& request) {
   return m_sessions.AccountOf(request.Header("TS-IM-TOKEN"));
-}
-
-std::string LocalServer::ImLogin(const FakeIMServer::Record& login) {
-  const std::string account = login.json["from"].isString() ? login.json["from"].asString() : "";
-  if (!FakeIMSessionServer::LoginKeyValid(login.json) || !m_world.FindAccount(account)) return "f";
-  if (!m_sessions.HasSession(account)) return "f";
-  const Json::Value& transid = login.json["transid"];
-  LocalSessions::Registration now;
-  now.account = account;
-  now.device = DeviceTypeOf(login.json["params"]);
-  now.host = login.host;
-  now.port = login.port;
-  now.registration = transid.isString() ? transid.asString() : "";
-  if (const auto replaced = m_sessions.Register(now)) {
-    // The newest login of a device type takes the pushes; the older one is told.
-    KickOut(*replaced, now.registration);
-    std::printf("a second login on a device of type %d: the first was kicked out\n", now.device);
-    std::fflush(stdout);
-  }
-  return "t";
-}
-
-int LocalServer::DeviceTypeOf(const Json::Value& params) {
-  const Json::Value& device = params.isObject() ? params["device"] : Json::Value();
-  if (device.isInt()) return device.asInt();
-  const std::string text = device.isString() ? device.asString() : "";
-  if (text.empty() || text.size() > 4 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 0;
-  return std::stoi(text);
-}
-
-void LocalServer::KickOut(const LocalSessions::Registration& registration, const std::string& by,
-                          const std::string& reason) {
-  FakeIMServer::Params params = {{"reason", reason}, {"regsterid", registration.registration}};
-  if (!by.empty()) params.emplace_back("fromregsterid", by);
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_pushes;
-  }
-  m_im->Server().PushTo(FakeIMServer::SysPacket(registration.account, "kickout", params),
-                        registration.host, registration.port);
-}
-
-void LocalServer::SetGroupMembers(GroupMembers members) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_groupMembers = std::move(members);
-}
-
-std::vector<std::string> LocalServer::MembersOf(const std::string& groupId) {
-  GroupMembers members;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    members = m_groupMembers;
-  }
-  if (members) return members(groupId);
-  std::vector<std::string> out;
-  if (const LocalGroup* group = m_world.FindGroup(groupId)) {
-    for (const LocalGroupMember& m : group->members) out.push_back(m.account);
-  }
-  return out;
-}
-
-void LocalServer::SetGroupRole(GroupRole role) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_groupRole = std::move(role);
-}
-
-int LocalServer::RoleIn(const std::string& groupId, const std::string& account) {
-  GroupRole role;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    role = m_groupRole;
-  }
-  if (role) return role(groupId, account);
-  if (const LocalGroup* group = m_world.FindGroup(groupId)) {
-    for (const LocalGroupMember& m : group->members)
-      if (m.account == account) return m.role;
-  }
-  return 0;
-}
-
-void LocalServer::SetGroupSetter(GroupSetter setter) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_groupSetter = std::move(setter);
-}
-
-void LocalServer::ImText(const FakeIMServer::Record& text) {
-  // "R" + the device type + the account: the client leaves; "r" + ...: its periodic
-  // re-registration, which after a restart tells that it is still there.
-  if (text.text.empty() || (text.text[0] != 'R' && text.text[0] != 'r')) return;
-  if (text.text[0] == 'R') {
-    m_sessions.Unregister(text.text, text.host, text.port);
-    return;
-  }
-  const auto client = m_sessions.At(text.text, text.host, text.port);
-  if (!client) {
-    // A client that was replaced or kicked out and did not hear of it: it is told
-    // again rather than taken for the account's client.
-    if (const auto replaced = m_sessions.ReplacedAt(text.text, text.host, text.port))
-      KickOut(*replaced);
-    return;
-  }
-  if (m_sessions.Reregister(client->account, text.host, text.port)) {
-    std::printf("IM client of %s registered again\n", client->account.c_str());
-    std::fflush(stdout);
-  }
-}
-
-bool LocalServer::PushTo(const std::string& account, const std::string& text,
-                         std::optional<int> leaveOutDevice) {
-  bool pushed = false;
-  for (const LocalSessions::Registration& online : m_sessions.Online(account)) {
-    if (leaveOutDevice && online.device == *leaveOutDevice) continue;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      ++m_pushes;
-    }
-    m_im->Server().PushTo(text, online.host, online.port);
-    pushed = true;
-  }
-  return pushed;
-}
-
-int64_t LocalServer::TakeMsgid() {
-  const int64_t msgid = m_send->TakeMsgid();
-  NoteMsgid(msgid);
-  return msgid;
-}
-
-void LocalServer::NoteMsgid(int64_t msgid) {
-  constexpr int64_t kBlock = 1000;
-  std::lock_guard<std::mutex> lock(m_msgidMutex);
-  if (msgid < m_msgidMark) return;
-  m_msgidMark = msgid + kBlock;
-  m_store.SetMsgidMark(m_msgidMark);
 }

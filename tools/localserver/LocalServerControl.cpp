@@ -92,25 +92,11 @@ std::string LocalServer::Command(const std::string& line) {
     return out.str();
   }
   if (verb == "invites") return m_invites.List();
-  if (verb == "status") {
-    size_t pushes = 0;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      pushes = m_pushes;
-    }
-    return "pushes: " + std::to_string(pushes) + " sent, " +
-           std::to_string(m_im->Server().UnackedCount()) + " unanswered\n";
-  }
+  if (verb == "status") return m_im.Status();
   if (verb == "sends") {
     std::string target;
     in >> target;
-    size_t count = 0;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      for (const auto& entry : m_sendsTo)
-        if (target.empty() || entry.first == target) count += entry.second;
-    }
-    return "sends: " + std::to_string(count) + " received\n";
+    return "sends: " + std::to_string(m_messaging->Sends(target)) + " received\n";
   }
   if (verb == "failsends") {
     constexpr int kMostFailures = 1000;
@@ -120,7 +106,7 @@ std::string LocalServer::Command(const std::string& line) {
                         count.find_first_not_of("0123456789") == std::string::npos;
     const int n = digits ? std::stoi(count) : 0;
     if (n < 1 || n > kMostFailures) return "usage: failsends [N] (N from 1 to 1000)\n";
-    for (int i = 0; i < n; ++i) m_send->ScriptNext({FakeImHttpPaths::Answer::kHttpStatus, 503});
+    m_messaging->FailSends(n);
     return "failing the next " + std::to_string(n) + " send requests\n";
   }
   if (verb == "push") {
@@ -128,7 +114,7 @@ std::string LocalServer::Command(const std::string& line) {
     in >> to >> from;
     const std::string text = Rest(in);
     if (to.empty() || from.empty() || text.empty()) return "usage: push TO FROM TEXT\n";
-    const std::string wrong = CheckPushParties(to, from);
+    const std::string wrong = m_messaging->CheckPushParties(to, from);
     if (!wrong.empty()) return wrong;
     const bool group = to.find("group.") != std::string::npos;
     LocalMessage message;
@@ -139,8 +125,7 @@ std::string LocalServer::Command(const std::string& line) {
     message.type = "msg";
     message.content = text;
     message.time = Now();
-    m_store.AddMessage(message);
-    Relay(message);
+    m_messaging->Send(message);
     return "pushed " + std::to_string(message.msgid) + "\n";
   }
   if (verb == "pushfile") {
@@ -155,14 +140,14 @@ std::string LocalServer::Command(const std::string& line) {
     std::string to, from, msgid;
     in >> to >> from >> msgid;
     if (to.empty() || from.empty() || msgid.empty()) return "usage: revoke TO FROM MSGID\n";
-    const std::string wrong = CheckPushParties(to, from);
+    const std::string wrong = m_messaging->CheckPushParties(to, from);
     if (!wrong.empty()) return wrong;
     // The server's own rule, as FROM's recall request meets it.
     FakeImHttpPaths::Message request;
     request.type = "revoke";
     request.touser = to;
     request.content = msgid;
-    const FakeImHttpPaths::Script verdict = CheckSendAs(request, from);
+    const FakeImHttpPaths::Script verdict = m_messaging->CheckSendAs(request, from);
     // Done before: nothing to tell anyone again.
     if (verdict.answer == FakeImHttpPaths::Answer::kAcceptedBefore)
       return "revoked " + msgid + " (already)\n";
@@ -176,7 +161,7 @@ std::string LocalServer::Command(const std::string& line) {
     message.content = msgid;
     message.time = Now();
     // A device's recall of it may have been kept since the check.
-    if (!KeepRecall(message)) return "revoked " + msgid + " (already)\n";
+    if (!m_messaging->KeepRecall(message)) return "revoked " + msgid + " (already)\n";
     return "revoked " + msgid + "\n";
   }
   if (verb == "repeat") {
@@ -185,7 +170,7 @@ std::string LocalServer::Command(const std::string& line) {
     for (const LocalMessage& m : m_store.Messages()) {
       if (m.msgid != msgid) continue;
       // As a server repeats a push it saw no answer to: same message, new packet.
-      Relay(m);
+      m_messaging->Relay(m);
       return "repeated " + std::to_string(msgid) + "\n";
     }
     return "no kept message " + std::to_string(msgid) + "\n";
@@ -196,7 +181,7 @@ std::string LocalServer::Command(const std::string& line) {
     const std::string content = Rest(in);
     if (kind != "jlhb" && kind != "syskickout" && kind != "updatedetail" && kind != "updatefriend")
       return "usage: sys ACCOUNT jlhb|syskickout|updatedetail|updatefriend [CONTENT]\n";
-    if (!PushTo(account, FakeIMServer::SysPacket(account, kind, {{"content", content}})))
+    if (!m_im.PushTo(account, FakeIMServer::SysPacket(account, kind, {{"content", content}})))
       return "not online: " + account + "\n";
     return "pushed " + kind + "\n";
   }
@@ -215,11 +200,7 @@ std::string LocalServer::Command(const std::string& line) {
         ((what == "name" || what == "remove") && value.empty()) ||
         (flag && value != "0" && value != "1"))
       return usage;
-    GroupSetter setter;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      setter = m_groupSetter;
-    }
+    const GroupSetter setter = m_groups.GetSetter();
     if (!setter) return "no group server to change " + group + "\n";
     return setter(group, what == "name" ? "groupname" : what, value);
   }
@@ -230,24 +211,20 @@ std::string LocalServer::Command(const std::string& line) {
     if (reason.empty()) reason = kLoggedInElsewhere;
     if (m_sessions.Online(account).empty()) return "not online: " + account + "\n";
     for (const LocalSessions::Registration& ended : m_sessions.End(account))
-      KickOut(ended, "", reason);
+      m_im.KickOut(ended, "", reason);
     return "kicked out " + account + "\n";
   }
   if (verb == "qr") {
     std::string what, arg;
     in >> what >> arg;
     if (what == "auto" && (arg == "on" || arg == "off")) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_qrAuto = arg == "on";
+      m_logins.SetQRAuto(arg == "on");
       return std::string("QR auto-confirm ") + arg + "\n";
     }
     if (what == "confirm") {
       const std::string account = arg.empty() ? m_world.QRAccount() : arg;
       if (!m_world.FindAccount(account)) return "unknown account " + account + "\n";
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_lastQRKey.empty()) return "no QR code was polled yet\n";
-      ConfirmQR(m_lastQRKey, account);
-      return "QR code confirmed as " + account + "\n";
+      return m_logins.ConfirmNewestQR(account);
     }
     return "usage: qr confirm [ACCOUNT] | qr auto on|off\n";
   }

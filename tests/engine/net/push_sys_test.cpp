@@ -6,8 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "engine/net/PushTestEnv.h"
 #include "db/TDBManager.h"
+#include "engine/net/PushTestEnv.h"
 #include "engine/net/ServiceTestSupport.h"
 #include "net/THttpRequestService.h"
 
@@ -25,11 +25,11 @@ class PushSysTest : public pushtest::PushEnv {
     Push(FakeIMServer::SysPacket(kOwn, type, params));
   }
   int State() { return core->GetIMSession()->ConnState().GetState(); }
-  // What the server pushes after a kick-out before the engine has handled it is the
-  // ended login's and is dropped; a sync marker has to come after.
+  // What the server pushes after a kick-out is the ended login's and is dropped, a sync
+  // marker too, until the next login: the kick-out's own event says that everything
+  // pushed before it was handled, in order.
   void SyncAfter(int kickEvent) {
     ASSERT_TRUE(CallbackRecorder::Get().WaitFor(kickEvent, std::nullopt, std::chrono::seconds(60)));
-    Sync();
   }
 };
 

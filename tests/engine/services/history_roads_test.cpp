@@ -458,6 +458,73 @@ TEST_F(HistoryRoadsTest, ARefusalToldLiveByAnotherDeviceRefusesTheTextHistorySer
   }
 }
 
+// A refusal that comes after its text was stored takes the text out again: the next
+// start's download hands its pages to storing as it goes, and a notice of another
+// device read after a hand-over finds its text stored already; a notice told live finds
+// the text that came live before it. Either way the text is shown nowhere, and the
+// conversation's row names no refused line.
+TEST_F(HistoryRoadsTest, ATextStoredBeforeItsRefusalCameIsTakenOut) {
+  enum class Road { kDownloadAfterAHandOver, kLive };
+  const struct {
+    const char* name;
+    Road road;
+  } rows[] = {
+      {"the next start's download, the notice after a hand-over", Road::kDownloadAfterAHandOver},
+      {"told live after the text came live", Road::kLive},
+  };
+  int64_t id = 60000;
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string peer = std::to_string(2050 + n) + "@im.test";
+    const std::string file = "taken" + std::to_string(n++) + ".db";
+    AddUser(peer);
+    const int64_t earlier = ++id;
+    const int64_t refused = ++id;
+    world.AddMessage(Line(earlier, peer, kOwn, "2024-06-01 12:00:00"));
+    ASSERT_NO_FATAL_FAILURE(LogIn(file));
+    FakeSyncWorld::Message text = Line(refused, peer, kOwn, Time(1));
+    if (row.road == Road::kLive) {
+      Push(text);
+      ASSERT_TRUE(
+          Reads("select count(*) from nq_message where msgid=" + std::to_string(refused), "1"));
+    } else {
+      LogOut();
+      world.AddMessage(text);
+      // More than the download stores at its first hand-over come between the text and
+      // the notice.
+      const int between = static_cast<int>(THistorySync::kFirstStoreRows) + 100;
+      world.AddConversation(kFriend, id + 1, between, Time(2));
+      id += between;
+    }
+    // Another device of the account refuses the text and tells its sender.
+    FakeSyncWorld::Message notice = Line(++id, kOwn, peer, Time(3), "notify");
+    notice.content = "对方拒收你的消息";
+    notice.remark = R"({"en":"The other party refused your message.","dest":")" + peer +
+                    R"(","msgid":")" + std::to_string(refused) + R"("})";
+    if (row.road == Road::kLive) {
+      Push(notice);
+    } else {
+      world.AddMessage(notice);
+      ASSERT_NO_FATAL_FAILURE(LogIn(file));
+      ASSERT_GE(Number("select count(*) from nq_message where fromuser='" + std::string(kFriend) +
+                       "' or touser='" + kFriend + "'"),
+                THistorySync::kFirstStoreRows);
+    }
+    const std::string shown = "select count(*) from nq_message where deleted=0 and msgid=";
+    EXPECT_TRUE(Reads(shown + std::to_string(refused), "0"));
+    EXPECT_EQ(One(shown + std::to_string(earlier)), "1");
+    // The conversation's row names its newest line still shown.
+    EXPECT_EQ(One("select msgid from nq_message where id=(select msgid from nq_messagenew "
+                  "where account='" +
+                  peer + "')"),
+              std::to_string(earlier));
+    EXPECT_EQ(One("select count(*) from nq_message where touser='" + peer + "'"), "0");
+    EXPECT_EQ(Refusals(), 0u);
+    LogOut();
+  }
+}
+
 // A refusal notice refuses on a new device the text it names for the account it went
 // to. One of an older version names no text, and one that names its text for another
 // account, or by no plain number, refuses nothing: the text is stored as before. The

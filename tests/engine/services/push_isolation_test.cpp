@@ -93,7 +93,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class PushIsolationTest : public pushtest::PushEnv, public ::testing::WithParamInterface<Case> {
+class PushCutTest : public pushtest::PushEnv {
  protected:
   void SetUp() override {
     Gate::Get().Reset(false);
@@ -181,6 +181,36 @@ class PushIsolationTest : public pushtest::PushEnv, public ::testing::WithParamI
   std::string m_fileB = dir.File("b.db");
 };
 
+class PushIsolationTest : public PushCutTest, public ::testing::WithParamInterface<Case> {};
+
+// What the IM server sends after a logout and before the next login was sent to the
+// login that ended: it stores nothing, a profile change included, though the same
+// account logs in again on the same file.
+TEST_F(PushCutTest, WhatComesBetweenALogoutAndTheNextLoginStoresNothing) {
+  Live(100);
+  ASSERT_EQ(api.MakeUnRegister(), 1);
+  TIMChannel* channel = core->GetIMSession()->Channel();
+  const TIMChannel::Stats before = channel->GetStats();
+  PushLate();
+  // Every text received since is dispatched.
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  for (;;) {
+    const TIMChannel::Stats now = channel->GetStats();
+    const uint64_t received = now.framesReceived - before.framesReceived;
+    if (received >= 4 && now.dispatched - before.dispatched >= received) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NO_FATAL_FAILURE(LogInAgain());
+  Live(300);
+  ExpectNoLatePushes(m_fileA);
+  for (const RecordedReport& r : CallbackRecorder::Get().Reports()) {
+    EXPECT_EQ(r.text.find(kLate), std::string::npos) << r.code << " " << r.text;
+    EXPECT_EQ(r.text.find(kGhost), std::string::npos) << r.code << " " << r.text;
+  }
+  EXPECT_EQ(core->GetName(), "Me");
+}
+
 TEST_P(PushIsolationTest, PushesOfAnEndedLoginStoreNothing) {
   const Case& c = GetParam();
   Live(100);
@@ -211,6 +241,9 @@ TEST_P(PushIsolationTest, PushesOfAnEndedLoginStoreNothing) {
     ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_RECV_KICKOUT, std::nullopt, kWait));
   } else {
     Push(Chat(kPeer, kOwn, "msg", 201, held));
+    // Once the first is held, taken off the queue, the queue holds the others alone:
+    // counted there, every one was received before the cut.
+    ASSERT_TRUE(Gate::Get().WaitHeld(1));
     PushLate();
     ASSERT_TRUE(WaitQueued(4));
   }

@@ -12,6 +12,7 @@
 
 #include "engine/net/PushTestEnv.h"
 #include "engine/net/ServiceTestSupport.h"
+#include "services/TMessageService.h"
 #include "services/TRefusedTexts.h"
 #include "services/TSenderDetails.h"
 #include "util/TTextCodec.h"
@@ -211,10 +212,11 @@ TEST_F(ReceiveTest, ARefusalToldByAnotherDeviceRefusesOnlyTheTextItNames) {
   EXPECT_TRUE(sendPaths.Messages().empty());
 }
 
-// A refused text is told to its sender once: a notice the server did not take (an
+// A refused text is told to its sender once: a notice the server did not answer (an
 // error, a cut connection) is owed and goes out at the server's next copy of the text,
 // unless another device of the account told it meanwhile (its notice, relayed to this
-// device, names the text). The text itself is stored on no copy.
+// device, names the text). One the server refused is not sent again: it would be
+// refused again. The text itself is stored on no copy.
 TEST_F(ReceiveTest, ARefusalIsToldOnceAndAFailedOneAtTheNextCopy) {
   using Answer = FakeImHttpPaths::Answer;
   core->SetBlackList(kPeer);
@@ -227,7 +229,11 @@ TEST_F(ReceiveTest, ARefusalIsToldOnceAndAFailedOneAtTheNextCopy) {
       {"taken at once", {}, false, 1},
       {"a server error, then taken", {{Answer::kHttpStatus, 503}}, false, 2},
       {"a cut connection, then taken", {{Answer::kCloseAtOnce}}, false, 2},
-      {"refused by the server twice", {{Answer::kCode, -1}, {Answer::kHttpStatus, 500}}, false, 3},
+      {"refused by the server", {{Answer::kCode, -1}}, false, 1},
+      {"server errors twice, then taken",
+       {{Answer::kHttpStatus, 503}, {Answer::kHttpStatus, 500}},
+       false,
+       3},
       {"failed, then told by another device", {{Answer::kHttpStatus, 503}}, true, 1},
   };
   long long text = 7000;
@@ -259,6 +265,43 @@ TEST_F(ReceiveTest, ARefusalIsToldOnceAndAFailedOneAtTheNextCopy) {
     }
     EXPECT_EQ(Rows("msgid=" + std::to_string(text)), 0);
     EXPECT_TRUE(TRefusedTexts::Due().empty());
+  }
+}
+
+// The refusals owed at a start go out in one round, which only a failed exchange (no
+// answer, a cut, an HTTP error, a reply that is no answer) ends: the ones after it wait
+// for the next start. A notice the server answered with a refusal of its own (its sender's
+// account is gone) is owed no more, and the round goes on.
+TEST_F(ReceiveTest, OnlyAFailedExchangeEndsTheRoundOfOwedRefusals) {
+  using Answer = FakeImHttpPaths::Answer;
+  const std::string gone = "99@d.test";
+  const struct {
+    const char* name;
+    FakeImHttpPaths::Script first;  // the answer to the first owed notice
+    size_t posts;
+    size_t owed;  // after the round
+  } rows[] = {
+      {"all taken", {Answer::kAccept}, 3, 0},
+      {"the first refused: its sender is gone", {Answer::kCode, -2, "no such account"}, 3, 0},
+      {"a server error", {Answer::kHttpStatus, 503}, 1, 3},
+      {"a cut connection", {Answer::kCloseAtOnce}, 1, 3},
+      {"a reply that is no JSON", {Answer::kNotJson}, 1, 3},
+  };
+  long long text = 8000;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(api.DBExecSql("delete from nq_saveinfo where Type=8"), 1);
+    // Owed in the order they are told: by server id.
+    TRefusedTexts::RememberDue(++text, gone);
+    TRefusedTexts::RememberDue(++text, kPeer);
+    TRefusedTexts::RememberDue(++text, "15@d.test");
+    const size_t before = sendPaths.Messages().size();
+    sendPaths.ScriptNext(row.first);
+    TMessageService(*core->GetRequestService()).TellDueRefusals();
+    const auto sent = sendPaths.Messages();
+    ASSERT_EQ(sent.size() - before, row.posts);
+    EXPECT_EQ(sent[before].touser, gone);
+    EXPECT_EQ(TRefusedTexts::Due().size(), row.owed);
   }
 }
 
@@ -392,12 +435,13 @@ TEST_F(ReceiveTest, ASilentDetailServerCostsOneWaitNotOnePerMessage) {
     if (row.kickOut) {
       Push(FakeIMServer::SysPacket(kOwn, "kickout",
                                    {{"regsterid", TIMSession::GetRegistrationId()}}));
-      // Pushes the engine receives before it has handled the kick-out are the ended
-      // login's: the sync marker comes after it.
+      // Whatever comes after the kick-out is the ended login's, a sync marker too: the
+      // kick-out's own event says that the messages before it were handled.
       ASSERT_TRUE(CallbackRecorder::Get().WaitFor(_EVENT_RECV_KICKOUT, std::nullopt,
                                                   std::chrono::seconds(60)));
+    } else {
+      Sync();
     }
-    Sync();
     const auto stored = Select(
         "select msgid from nq_message where msgid>=" + std::to_string(first) + " order by id");
     ASSERT_EQ(stored.size(), row.senders.size());

@@ -1,10 +1,16 @@
-// Sending through the local server: who may send what, where a message goes, and the
-// scripted peers' replies.
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
+#include "LocalMessaging.h"
 
-#include "LocalServer.h"
+#include <algorithm>
+#include <utility>
+
+#include "LocalClock.h"
+#include "LocalGroupDirectory.h"
+#include "LocalImServer.h"
+#include "LocalScheduler.h"
+#include "LocalSessions.h"
+#include "LocalStore.h"
+#include "LocalWorld.h"
+#include "fakes/FakeIMServer.h"
 
 namespace {
 
@@ -42,8 +48,36 @@ const LocalMessage* RecallOf(const std::vector<LocalMessage>& messages, int64_t 
 
 }  // namespace
 
-FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m,
-                                               const FakeRequest& r) {
+LocalMessaging::LocalMessaging(FakeHttpServer& im, const LocalWorld& world, LocalStore& store,
+                               LocalSessions& sessions, LocalImServer& pushes,
+                               LocalGroupDirectory& groups, LocalScheduler& scheduler, Fill fill)
+    : m_world(world),
+      m_store(store),
+      m_sessions(sessions),
+      m_pushes(pushes),
+      m_groups(groups),
+      m_scheduler(scheduler),
+      m_fill(std::move(fill)),
+      m_send(std::make_unique<FakeImHttpPaths>(im)) {}
+
+LocalMessaging::~LocalMessaging() = default;
+
+void LocalMessaging::Start(size_t recordLimit) {
+  {
+    std::lock_guard<std::mutex> lock(m_msgidMutex);
+    m_msgidMark = std::max({kFirstMsgid, m_store.MaxMsgid() + 1, m_store.MsgidMark()});
+    m_send->SetFirstMsgid(m_msgidMark);
+  }
+  m_send->SetRecordLimit(recordLimit);
+  m_send->SetClock(&LocalNow);
+  m_send->SetCheck(
+      [this](const FakeImHttpPaths::Message& m, const FakeRequest& r) { return CheckSend(m, r); });
+  m_send->SetAcceptHook(
+      [this](const FakeImHttpPaths::Message& m, const FakeRequest& r) { Deliver(m, r); });
+}
+
+FakeImHttpPaths::Script LocalMessaging::CheckSend(const FakeImHttpPaths::Message& m,
+                                                  const FakeRequest& r) {
   // Counted whatever the answer (what a client sent, refused or not), but only for a
   // target that exists: the key is the client's text, and the counts live as long as
   // the run.
@@ -51,14 +85,14 @@ FakeImHttpPaths::Script LocalServer::CheckSend(const FakeImHttpPaths::Message& m
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_sendsTo[m.touser];
   }
-  return CheckSendAs(m, AccountOf(r));
+  return CheckSendAs(m, m_sessions.AccountOf(r.Header("TS-IM-TOKEN")));
 }
 
-FakeImHttpPaths::Script LocalServer::CheckSendAs(const FakeImHttpPaths::Message& m,
-                                                 const std::string& sender) {
+FakeImHttpPaths::Script LocalMessaging::CheckSendAs(const FakeImHttpPaths::Message& m,
+                                                    const std::string& sender) {
   if (sender.empty()) return Refusal(kNoSession, "no session");
   if (IsGroup(m.touser)) {
-    const std::vector<std::string> members = MembersOf(m.touser);
+    const std::vector<std::string> members = m_groups.MembersOf(m.touser);
     if (members.empty()) return Refusal(kUnknownTarget, "no such group");
     if (std::find(members.begin(), members.end(), sender) == members.end())
       return Refusal(kNotAMember, "not a member of the group");
@@ -69,8 +103,8 @@ FakeImHttpPaths::Script LocalServer::CheckSendAs(const FakeImHttpPaths::Message&
   return {FakeImHttpPaths::Answer::kAccept, 0};
 }
 
-FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message& m,
-                                                 const std::string& sender) {
+FakeImHttpPaths::Script LocalMessaging::CheckRecall(const FakeImHttpPaths::Message& m,
+                                                    const std::string& sender) {
   const int64_t msgid = RecalledMsgid(m.content);
   const FakeImHttpPaths::Script unknown = Refusal(kRecallUnknown, "no such message");
   if (msgid <= 0) return unknown;
@@ -85,7 +119,7 @@ FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message&
     if (kept.msgid != msgid || kept.type == "revoke") continue;
     if (IsGroup(m.touser)) {
       if (kept.to != m.touser) return unknown;
-      const int role = RoleIn(m.touser, sender);
+      const int role = m_groups.RoleIn(m.touser, sender);
       if (kept.from == sender || role == 1 || role == 2) return accept();
       return Refusal(kRecallRefused,
                      "only its sender, the group's owner or a manager may recall this message");
@@ -99,10 +133,10 @@ FakeImHttpPaths::Script LocalServer::CheckRecall(const FakeImHttpPaths::Message&
   return unknown;
 }
 
-void LocalServer::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& r) {
+void LocalMessaging::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& r) {
   LocalMessage message;
   message.msgid = m.answeredMsgid;
-  message.from = AccountOf(r);
+  message.from = m_sessions.AccountOf(r.Header("TS-IM-TOKEN"));
   message.to = m.touser;
   message.fromGroup = IsGroup(m.touser) ? m.touser : "";
   message.type = m.type;
@@ -130,13 +164,13 @@ void LocalServer::Deliver(const FakeImHttpPaths::Message& m, const FakeRequest& 
     reply.content.replace(at, 6, message.content);
   m_scheduler.After(m_world.ReplyDelayMs(), [this, reply]() mutable {
     reply.msgid = TakeMsgid();
-    reply.time = Now();
+    reply.time = LocalNow();
     m_store.AddMessage(reply);
     Relay(reply);
   });
 }
 
-bool LocalServer::KeepRecall(const LocalMessage& recall) {
+bool LocalMessaging::KeepRecall(const LocalMessage& recall) {
   {
     // Each recall's check looked before any was kept: the second of two at once
     // finds the first here.
@@ -151,28 +185,28 @@ bool LocalServer::KeepRecall(const LocalMessage& recall) {
   return true;
 }
 
-std::vector<LocalMessage> LocalServer::Messages() const {
+std::vector<LocalMessage> LocalMessaging::Messages() const {
   std::vector<LocalMessage> out = m_world.History();
   for (LocalMessage& m : out) {
-    m.content = Fill(m.content);
-    m.remark = Fill(m.remark);
+    m.content = m_fill(m.content);
+    m.remark = m_fill(m.remark);
   }
   const std::vector<LocalMessage> sent = m_store.Messages();
   out.insert(out.end(), sent.begin(), sent.end());
   return out;
 }
 
-bool LocalServer::KnownTarget(const std::string& to) {
-  return IsGroup(to) ? !MembersOf(to).empty() : m_world.FindAccount(to) != nullptr;
+bool LocalMessaging::KnownTarget(const std::string& to) {
+  return IsGroup(to) ? !m_groups.MembersOf(to).empty() : m_world.FindAccount(to) != nullptr;
 }
 
-std::string LocalServer::CheckPushParties(const std::string& to, const std::string& from) {
+std::string LocalMessaging::CheckPushParties(const std::string& to, const std::string& from) {
   if (!m_world.FindAccount(from)) return "unknown account " + from + "\n";
   if (!KnownTarget(to)) return "unknown target " + to + "\n";
   return "";
 }
 
-void LocalServer::Relay(const LocalMessage& message) {
+void LocalMessaging::Relay(const LocalMessage& message) {
   const LocalAccount* sender = m_world.FindAccount(message.from);
   const FakeIMServer::Params params = {
       {"id", std::to_string(message.msgid)},
@@ -190,12 +224,43 @@ void LocalServer::Relay(const LocalMessage& message) {
   // came from knows.
   const bool ownNotice = message.type == "notify" && !IsGroup(message.to);
   if ((message.type == "revoke" || ownNotice) && message.to != message.from)
-    PushTo(message.from, text, message.device);
+    m_pushes.PushTo(message.from, text, message.device);
   if (!IsGroup(message.to)) {
-    PushTo(message.to, text);
+    m_pushes.PushTo(message.to, text);
     return;
   }
-  for (const std::string& account : MembersOf(message.to)) {
-    if (account != message.from) PushTo(account, text);
+  for (const std::string& account : m_groups.MembersOf(message.to)) {
+    if (account != message.from) m_pushes.PushTo(account, text);
   }
+}
+
+void LocalMessaging::Send(const LocalMessage& message) {
+  m_store.AddMessage(message);
+  Relay(message);
+}
+
+size_t LocalMessaging::Sends(const std::string& target) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  size_t count = 0;
+  for (const auto& entry : m_sendsTo)
+    if (target.empty() || entry.first == target) count += entry.second;
+  return count;
+}
+
+void LocalMessaging::FailSends(int count) {
+  for (int i = 0; i < count; ++i) m_send->ScriptNext({FakeImHttpPaths::Answer::kHttpStatus, 503});
+}
+
+int64_t LocalMessaging::TakeMsgid() {
+  const int64_t msgid = m_send->TakeMsgid();
+  NoteMsgid(msgid);
+  return msgid;
+}
+
+void LocalMessaging::NoteMsgid(int64_t msgid) {
+  constexpr int64_t kBlock = 1000;
+  std::lock_guard<std::mutex> lock(m_msgidMutex);
+  if (msgid < m_msgidMark) return;
+  m_msgidMark = msgid + kBlock;
+  m_store.SetMsgidMark(m_msgidMark);
 }
