@@ -222,9 +222,23 @@ class ImSessionManager : public ImBaseListModel {
 
   // A stored message as the history shows it; empty when there is none.
   QVariantMap storedMessage(int id);
-  // Moves a shown message under the last one, its time label and its follower's
-  // following their new neighbours.
-  void moveToEnd(ImMsgEntity* item);
+  // The row a message at that place takes among the rows shown: under every row
+  // before it in the conversation's order.
+  int rowFor(const ImMessageOrder& place) const;
+  // Whether a message at that place stands among the rows read: one older than them
+  // comes with the older pages (unless they ended), and under a window one newer
+  // than them with the newer pages.
+  bool placeIsShown(const ImMessageOrder& place) const;
+  // Labels a row after the one above it: the oldest shown, or the first after a gap.
+  void labelRow(int row);
+  // Shows a new item at its place (or last), labelled, the row below it following it.
+  void placeItem(ImMsgEntity* item, bool inOrder = true);
+  // Moves a shown message to its place after its time or server id changed, its
+  // time label and its old and new followers' following their new neighbours.
+  void reposition(ImMsgEntity* item);
+  // A sent message the server took: its row in the chat and in the list take the
+  // server's id and time, as the store has them now.
+  void followSent(int id);
   QVariantMap buildOneMsg(const QString& toUser, const QString& content, int msgtype, int totype,
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.

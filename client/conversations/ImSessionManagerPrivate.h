@@ -41,6 +41,9 @@ class ImSessionManagerPrivate {
   static QString storedRemark(int id);
   // The local file path stored with a message; empty when there is none.
   static QString storedLocalPath(int id);
+  // Where a stored message stands: "id", "msgid", "sendtime" and the "touser" it
+  // went to; empty when there is no such message.
+  static QVariantMap storedPlace(int id);
   // The web address a sent file message was stored with; empty while there is none.
   static QString storedFileUrl(int id);
   // Marks one stored message read.

@@ -119,6 +119,8 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
     }
     case _REQUEST_HTTP_SENDMSGIM:
     case _REQUEST_HTTP_SENDMSGFILE:
+      // Numbered by the server now, it pages and stands by that number.
+      if (pMsg->m_Status == 0) followSent(pMsg->m_DialogID);
       if (ImMsgEntity* item = getMsgEntity(pMsg->m_DialogID)) {
         item->setSendstate(pMsg->m_Status == 0 ? 1 : 0);
         // The report names no address: the engine stored the uploaded file's
@@ -281,7 +283,7 @@ void ImSessionManager::onResent(int id) {
   ImMsgEntity* item = getMsgEntity(id);
   if (item && d->holdsNewest) {
     item->setSendtime(Str(map, "sendtime"));
-    moveToEnd(item);
+    reposition(item);
     ImSessionListManager::instance()->updateData(map, false);
     emit listViewToEnd();
   } else {

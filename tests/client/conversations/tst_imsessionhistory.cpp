@@ -92,6 +92,27 @@ class TestImSessionHistory : public QObject {
       manager()->doLoadMoreHistory(true);
   }
 
+  // The engine's report of a text from the peer it stored (as Insert does).
+  static void TellStored(int id, qint64 seconds, int msgid, const QString& content,
+                         int atflag = 0) {
+    Notify(100008, 0, 0, PeerText(id, seconds, content, msgid, atflag));
+  }
+
+  // The view's rows are the newest of the conversation's stored rows, in its one
+  // order, each labelled as a reopened chat labels it.
+  static void ViewFollowsTheStore() {
+    QList<int> stored = IdsOf(Plain(kPeer, 0));
+    std::reverse(stored.begin(), stored.end());
+    const QList<int> shown = ViewIds();
+    QCOMPARE(shown, stored.mid(stored.size() - shown.size()));
+    for (int row = 0; row < manager()->itemCount(); ++row) {
+      const auto* item = qobject_cast<ImMsgEntity*>(manager()->get(row));
+      const auto* above = row > 0 ? qobject_cast<ImMsgEntity*>(manager()->get(row - 1)) : nullptr;
+      QCOMPARE(item->showTime(), !above || ImSessionManagerPrivate::startsAfterGap(
+                                               above->sendtime(), item->sendtime()));
+    }
+  }
+
  private slots:
   void initTestCase() { VTranslator::instance()->setCurrentLanguage(VTranslator::EN_US); }
   void init() { Start(m_dir); }
@@ -497,6 +518,75 @@ class TestImSessionHistory : public QObject {
       if (!read) break;
     }
     QCOMPARE(byKey, newestFirst);
+  }
+
+  // A message that comes live but is older in the conversation's order than the
+  // newest shown (a push the server repeats after a loss, a late copy) takes its
+  // place among the rows shown, or is left to the pages when it is older than every
+  // row read; the list's row keeps showing the conversation's newest, also once the
+  // newest and then the late message are deleted. Rows are 200 s apart, each labelled; the
+  // late one is "second:server id".
+  void aLateLiveMessageTakesItsPlace_data() {
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<bool>("wholeHistory");
+    QTest::newRow("a push repeated after a loss, minutes older") << "5950:1500" << false;
+    QTest::newRow("a late copy of the newest second") << "7800:1385" << false;
+    QTest::newRow("a copy right after the oldest shown") << "2030:1101" << false;
+    QTest::newRow("older than every row read: the pages bring it") << "450:1021" << false;
+    QTest::newRow("older than every row, the whole history shown") << "-50:999" << true;
+  }
+
+  void aLateLiveMessageTakesItsPlace() {
+    QFETCH(QString, late);
+    QFETCH(bool, wholeHistory);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    sessions->wipeData();
+    QList<int> ids;
+    for (int i = 0; i < 40; ++i)
+      ids << Insert(
+          {kPeer, kMe, 0, 200 * i, 0, 0, 0, "row " + QString::number(i), QString(), 1000 + 10 * i});
+    manager()->entrySession(kPeer, 0);
+    TellStored(ids.last(), 200 * 39, 1390, "row 39");
+    if (wholeHistory) PageToTheEnd();
+    ViewFollowsTheStore();
+    const ImMsgEntity* row = sessions->getSession(kPeer);
+    QVERIFY(row);
+    QCOMPARE(row->id(), ids.last());
+
+    const qint64 seconds = late.section(':', 0, 0).toLongLong();
+    const int msgid = late.section(':', 1, 1).toInt();
+    const int id = Insert({kPeer, kMe, 0, seconds, 0, 0, 0, "late", QString(), msgid});
+    TellStored(id, seconds, msgid, "late");
+    ViewFollowsTheStore();
+    QCOMPARE(row->id(), ids.last());
+    QCOMPARE(row->content(), QString("row 39"));
+    QCOMPARE(row->sendtime(), Time(200 * 39));
+    // Paged to its end, the view holds every row in place.
+    if (!manager()->getMsgEntity(id)) {
+      PageToTheEnd();
+      QVERIFY(manager()->getMsgEntity(id));
+      ViewFollowsTheStore();
+    }
+
+    // The newest deleted, the row shows the one before it in the order, with its
+    // time; that one deleted too, the one before it.
+    auto remove = [](int message) {
+      manager()->removeMsg(message);
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral("update nq_message set deleted=1 where id=%1").arg(message)));
+    };
+    remove(ids.last());
+    ViewFollowsTheStore();
+    const bool lateIsNext = seconds == 200 * 39;
+    QCOMPARE(row->id(), lateIsNext ? id : ids.at(38));
+    QCOMPARE(row->content(), QString(lateIsNext ? "late" : "row 38"));
+    QCOMPARE(row->sendtime(), Time(lateIsNext ? seconds : 200 * 38));
+    remove(id);
+    ViewFollowsTheStore();
+    QCOMPARE(row->id(), ids.at(38));
+    QCOMPARE(row->content(), QString("row 38"));
+    QCOMPARE(row->sendtime(), Time(200 * 38));
   }
 
   void atJumpLoadsAroundAnUnloadedMessage() {
