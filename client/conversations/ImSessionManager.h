@@ -260,9 +260,12 @@ class ImSessionManager : public ImBaseListModel {
   // The open chat's senders take the names that came since its rows were made: a
   // group's members, or a person's details.
   void renameSenders(const QString& group, const QString& account);
-  // Keeps the open conversation's newest stored mention as the last @-message;
+  // Keeps the open conversation's last stored mention as the last @-message;
   // false when it has none.
   bool rememberStoredMention();
+  // A mention that came live in the open conversation becomes the last @-message
+  // unless the one kept, or stored, comes after it.
+  void keepMention(const QVariantMap& map);
   // Where the message that stood at the top when a page was asked for stands now;
   // -1 when it is gone.
   int pageTopNow() const;

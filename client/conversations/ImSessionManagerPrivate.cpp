@@ -260,11 +260,13 @@ QVariantMap ImSessionManagerPrivate::storedLastMention(const QString& account, i
   else
     return QVariantMap();
   ImUiInterface* ui = ImUiInterface::instance();
-  const long set = ui->DBSelectSql(
-      (QStringLiteral("SELECT id,msgid,sendtime FROM nq_message WHERE ") + where +
-       QStringLiteral(" and deleted=0 and atflag>0 ORDER BY sendtime DESC, id DESC LIMIT 1"))
-          .toUtf8()
-          .constData());
+  const long set =
+      ui->DBSelectSql((QStringLiteral("SELECT id,msgid,sendtime,") + ImMessageOrder::rankColumn() +
+                       QStringLiteral(" FROM nq_message WHERE ") + where +
+                       QStringLiteral(" and deleted=0 and atflag>0") +
+                       ImMessageOrder::newestFirst() + QStringLiteral(" LIMIT 1"))
+                          .toUtf8()
+                          .constData());
   QVariantMap mention;
   if (set != 0 && ui->DBGetRecordCount(set) > 0) {
     mention.insert(QStringLiteral("id"), ui->DBGetIntValue(set, 0, 0));

@@ -53,8 +53,8 @@ class ImSessionManagerPrivate {
   // Whether a message to the conversation with an id above `after` mentions the
   // user; the id range keeps the look-up short.
   static bool hasMentionAfter(const QString& account, int after);
-  // The newest message of the conversation that mentions the user, as a map with
-  // "id", "msgid" and "sendtime"; empty when there is none.
+  // The last message of the conversation in its order that mentions the user, as a
+  // map with "id", "msgid" and "sendtime"; empty when there is none.
   static QVariantMap storedLastMention(const QString& account, int type);
   // The name a message's sender is shown by (ImPersonNames), in the chat as on its
   // conversation row.

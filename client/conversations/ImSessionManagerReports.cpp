@@ -263,14 +263,7 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     // The banner follows the open conversation's mention alone: the one it kept
     // when it opened has no stored flag any more, so a mention elsewhere must not
     // replace it. Another conversation finds its own in the store when it opens.
-    if (open) {
-      if (!d->lastAtMessage) {
-        d->lastAtMessage = new ImMsgEntity(map);
-      } else {
-        d->lastAtMessage->setData(map);
-      }
-      d->lastAtAccount = key;
-    }
+    if (open) keepMention(map);
     // The desktop notice, like the sound, is for a mention the user does not see.
     if (unseen) emit atMsgNotify(key, fromNick, fromLogo, atflag);
   }
@@ -291,6 +284,21 @@ void ImSessionManager::onResent(int id) {
     // with it as their last.
     updateDataToView(map);
   }
+}
+
+void ImSessionManager::keepMention(const QVariantMap& map) {
+  // The stored flags of older mentions went when the chat opened: the one kept then
+  // stands for them.
+  const bool kept = d->lastAtMessage && d->lastAtAccount == d->currentSessionId;
+  if ((kept || rememberStoredMention()) &&
+      !(ImMessageOrder::of(*d->lastAtMessage) < ImMessageOrder::of(map)))
+    return;
+  if (!d->lastAtMessage) {
+    d->lastAtMessage = new ImMsgEntity(map);
+  } else {
+    d->lastAtMessage->setData(map);
+  }
+  d->lastAtAccount = d->currentSessionId;
 }
 
 bool ImSessionManager::showOwnRecallNotice(int recalledId) {

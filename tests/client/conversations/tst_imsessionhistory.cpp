@@ -589,6 +589,56 @@ class TestImSessionHistory : public QObject {
     QCOMPARE(row->sendtime(), Time(200 * 38));
   }
 
+  // The "@ me" jump goes to the conversation's last mention in its one order, as its
+  // paging reads it: by send time, within a second by the server's id, a row
+  // without one being the newest. Rows are "second:server id", stored in the order
+  // given, each a mention; a late one comes live after the chat is open.
+  void theLastMentionIsTheLastInTheOrder_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("live");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("server ids within a second, stored out of order")
+        << "0:711 0:710" << QString() << 0;
+    QTest::newRow("a row without a server id is the newest of its second")
+        << "0:0 0:900" << QString() << 0;
+    QTest::newRow("time decides across seconds") << "1:500 0:900" << QString() << 0;
+    QTest::newRow("a late mention leaves the last one") << "0:900"
+                                                        << "0:899" << 0;
+    QTest::newRow("a newer mention becomes the last") << "0:900"
+                                                      << "0:901" << 1;
+  }
+
+  void theLastMentionIsTheLastInTheOrder() {
+    QFETCH(QString, stored);
+    QFETCH(QString, live);
+    QFETCH(int, expected);
+    // Nothing kept of the conversations of the tests before: the mentions are stored.
+    manager()->closeSession();
+    ImSessionListManager::instance()->wipeData();
+    QList<int> ids;
+    for (int i = 0; i < 5; ++i) Insert({kPeer, kMe, 0, -60 * (i + 1)});
+    auto mention = [&ids](const QString& at) {
+      const int id = Insert({kPeer, kMe, 0, at.section(':', 0, 0).toLongLong(), 0, 0, 0, "@me",
+                             QString(), at.section(':', 1, 1).toInt()});
+      QVERIFY(
+          ui()->dbExecSql(QStringLiteral("update nq_message set atflag=1 where id=%1").arg(id)));
+      ids << id;
+    };
+    for (const QString& at : stored.split(' ')) mention(at);
+    manager()->entrySession(kPeer, 0);
+    if (!live.isEmpty()) {
+      mention(live);
+      TellStored(ids.last(), live.section(':', 0, 0).toLongLong(), live.section(':', 1, 1).toInt(),
+                 "@me", 1);
+    }
+    const int row = manager()->getToLastAtMessage();
+    QVERIFY(row >= 0);
+    QCOMPARE(qobject_cast<ImMsgEntity*>(manager()->get(row))->id(), ids.at(expected));
+    QCOMPARE(manager()->lastAtMessagePlace().value("row").toInt(), row);
+    // The next cases find their mentions in their own store.
+    manager()->closeSession();
+  }
+
   void atJumpLoadsAroundAnUnloadedMessage() {
     const QList<int> ids = Seed100();
     QVERIFY(ui()->dbExecSql(QStringLiteral("update nq_message set msgid=id+5000")));
