@@ -38,6 +38,11 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::renameSenders);
   connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
           &ImSessionManager::updateUserCanSee);
+  // The network back, a history still owed is asked again.
+  connect(VGlobal::instance(), &VGlobal::connectionStateChanged, this,
+          [this](VGlobal::VConnectionState state) {
+            if (state == VGlobal::CONNECT) askOwedPage();
+          });
   // The group list learns first that the account is out of a group (a notice, a
   // refused command): the open conversation follows it at once.
   ImGroupManager* groups = ImGroupManager::instance();
@@ -288,6 +293,8 @@ void ImSessionManager::updateDataToView(const QVariantMap& map) {
   if (!d->holdsNewest && account == d->currentSessionId) showNewest();
   addDataToView(map);
   ImSessionListManager::instance()->updateData(map, false);
+  // A send is the user's act in the chat: its history, when still owed, is asked again.
+  if (account == d->currentSessionId) askOwedPage();
 }
 
 void ImSessionManager::addDataToView(const QVariantMap& map) {
@@ -409,6 +416,7 @@ void ImSessionManager::closeSession() {
   d->atClearedAccount.clear();
   d->atClearedUpTo = 0;
   d->lastAtAccount.clear();
+  d->newestPageOwed = false;
   d->pageAwaited = false;
   d->pageTopRow = -1;
   d->pageTopId = -1;

@@ -266,6 +266,9 @@ class ImSessionManager : public ImBaseListModel {
   // A mention that came live in the open conversation becomes the last @-message
   // unless the one kept, or stored, comes after it.
   void keepMention(const QVariantMap& map);
+  // Asks again for the newest page the open conversation still owes, unless a
+  // history request is on its way.
+  void askOwedPage();
   // Where the message that stood at the top when a page was asked for stands now;
   // -1 when it is gone.
   int pageTopNow() const;

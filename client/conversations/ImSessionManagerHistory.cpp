@@ -91,6 +91,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   d->pageKey = ImMessageOrder();
   d->historyDialog = 0;
   d->historyEnded = false;
+  d->newestPageOwed = false;
   d->historyBelow = 0;
   d->readAccount.clear();
   d->atClearedAccount.clear();
@@ -134,8 +135,16 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   else if (d->userCanSee)
     markOpenRead();
   // A first download brings only the newest messages of all peers together: a
-  // conversation with nothing stored asks the server for its newest page.
-  if (itemCount() == 0) loadMoreMsg();
+  // conversation with nothing stored asks the server for its newest page, owed
+  // until an answer brings it.
+  if (itemCount() == 0) {
+    d->newestPageOwed = true;
+    loadMoreMsg();
+  }
+}
+
+void ImSessionManager::askOwedPage() {
+  if (d->newestPageOwed && d->historyDialog == 0 && !d->currentSessionId.isEmpty()) loadMoreMsg();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -346,8 +355,13 @@ void ImSessionManager::loadMoreMsg() {
   int before = itemCount() > 0 ? getOldestServerId() : -1;
   if (d->historyBelow > 0 && (before < 1 || d->historyBelow < before)) before = d->historyBelow;
   if (itemCount() > 0 && before < 1) {
-    emit downloadHistoryFinished(true);
-    return;
+    // Only rows the server has not numbered (sent here, not answered yet) over a
+    // newest page still owed: that page is asked for.
+    if (!d->newestPageOwed) {
+      emit downloadHistoryFinished(true);
+      return;
+    }
+    before = -1;
   }
   d->historyAccount = d->currentSessionId;
   d->historyDialog = ui->GetHistoryMsg(peer.constData(), before, kServerPageSize);

@@ -118,6 +118,10 @@ class ImSessionManagerPrivate {
   // The server answered that the open conversation has nothing older than the
   // rows stored: paging reads only those from then on.
   bool historyEnded = false;
+  // The open conversation held nothing when it opened and no answer has brought its
+  // newest page yet: it is asked for again when the user pages or sends, or the
+  // connection comes back.
+  bool newestPageOwed = false;
   // The oldest server id the history answers named (0 for none): their pages are in
   // the store, shown or not, and the next one is asked for below it.
   int historyBelow = 0;

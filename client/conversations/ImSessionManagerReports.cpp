@@ -99,6 +99,11 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
     case _EVENT_COME_HISTORYIM:
       if (pMsg->m_Arg1 == d->currentSessionId) emit needReloadMsg(pMsg->m_Arg1);
       break;
+    case _EVENT_LOGIN_SUCCESS:
+    case _EVENT_RELOGIN_SUCCESS:
+      // Signed in again: a history still owed is asked again.
+      askOwedPage();
+      break;
     case _REQUEST_HTTP_SENDGET:
     case _REQUEST_HTTP_SENDPOST: {
       // Only answers to our own translation requests; other managers post too.
@@ -159,6 +164,7 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
       if (d->historyAccount != d->currentSessionId) break;
       // The oldest id of the page the server listed: it is stored, shown or not.
       d->answeredBelow = pMsg->m_Status == 0 ? pMsg->m_Timer : 0;
+      if (pMsg->m_Status == 0) d->newestPageOwed = false;
       emit downloadHistoryFinished(pMsg->m_Status == 0);
       break;
     default:

@@ -3,6 +3,7 @@
 // compared with the plain statements they replace.
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <functional>
 
 #include "SessionFixture.h"
 #include "contacts/ImGroupEntity.h"
@@ -1331,6 +1332,87 @@ class TestImSessionHistory : public QObject {
       QCOMPARE(ViewIds(), step.shown);
       QCOMPARE(manager()->noMoreMsg(), step.noMore);
     }
+  }
+
+  // The first page of an empty chat that failed (a slow server gives up after a
+  // minute) is asked for again when the user scrolls up, sends, or the connection
+  // comes back, until an answer brings it. A text sent meanwhile takes its server id
+  // and time once the send is answered, and paging from it asks below it instead of
+  // ending the history.
+  void aFailedFirstPageIsAskedAgain() {
+    EngineDouble::SetInt("LoginState", 1);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    EngineDouble::SetReply(200206, 2, "");
+    EngineDouble::Hold(200201);
+    QSignalSpy finished(manager(), &ImSessionManager::downloadHistoryFinished);
+    const QString newestPage = "GetHistoryMsg(" + kPeer + ",-1,60)";
+    manager()->entrySession(kPeer, 0, true, "Ann", QString());
+    QCOMPARE(LastCallOf("GetHistoryMsg"), newestPage);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(manager()->itemCount(), 0);
+
+    int sent = 0;
+    struct Act {
+      const char* what;
+      std::function<void()> run;
+    };
+    const Act acts[] = {
+        {"scrolled up", [] { manager()->loadMoreMsg(); }},
+        {"the network check reads online again",
+         [] {
+           QMetaObject::invokeMethod(VGlobal::instance(), "networkConnectionStateChanged",
+                                     Q_ARG(bool, true));
+         }},
+        {"the engine signed in again", [] { Notify(100006, 0, 0); }},
+        {"sent a text",
+         [&sent] {
+           manager()->sendTextMsg(kPeer, "hello");
+           sent = ViewIds().value(0);
+         }},
+        {"scrolled up over the text not answered yet", [] { manager()->loadMoreMsg(); }},
+    };
+    for (const Act& act : acts) {
+      const int asked = CountCalls("GetHistoryMsg");
+      finished.clear();
+      act.run();
+      QVERIFY2(CountCalls("GetHistoryMsg") == asked + 1, act.what);
+      QCOMPARE(LastCallOf("GetHistoryMsg"), newestPage);
+      QTRY_COMPARE(finished.count(), 1);
+      QVERIFY2(!manager()->noMoreMsg(), act.what);
+    }
+    QVERIFY(sent > 0);
+    QCOMPARE(ViewIds(), QList<int>{sent});
+
+    // The send is answered: the engine stored the server's id and time first.
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set msgid=950, sendtime='%1', sendstate=1 where id=%2")
+            .arg(Time(6000))
+            .arg(sent)));
+    QTRY_COMPARE(int(EngineDouble::HeldIds().size()), 1);
+    QVERIFY(EngineDouble::ReleaseHeld(EngineDouble::HeldIds().front()));
+    ImMsgEntity* text = manager()->getMsgEntity(sent);
+    QTRY_COMPARE(text->sendstate(), 1);
+    QCOMPARE(text->msgid(), 950);
+    QCOMPARE(text->sendtime(), Time(6000));
+    QCOMPARE(ImSessionListManager::instance()->getSession(kPeer)->msgid(), 950);
+
+    // Paging from it asks below it; the answer brings the older rows, and then
+    // nothing more is owed.
+    QList<int> older;
+    for (int i = 0; i < 3; ++i)
+      older << Insert({kPeer, kMe, 0, 60 * i, 0, 0, 0, QString(), QString(), 900 + i});
+    EngineDouble::SetReply(200206, 0, "", 900);
+    finished.clear();
+    manager()->loadMoreMsg();
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",950,60)");
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(ViewIds(), older + QList<int>{sent});
+    EngineDouble::Hold(200201, false);
+    const int asked = CountCalls("GetHistoryMsg");
+    Notify(100006, 0, 0);
+    manager()->sendTextMsg(kPeer, "again");
+    QTest::qWait(50);
+    QCOMPARE(CountCalls("GetHistoryMsg"), asked);
   }
 
   void historyRowsOfFilesAndSpecialTypes() {
