@@ -19,6 +19,12 @@ const QString kRankSql =
 ImMessageOrder::ImMessageOrder(const QString& sendtime, qint64 msgid, int id)
     : m_sendtime(sendtime), m_msgid(msgid), m_id(id), m_valid(true) {}
 
+ImMessageOrder ImMessageOrder::of(const QVariantMap& message) {
+  return ImMessageOrder(message.value(QStringLiteral("sendtime")).toString(),
+                        message.value(QStringLiteral("msgid")).toLongLong(),
+                        message.value(QStringLiteral("id")).toInt());
+}
+
 ImMessageOrder ImMessageOrder::justAfter() const {
   ImMessageOrder after = *this;
   ++after.m_id;

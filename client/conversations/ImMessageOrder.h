@@ -2,6 +2,7 @@
 #define TESMO_CLIENT_CONVERSATIONS_IMMESSAGEORDER_H
 
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 // Where a message stands in its conversation, oldest first: by send time; within one
@@ -19,6 +20,8 @@ class ImMessageOrder {
   static ImMessageOrder of(const Message& message) {
     return ImMessageOrder(message.sendtime(), message.msgid(), message.id());
   }
+  // The place of a message map, keyed by nq_message's columns.
+  static ImMessageOrder of(const QVariantMap& message);
 
   bool isValid() const { return m_valid; }
   const QString& sendtime() const { return m_sendtime; }

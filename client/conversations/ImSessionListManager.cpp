@@ -125,6 +125,42 @@ Newest TakeNewestShown(ImUiInterface* engine, ImSessionRow* r, ImSessionTexts& t
     read = oldest;
   }
 }
+
+// The row's fields of the message it shows.
+void ShowOn(ImMsgEntity* item, const QVariantMap& map, const QString& account) {
+  // The row shows this message from now on: its id says which one, its server id
+  // and time where it stands in the conversation.
+  const int id = map.value(QStringLiteral("id")).toInt();
+  if (id > 0) {
+    item->setId(id);
+    item->setMsgid(map.value(QStringLiteral("msgid")).toInt());
+  }
+  item->setContent(map.value(QStringLiteral("content")).toString());
+  // Who wrote it: a name that comes later is looked up by these.
+  item->setFromuser(map.value(QStringLiteral("fromuser")).toString());
+  item->setSendflag(map.value(QStringLiteral("sendflag")).toInt());
+  item->setRemark(map.value(QStringLiteral("remark")).toString());
+  item->setAtflag(0);
+  item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
+  item->setMsgtype(map.value(QStringLiteral("msgtype")).toInt());
+  item->setRevokeflag(map.value(QStringLiteral("revokeflag")).toInt());
+  item->setFromName(map.value(QStringLiteral("totype")).toInt() == 1
+                        ? ImSessionListManagerPrivate::groupFromName(map, account)
+                        : map.value(QStringLiteral("fromName")).toString());
+  item->setChampflag(ImSessionListManagerPrivate::champFlagOf(account));
+}
+
+// Whether the row shows a message that comes after this one in the conversation's
+// order. The placeholder of a conversation opened from the contacts, and a row
+// whose messages were deleted, show none; a map without an id or a time names no
+// place.
+bool ShowsLater(const ImMsgEntity* item, const QVariantMap& map) {
+  const int shown = item->id();
+  if (shown <= 0 || shown == ImSessionListManager::kPlaceholderId) return false;
+  const ImMessageOrder place = ImMessageOrder::of(map);
+  if (place.id() <= 0 || place.sendtime().isEmpty()) return false;
+  return place < ImMessageOrder::of(*item);
+}
 }  // namespace
 
 ImSessionListManager::ImSessionListManager()
@@ -378,29 +414,15 @@ void ImSessionListManager::updateData(const QVariantMap& message, bool isEmpty) 
   map.insert(QStringLiteral("atflag"), 0);
   const int totype = map.value(QStringLiteral("totype")).toInt();
   if (ImSessionRow* row = d->list.find(account)) {
-    // A history download hands over older messages too: one that the list
-    // table does not name as the conversation's newest must not replace the
-    // text of the row nor move it.
-    const bool superseded = !isEmpty && ImSessionListManagerPrivate::superseded(
-                                            account, map.value(QStringLiteral("id")).toInt());
-    if (!isEmpty && !superseded) {
-      ImMsgEntity* item = entityOf(row);
-      // The row shows this message from now on: its id says which one.
-      if (map.value(QStringLiteral("id")).toInt() > 0)
-        item->setId(map.value(QStringLiteral("id")).toInt());
-      item->setContent(map.value(QStringLiteral("content")).toString());
-      // Who wrote it: a name that comes later is looked up by these.
-      item->setFromuser(map.value(QStringLiteral("fromuser")).toString());
-      item->setSendflag(map.value(QStringLiteral("sendflag")).toInt());
-      item->setRemark(map.value(QStringLiteral("remark")).toString());
-      item->setAtflag(0);
-      item->setSendtime(map.value(QStringLiteral("sendtime")).toString());
-      item->setMsgtype(map.value(QStringLiteral("msgtype")).toInt());
-      item->setRevokeflag(map.value(QStringLiteral("revokeflag")).toInt());
-      item->setFromName(totype == 1 ? ImSessionListManagerPrivate::groupFromName(map, account)
-                                    : map.value(QStringLiteral("fromName")).toString());
-      item->setChampflag(ImSessionListManagerPrivate::champFlagOf(account));
-    }
+    // A history download hands over older messages too, and a message may come
+    // late (a copy, a push repeated after a loss): one that the list table does
+    // not name as the conversation's newest, or that comes before the one the
+    // row shows in the conversation's order, must not replace the text of the
+    // row nor move it.
+    const bool superseded = !isEmpty && (ImSessionListManagerPrivate::superseded(
+                                             account, map.value(QStringLiteral("id")).toInt()) ||
+                                         ShowsLater(entityOf(row), map));
+    if (!isEmpty && !superseded) ShowOn(entityOf(row), map, account);
     if (!superseded && VConfig::instance()->autoMoveToTop()) move(d->list.indexOf(row), 0);
   } else {
     ImSessionListManagerPrivate::decorate(map, account, account);
@@ -410,6 +432,20 @@ void ImSessionListManager::updateData(const QVariantMap& message, bool isEmpty) 
     insert(0, r->entity);
   }
   requestCounters(account, totype);
+}
+
+void ImSessionListManager::showMessage(const QString& account, const QVariantMap& map) {
+  if (ImSessionRow* row = account.isEmpty() ? nullptr : d->list.find(account))
+    ShowOn(entityOf(row), map, account);
+}
+
+void ImSessionListManager::followSent(const QString& account, const QVariantMap& stored) {
+  ImSessionRow* row = account.isEmpty() ? nullptr : d->list.find(account);
+  const int id = stored.value(QStringLiteral("id")).toInt();
+  if (!row || id <= 0 || (row->entity ? row->entity->id() : row->id) != id) return;
+  ImMsgEntity* item = entityOf(row);
+  item->setMsgid(stored.value(QStringLiteral("msgid")).toInt());
+  item->setSendtime(stored.value(QStringLiteral("sendtime")).toString());
 }
 
 void ImSessionListManager::removeSession(const QString& account) {

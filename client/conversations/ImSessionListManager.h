@@ -22,6 +22,10 @@ class ImSessionListManager : public ImBaseListModel {
  public:
   static ImSessionListManager* instance();
 
+  // The id of the row a conversation opened from the contacts is listed with until a
+  // message of it is shown: no stored message has it.
+  static constexpr int kPlaceholderId = 999999999;
+
   // Public for tests; the program uses instance().
   ImSessionListManager();
   ~ImSessionListManager() override;
@@ -33,6 +37,12 @@ class ImSessionListManager : public ImBaseListModel {
   // existing row keeps its text and time and only moves and recounts.
   Q_INVOKABLE void updateData(const QVariantMap& map, bool isEmpty);
   Q_INVOKABLE void updateData(const QVariantMap& map);
+  // The row shows this message as its conversation's newest, whatever the list table
+  // names: the open chat's newest once the one shown was deleted.
+  void showMessage(const QString& account, const QVariantMap& map);
+  // The row that shows this sent message (its local id) takes the server's id and
+  // time for it, as the store has them once the send was answered.
+  void followSent(const QString& account, const QVariantMap& stored);
   // The row reads as a recall when it shows the recalled message (local id) or
   // the recall notice of it; sendflag 1 when the user recalled it.
   void markRecalled(const QString& account, int id, int sendflag, const QString& fromName);

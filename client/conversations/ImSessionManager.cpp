@@ -38,6 +38,11 @@ ImSessionManager::ImSessionManager(QList<QObject*>* items)
           &ImSessionManager::renameSenders);
   connect(VGlobal::instance(), &VGlobal::windowAcitveChanged, this,
           &ImSessionManager::updateUserCanSee);
+  // The network back, a history still owed is asked again.
+  connect(VGlobal::instance(), &VGlobal::connectionStateChanged, this,
+          [this](VGlobal::VConnectionState state) {
+            if (state == VGlobal::CONNECT) askOwedPage();
+          });
   // The group list learns first that the account is out of a group (a notice, a
   // refused command): the open conversation follows it at once.
   ImGroupManager* groups = ImGroupManager::instance();
@@ -288,6 +293,8 @@ void ImSessionManager::updateDataToView(const QVariantMap& map) {
   if (!d->holdsNewest && account == d->currentSessionId) showNewest();
   addDataToView(map);
   ImSessionListManager::instance()->updateData(map, false);
+  // A send is the user's act in the chat: its history, when still owed, is asked again.
+  if (account == d->currentSessionId) askOwedPage();
 }
 
 void ImSessionManager::addDataToView(const QVariantMap& map) {
@@ -302,8 +309,12 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   }
   const int id = map.value(QStringLiteral("id")).toInt();
   if (d->msgMap.contains(id)) return;
-  // Under a window it comes with the newer pages.
-  if (!d->holdsNewest) return;
+  // It takes its place by the conversation's order, also when it came late (a copy,
+  // a push repeated after a loss), unless the pages bring it. A report that names
+  // no time has no place: it comes last, as it came.
+  const ImMessageOrder place = ImMessageOrder::of(map);
+  const bool timed = !place.sendtime().isEmpty();
+  if (timed && !placeIsShown(place)) return;
 
   QVariantMap data = map;
   const std::string from = fromuser.toStdString();
@@ -320,17 +331,7 @@ void ImSessionManager::addDataToView(const QVariantMap& map) {
   data.insert(QStringLiteral("name"), ImSessionManagerPrivate::senderName(
                                           map, sender.value(QStringLiteral("nick")).toString()));
   data.insert(QStringLiteral("icon"), icon);
-  // Labelled as the first message after a gap, or as the first one shown.
-  if (!data.value(QStringLiteral("showTime")).toBool()) {
-    const auto* last =
-        itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(itemCount() - 1)) : nullptr;
-    if (!last || ImSessionManagerPrivate::startsAfterGap(
-                     last->sendtime(), data.value(QStringLiteral("sendtime")).toString()))
-      data.insert(QStringLiteral("showTime"), true);
-  }
-  auto* item = new ImMsgEntity(data);
-  d->msgMap.insert(id, item);
-  append(item);
+  placeItem(new ImMsgEntity(data), timed);
 }
 
 void ImSessionManager::repeatSendMsg(int id) {
@@ -354,23 +355,6 @@ QVariantMap ImSessionManager::storedMessage(int id) {
   const QList<QVariantMap> maps = parseSqlParamToMsgs(set);
   ui->DBRelease(set);
   return maps.value(0);
-}
-
-void ImSessionManager::moveToEnd(ImMsgEntity* item) {
-  const int from = indexOf(item);
-  const int last = itemCount() - 1;
-  if (from < 0) return;
-  auto rowAt = [this](int row) { return qobject_cast<ImMsgEntity*>(get(row)); };
-  auto labelAfter = [](const ImMsgEntity* previous, ImMsgEntity* row) {
-    row->setShowTime(!previous || ImSessionManagerPrivate::startsAfterGap(previous->sendtime(),
-                                                                          row->sendtime()));
-  };
-  if (from < last) {
-    move(from, last);
-    // The row that took its place follows the one that was before it.
-    labelAfter(from > 0 ? rowAt(from - 1) : nullptr, rowAt(from));
-  }
-  labelAfter(last > 0 ? rowAt(last - 1) : nullptr, item);
 }
 
 void ImSessionManager::recallMsg(int id) { ImUiInterface::instance()->RevokeMsg(id); }
@@ -432,6 +416,7 @@ void ImSessionManager::closeSession() {
   d->atClearedAccount.clear();
   d->atClearedUpTo = 0;
   d->lastAtAccount.clear();
+  d->newestPageOwed = false;
   d->pageAwaited = false;
   d->pageTopRow = -1;
   d->pageTopId = -1;

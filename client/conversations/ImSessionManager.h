@@ -222,9 +222,23 @@ class ImSessionManager : public ImBaseListModel {
 
   // A stored message as the history shows it; empty when there is none.
   QVariantMap storedMessage(int id);
-  // Moves a shown message under the last one, its time label and its follower's
-  // following their new neighbours.
-  void moveToEnd(ImMsgEntity* item);
+  // The row a message at that place takes among the rows shown: under every row
+  // before it in the conversation's order.
+  int rowFor(const ImMessageOrder& place) const;
+  // Whether a message at that place stands among the rows read: one older than them
+  // comes with the older pages (unless they ended), and under a window one newer
+  // than them with the newer pages.
+  bool placeIsShown(const ImMessageOrder& place) const;
+  // Labels a row after the one above it: the oldest shown, or the first after a gap.
+  void labelRow(int row);
+  // Shows a new item at its place (or last), labelled, the row below it following it.
+  void placeItem(ImMsgEntity* item, bool inOrder = true);
+  // Moves a shown message to its place after its time or server id changed, its
+  // time label and its old and new followers' following their new neighbours.
+  void reposition(ImMsgEntity* item);
+  // A sent message the server took: its row in the chat and in the list take the
+  // server's id and time, as the store has them now.
+  void followSent(int id);
   QVariantMap buildOneMsg(const QString& toUser, const QString& content, int msgtype, int totype,
                           bool atAll, const QStringList& atList);
   // The next local page of the open conversation after the rows already read.
@@ -246,9 +260,15 @@ class ImSessionManager : public ImBaseListModel {
   // The open chat's senders take the names that came since its rows were made: a
   // group's members, or a person's details.
   void renameSenders(const QString& group, const QString& account);
-  // Keeps the open conversation's newest stored mention as the last @-message;
+  // Keeps the open conversation's last stored mention as the last @-message;
   // false when it has none.
   bool rememberStoredMention();
+  // A mention that came live in the open conversation becomes the last @-message
+  // unless the one kept, or stored, comes after it.
+  void keepMention(const QVariantMap& map);
+  // Asks again for the newest page the open conversation still owes, unless a
+  // history request is on its way.
+  void askOwedPage();
   // Where the message that stood at the top when a page was asked for stands now;
   // -1 when it is gone.
   int pageTopNow() const;

@@ -28,9 +28,7 @@ constexpr int kAtJumpSettleMs = 200;
 constexpr int kAtMessageRow = -1;
 // Pages read above the shown rows for a mention before it gets a window of its own.
 constexpr int kAtJumpPages = 2;
-// The id of the row a conversation opened from the contacts is listed with until a
-// message of it is shown: no stored message has it.
-constexpr int kPlaceholderId = 999999999;
+constexpr int kPlaceholderId = ImSessionListManager::kPlaceholderId;
 
 using namespace ImMessageColumns;
 const char* const kColumnNames[kColumnCount] = {
@@ -93,6 +91,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   d->pageKey = ImMessageOrder();
   d->historyDialog = 0;
   d->historyEnded = false;
+  d->newestPageOwed = false;
   d->historyBelow = 0;
   d->readAccount.clear();
   d->atClearedAccount.clear();
@@ -136,8 +135,16 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   else if (d->userCanSee)
     markOpenRead();
   // A first download brings only the newest messages of all peers together: a
-  // conversation with nothing stored asks the server for its newest page.
-  if (itemCount() == 0) loadMoreMsg();
+  // conversation with nothing stored asks the server for its newest page, owed
+  // until an answer brings it.
+  if (itemCount() == 0) {
+    d->newestPageOwed = true;
+    loadMoreMsg();
+  }
+}
+
+void ImSessionManager::askOwedPage() {
+  if (d->newestPageOwed && d->historyDialog == 0 && !d->currentSessionId.isEmpty()) loadMoreMsg();
 }
 
 int ImSessionManager::loadNextPage() {
@@ -291,15 +298,26 @@ QList<QVariantMap> ImSessionManager::parseSqlParamToMsgs(long set, int targetMsg
 
 int ImSessionManager::parseData(const QList<QVariantMap>& list) {
   if (list.isEmpty()) return 0;
+  // A page comes above the rows shown; a row of it that is newer than the oldest
+  // shown (the newest page read again after messages came) takes its place among them.
+  const auto* oldestShown = itemCount() > 0 ? qobject_cast<const ImMsgEntity*>(get(0)) : nullptr;
+  const ImMessageOrder shownFrom =
+      oldestShown ? ImMessageOrder::of(*oldestShown) : ImMessageOrder();
   QList<QObject*> items;
+  int placed = 0;
   for (const QVariantMap& map : list) {
     const int id = map.value(QStringLiteral("id")).toInt();
     if (d->msgMap.contains(id)) continue;
     auto* item = new ImMsgEntity(map);
+    if (shownFrom.isValid() && shownFrom < ImMessageOrder::of(*item)) {
+      placeItem(item);
+      ++placed;
+      continue;
+    }
     d->msgMap.insert(id, item);
     items.append(item);
   }
-  if (items.isEmpty()) return 0;
+  if (items.isEmpty()) return placed;
   // Time labels: the oldest message shown, and each first message after a gap. The
   // items come newest first; the one that was the oldest shown now follows them.
   for (int i = 0; i < items.size(); ++i) {
@@ -313,7 +331,7 @@ int ImSessionManager::parseData(const QList<QVariantMap>& list) {
         static_cast<ImMsgEntity*>(items.first())->sendtime(), formerOldest->sendtime()));
   }
   prependItems(items);
-  return items.size();
+  return items.size() + placed;
 }
 
 void ImSessionManager::loadMoreMsg() {
@@ -337,8 +355,13 @@ void ImSessionManager::loadMoreMsg() {
   int before = itemCount() > 0 ? getOldestServerId() : -1;
   if (d->historyBelow > 0 && (before < 1 || d->historyBelow < before)) before = d->historyBelow;
   if (itemCount() > 0 && before < 1) {
-    emit downloadHistoryFinished(true);
-    return;
+    // Only rows the server has not numbered (sent here, not answered yet) over a
+    // newest page still owed: that page is asked for.
+    if (!d->newestPageOwed) {
+      emit downloadHistoryFinished(true);
+      return;
+    }
+    before = -1;
   }
   d->historyAccount = d->currentSessionId;
   d->historyDialog = ui->GetHistoryMsg(peer.constData(), before, kServerPageSize);
@@ -582,18 +605,16 @@ void ImSessionManager::removeMsg(int id) {
   ImMsgEntity* item = d->msgMap.value(id, nullptr);
   if (!item) return;
   const int row = indexOf(item);
-  // The last row is the conversation's newest only while the view holds the newest.
+  // The last row is the conversation's newest only while the view holds the newest:
+  // the row before it in the order is the newest then.
   if (row >= 0 && row == itemCount() - 1 && d->holdsNewest) {
-    if (ImMsgEntity* session = ImSessionListManager::instance()->getSession(d->currentSessionId)) {
-      const auto* previous = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr;
-      if (previous) {
-        session->setId(previous->id());
-        session->setContent(previous->content());
-        session->setMsgid(previous->msgid());
-        session->setMsgtype(previous->msgtype());
-      } else {
-        session->setContent(QString());
-      }
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    if (const auto* previous = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr) {
+      sessions->showMessage(d->currentSessionId, previous->getData());
+    } else if (ImMsgEntity* session = sessions->getSession(d->currentSessionId)) {
+      // It shows no message any more.
+      session->setContent(QString());
+      session->setId(0);
     }
   }
   ImUiInterface* ui = ImUiInterface::instance();
@@ -606,6 +627,8 @@ void ImSessionManager::removeMsg(int id) {
   removeItem(item);
   d->msgMap.remove(id);
   delete item;
+  // The row that took its place follows the one above it now.
+  labelRow(row);
 }
 
 void ImSessionManager::wipeData() {

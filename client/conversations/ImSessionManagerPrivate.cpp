@@ -196,6 +196,24 @@ QString ImSessionManagerPrivate::storedField(int id, const char* column) {
   return value;
 }
 
+QVariantMap ImSessionManagerPrivate::storedPlace(int id) {
+  ImUiInterface* ui = ImUiInterface::instance();
+  const long set =
+      ui->DBSelectSql(QStringLiteral("SELECT msgid,sendtime,touser FROM nq_message WHERE id=%1")
+                          .arg(id)
+                          .toUtf8()
+                          .constData());
+  QVariantMap place;
+  if (set != 0 && ui->DBGetRecordCount(set) > 0) {
+    place.insert(QStringLiteral("id"), id);
+    place.insert(QStringLiteral("msgid"), ui->DBGetIntValue(set, 0, 0));
+    place.insert(QStringLiteral("sendtime"), QString::fromUtf8(ui->DBGetStrValue(set, 0, 1)));
+    place.insert(QStringLiteral("touser"), QString::fromUtf8(ui->DBGetStrValue(set, 0, 2)));
+  }
+  ui->DBRelease(set);
+  return place;
+}
+
 QString ImSessionManagerPrivate::storedRemark(int id) { return storedField(id, "remark"); }
 
 QString ImSessionManagerPrivate::storedLocalPath(int id) { return storedField(id, "localpath"); }
@@ -242,11 +260,13 @@ QVariantMap ImSessionManagerPrivate::storedLastMention(const QString& account, i
   else
     return QVariantMap();
   ImUiInterface* ui = ImUiInterface::instance();
-  const long set = ui->DBSelectSql(
-      (QStringLiteral("SELECT id,msgid,sendtime FROM nq_message WHERE ") + where +
-       QStringLiteral(" and deleted=0 and atflag>0 ORDER BY sendtime DESC, id DESC LIMIT 1"))
-          .toUtf8()
-          .constData());
+  const long set =
+      ui->DBSelectSql((QStringLiteral("SELECT id,msgid,sendtime,") + ImMessageOrder::rankColumn() +
+                       QStringLiteral(" FROM nq_message WHERE ") + where +
+                       QStringLiteral(" and deleted=0 and atflag>0") +
+                       ImMessageOrder::newestFirst() + QStringLiteral(" LIMIT 1"))
+                          .toUtf8()
+                          .constData());
   QVariantMap mention;
   if (set != 0 && ui->DBGetRecordCount(set) > 0) {
     mention.insert(QStringLiteral("id"), ui->DBGetIntValue(set, 0, 0));

@@ -41,6 +41,9 @@ class ImSessionManagerPrivate {
   static QString storedRemark(int id);
   // The local file path stored with a message; empty when there is none.
   static QString storedLocalPath(int id);
+  // Where a stored message stands: "id", "msgid", "sendtime" and the "touser" it
+  // went to; empty when there is no such message.
+  static QVariantMap storedPlace(int id);
   // The web address a sent file message was stored with; empty while there is none.
   static QString storedFileUrl(int id);
   // Marks one stored message read.
@@ -50,8 +53,8 @@ class ImSessionManagerPrivate {
   // Whether a message to the conversation with an id above `after` mentions the
   // user; the id range keeps the look-up short.
   static bool hasMentionAfter(const QString& account, int after);
-  // The newest message of the conversation that mentions the user, as a map with
-  // "id", "msgid" and "sendtime"; empty when there is none.
+  // The last message of the conversation in its order that mentions the user, as a
+  // map with "id", "msgid" and "sendtime"; empty when there is none.
   static QVariantMap storedLastMention(const QString& account, int type);
   // The name a message's sender is shown by (ImPersonNames), in the chat as on its
   // conversation row.
@@ -115,6 +118,10 @@ class ImSessionManagerPrivate {
   // The server answered that the open conversation has nothing older than the
   // rows stored: paging reads only those from then on.
   bool historyEnded = false;
+  // The open conversation held nothing when it opened and no answer has brought its
+  // newest page yet: it is asked for again when the user pages or sends, or the
+  // connection comes back.
+  bool newestPageOwed = false;
   // The oldest server id the history answers named (0 for none): their pages are in
   // the store, shown or not, and the next one is asked for below it.
   int historyBelow = 0;

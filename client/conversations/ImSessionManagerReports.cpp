@@ -99,6 +99,11 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
     case _EVENT_COME_HISTORYIM:
       if (pMsg->m_Arg1 == d->currentSessionId) emit needReloadMsg(pMsg->m_Arg1);
       break;
+    case _EVENT_LOGIN_SUCCESS:
+    case _EVENT_RELOGIN_SUCCESS:
+      // Signed in again: a history still owed is asked again.
+      askOwedPage();
+      break;
     case _REQUEST_HTTP_SENDGET:
     case _REQUEST_HTTP_SENDPOST: {
       // Only answers to our own translation requests; other managers post too.
@@ -119,6 +124,8 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
     }
     case _REQUEST_HTTP_SENDMSGIM:
     case _REQUEST_HTTP_SENDMSGFILE:
+      // Numbered by the server now, it pages and stands by that number.
+      if (pMsg->m_Status == 0) followSent(pMsg->m_DialogID);
       if (ImMsgEntity* item = getMsgEntity(pMsg->m_DialogID)) {
         item->setSendstate(pMsg->m_Status == 0 ? 1 : 0);
         // The report names no address: the engine stored the uploaded file's
@@ -157,6 +164,7 @@ void ImSessionManager::onNotify(const UIMessage* pMsg) {
       if (d->historyAccount != d->currentSessionId) break;
       // The oldest id of the page the server listed: it is stored, shown or not.
       d->answeredBelow = pMsg->m_Status == 0 ? pMsg->m_Timer : 0;
+      if (pMsg->m_Status == 0) d->newestPageOwed = false;
       emit downloadHistoryFinished(pMsg->m_Status == 0);
       break;
     default:
@@ -261,14 +269,7 @@ void ImSessionManager::onNewMessage(const UIMessage* pMsg) {
     // The banner follows the open conversation's mention alone: the one it kept
     // when it opened has no stored flag any more, so a mention elsewhere must not
     // replace it. Another conversation finds its own in the store when it opens.
-    if (open) {
-      if (!d->lastAtMessage) {
-        d->lastAtMessage = new ImMsgEntity(map);
-      } else {
-        d->lastAtMessage->setData(map);
-      }
-      d->lastAtAccount = key;
-    }
+    if (open) keepMention(map);
     // The desktop notice, like the sound, is for a mention the user does not see.
     if (unseen) emit atMsgNotify(key, fromNick, fromLogo, atflag);
   }
@@ -281,7 +282,7 @@ void ImSessionManager::onResent(int id) {
   ImMsgEntity* item = getMsgEntity(id);
   if (item && d->holdsNewest) {
     item->setSendtime(Str(map, "sendtime"));
-    moveToEnd(item);
+    reposition(item);
     ImSessionListManager::instance()->updateData(map, false);
     emit listViewToEnd();
   } else {
@@ -289,6 +290,21 @@ void ImSessionManager::onResent(int id) {
     // with it as their last.
     updateDataToView(map);
   }
+}
+
+void ImSessionManager::keepMention(const QVariantMap& map) {
+  // The stored flags of older mentions went when the chat opened: the one kept then
+  // stands for them.
+  const bool kept = d->lastAtMessage && d->lastAtAccount == d->currentSessionId;
+  if ((kept || rememberStoredMention()) &&
+      !(ImMessageOrder::of(*d->lastAtMessage) < ImMessageOrder::of(map)))
+    return;
+  if (!d->lastAtMessage) {
+    d->lastAtMessage = new ImMsgEntity(map);
+  } else {
+    d->lastAtMessage->setData(map);
+  }
+  d->lastAtAccount = d->currentSessionId;
 }
 
 bool ImSessionManager::showOwnRecallNotice(int recalledId) {

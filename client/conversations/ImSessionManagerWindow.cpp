@@ -1,6 +1,7 @@
-// The rows the chat view keeps: a conversation that grows while it is read keeps
-// what the view shows and caches near its end; older rows go back to the local
-// history, from where paging reads them again; a page that comes in keeps the
+// The rows the chat view keeps, in the conversation's order: a message takes its
+// place among them however late it comes; a conversation that grows while it is
+// read keeps what the view shows and caches near its end; older rows go back to the
+// local history, from where paging reads them again; a page that comes in keeps the
 // message that stood at the view's top in place.
 #include <cstdlib>
 #ifdef __GLIBC__
@@ -8,6 +9,7 @@
 #endif
 
 #include "conversations/ImMsgEntity.h"
+#include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
 
@@ -17,6 +19,70 @@ namespace {
 constexpr int kReturnFreeHeapEvery = 100;
 
 }  // namespace
+
+int ImSessionManager::rowFor(const ImMessageOrder& place) const {
+  // Messages mostly come as the newest: the search starts at the end.
+  int row = itemCount();
+  for (; row > 0; --row) {
+    const auto* above = qobject_cast<const ImMsgEntity*>(get(row - 1));
+    if (!above || !(place < ImMessageOrder::of(*above))) break;
+  }
+  return row;
+}
+
+bool ImSessionManager::placeIsShown(const ImMessageOrder& place) const {
+  if (d->pageKey.isValid() && place < d->pageKey && !d->noMoreMsg) return false;
+  return d->holdsNewest || !(d->newerKey < place);
+}
+
+void ImSessionManager::labelRow(int row) {
+  auto* item = qobject_cast<ImMsgEntity*>(get(row));
+  if (!item) return;
+  const auto* above = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr;
+  item->setShowTime(!above ||
+                    ImSessionManagerPrivate::startsAfterGap(above->sendtime(), item->sendtime()));
+}
+
+void ImSessionManager::placeItem(ImMsgEntity* item, bool inOrder) {
+  const int row = inOrder ? rowFor(ImMessageOrder::of(*item)) : itemCount();
+  const auto* above = row > 0 ? qobject_cast<const ImMsgEntity*>(get(row - 1)) : nullptr;
+  // Labelled before it is shown: no view reads it twice.
+  item->setShowTime(!above ||
+                    ImSessionManagerPrivate::startsAfterGap(above->sendtime(), item->sendtime()));
+  d->msgMap.insert(item->id(), item);
+  insert(row, item);
+  labelRow(row + 1);
+}
+
+void ImSessionManager::reposition(ImMsgEntity* item) {
+  const int from = indexOf(item);
+  if (from < 0) return;
+  const ImMessageOrder place = ImMessageOrder::of(*item);
+  auto placeOf = [this](int row) {
+    const auto* other = qobject_cast<const ImMsgEntity*>(get(row));
+    return other ? ImMessageOrder::of(*other) : ImMessageOrder();
+  };
+  int to = from;
+  while (to > 0 && place < placeOf(to - 1)) --to;
+  if (to == from)
+    while (to + 1 < itemCount() && placeOf(to + 1) < place) ++to;
+  move(from, to);
+  // The rows whose neighbour above changed: the message, the one under it, and the
+  // one that took its old place.
+  for (int row : {to, to + 1, from, from + 1}) labelRow(row);
+}
+
+void ImSessionManager::followSent(int id) {
+  const QVariantMap stored = ImSessionManagerPrivate::storedPlace(id);
+  if (stored.isEmpty()) return;
+  ImSessionListManager::instance()->followSent(stored.value(QStringLiteral("touser")).toString(),
+                                               stored);
+  ImMsgEntity* item = getMsgEntity(id);
+  if (!item) return;
+  item->setMsgid(stored.value(QStringLiteral("msgid")).toInt());
+  item->setSendtime(stored.value(QStringLiteral("sendtime")).toString());
+  reposition(item);
+}
 
 int ImSessionManager::releaseOlderRows(int keep, int batch) {
   keep = qMax(keep, kKeptRows);

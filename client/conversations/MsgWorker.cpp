@@ -41,6 +41,8 @@ void MsgWorker::doTransmitMsg(const QStringList& toList, int id, int msgType,
     // The engine stored nothing (the source row is gone): no message to show.
     if (newId <= 0) continue;
     map.insert(QStringLiteral("id"), newId);
+    // A new message: the server numbers it once the send is answered.
+    map.insert(QStringLiteral("msgid"), 0);
     map.insert(QStringLiteral("fromuser"), QString::fromUtf8(ui->GetMyAccount()));
     map.insert(QStringLiteral("touser"), account);
     map.insert(QStringLiteral("sendflag"), 1);

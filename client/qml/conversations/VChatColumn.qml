@@ -126,12 +126,12 @@ Item {
     }
 
     // The view at its top asks for the page above the rows it has.
-    function _askOlderPage() {
+    function _askOlderPage(evenEmpty) {
         var view = sessionListView
-        if (view.count === 0 || !page || page.isCurrentAccountLoading)
+        if ((view.count === 0 && !evenEmpty) || !page || page.isCurrentAccountLoading)
             return
-        var index = view.indexAt(20, view.contentY + 8)
-        sessionManager.beginPage(index < 0 ? 0 : index)
+        if (view.count > 0)
+            sessionManager.beginPage(Math.max(0, view.indexAt(20, view.contentY + 8)))
         // Not while the view is still moving there: rows added from within its own
         // change would be laid out mid-move.
         Qt.callLater(sessionManager.loadMoreMsg)
@@ -552,6 +552,14 @@ Item {
                 color: "#F5F5F5"
             }
 
+            // At its top the view scrolls no further: a turn up asks for the page above
+            // again (its answer failed), in an empty chat for its first page.
+            WheelHandler {
+                target: null
+                enabled: sessionListView.atTop && !sessionManager.pageAwaited && !sessionManager.noMoreMsg
+                onWheel: if (event.angleDelta.y > 0) chatColumn._askOlderPage(true)
+            }
+
             ListView {
                 id: sessionListView
 
@@ -654,17 +662,9 @@ Item {
                 // where the view no longer scrolls (it rounds its origin and its bounds
                 // apart) although it does not report its beginning.
                 readonly property bool atTop: atYBeginning || contentY - originY < 1.5
-                onAtTopChanged: {
-                    if (atTop)
-                        chatColumn._askOlderPage()
-                }
+                onAtTopChanged: if (atTop) chatColumn._askOlderPage()
                 // A page arrives row by row: the view is placed once they all are in.
-                onCountChanged: {
-                    if (!page)
-                        return
-                    if (sessionManager.pageAwaited)
-                        Qt.callLater(chatColumn._placeAfterLoad)
-                }
+                onCountChanged: if (page && sessionManager.pageAwaited) Qt.callLater(chatColumn._placeAfterLoad)
             }
 
             // With a drawer showing, a click on the view only takes the focus.

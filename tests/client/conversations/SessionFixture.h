@@ -134,6 +134,21 @@ inline QString Json(const QVariantMap& map) {
   return QString::fromUtf8(QJsonDocument::fromVariant(map).toJson(QJsonDocument::Compact));
 }
 
+// The engine's report of a text from the peer it stored under that id.
+inline QString PeerText(int id, qint64 seconds, const QString& content, int msgid = 0,
+                        int atflag = 0) {
+  return Json({{"id", id},
+               {"msgid", msgid},
+               {"fromuser", kPeer},
+               {"touser", kMe},
+               {"totype", 0},
+               {"msgtype", 0},
+               {"content", content},
+               {"sendflag", 0},
+               {"atflag", atflag},
+               {"sendtime", Time(seconds)}});
+}
+
 // The dialog id of the latest recorded call of this name (its first argument).
 inline int LastDialogOf(const std::string& name) {
   int dialog = 0;

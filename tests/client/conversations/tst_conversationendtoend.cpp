@@ -649,7 +649,10 @@ class TestConversationEndToEnd : public QObject {
     QCOMPARE(latestOfTheRow(), id);
     QCOMPARE(newestStored(), id);
     QCOMPARE(failed->sendstate(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(LastChatRow() && LastChatRow()->id() == id, kWaitMs);
+    // Unnumbered, the failed text stood last in its second already: the row tells
+    // when the report came.
+    QTRY_VERIFY_WITH_TIMEOUT(List()->getSession(kSecond)->id() == id, kWaitMs);
+    QVERIFY(LastChatRow() && LastChatRow()->id() == id);
     QCOMPARE(Chat()->itemCount(), rows);
     newestEverywhere("sent again");
     QCOMPARE(List()->getSessionAccount(0), kSecond);

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <functional>
 
 #include "SessionFixture.h"
 #include "contacts/ImGroupEntity.h"
@@ -109,6 +110,27 @@ class TestImSessionHistory : public QObject {
   void PageToTheEnd() {
     for (int guard = 0; guard < 100 && !manager()->noMoreMsg(); ++guard)
       manager()->doLoadMoreHistory(true);
+  }
+
+  // The engine's report of a text from the peer it stored (as Insert does).
+  static void TellStored(int id, qint64 seconds, int msgid, const QString& content,
+                         int atflag = 0) {
+    Notify(100008, 0, 0, PeerText(id, seconds, content, msgid, atflag));
+  }
+
+  // The view's rows are the newest of the conversation's stored rows, in its one
+  // order, each labelled as a reopened chat labels it.
+  static void ViewFollowsTheStore() {
+    QList<int> stored = IdsOf(Plain(kPeer, 0));
+    std::reverse(stored.begin(), stored.end());
+    const QList<int> shown = ViewIds();
+    QCOMPARE(shown, stored.mid(stored.size() - shown.size()));
+    for (int row = 0; row < manager()->itemCount(); ++row) {
+      const auto* item = qobject_cast<ImMsgEntity*>(manager()->get(row));
+      const auto* above = row > 0 ? qobject_cast<ImMsgEntity*>(manager()->get(row - 1)) : nullptr;
+      QCOMPARE(item->showTime(), !above || ImSessionManagerPrivate::startsAfterGap(
+                                               above->sendtime(), item->sendtime()));
+    }
   }
 
  private slots:
@@ -566,6 +588,125 @@ class TestImSessionHistory : public QObject {
         }
       }
     }
+  }
+
+  // A message that comes live but is older in the conversation's order than the
+  // newest shown (a push the server repeats after a loss, a late copy) takes its
+  // place among the rows shown, or is left to the pages when it is older than every
+  // row read; the list's row keeps showing the conversation's newest, also once the
+  // newest and then the late message are deleted. Rows are 200 s apart, each labelled; the
+  // late one is "second:server id".
+  void aLateLiveMessageTakesItsPlace_data() {
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<bool>("wholeHistory");
+    QTest::newRow("a push repeated after a loss, minutes older") << "5950:1500" << false;
+    QTest::newRow("a late copy of the newest second") << "7800:1385" << false;
+    QTest::newRow("a copy right after the oldest shown") << "2030:1101" << false;
+    QTest::newRow("older than every row read: the pages bring it") << "450:1021" << false;
+    QTest::newRow("older than every row, the whole history shown") << "-50:999" << true;
+  }
+
+  void aLateLiveMessageTakesItsPlace() {
+    QFETCH(QString, late);
+    QFETCH(bool, wholeHistory);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    ImSessionListManager* sessions = ImSessionListManager::instance();
+    sessions->wipeData();
+    QList<int> ids;
+    for (int i = 0; i < 40; ++i)
+      ids << Insert(
+          {kPeer, kMe, 0, 200 * i, 0, 0, 0, "row " + QString::number(i), QString(), 1000 + 10 * i});
+    manager()->entrySession(kPeer, 0);
+    TellStored(ids.last(), 200 * 39, 1390, "row 39");
+    if (wholeHistory) PageToTheEnd();
+    ViewFollowsTheStore();
+    const ImMsgEntity* row = sessions->getSession(kPeer);
+    QVERIFY(row);
+    QCOMPARE(row->id(), ids.last());
+
+    const qint64 seconds = late.section(':', 0, 0).toLongLong();
+    const int msgid = late.section(':', 1, 1).toInt();
+    const int id = Insert({kPeer, kMe, 0, seconds, 0, 0, 0, "late", QString(), msgid});
+    TellStored(id, seconds, msgid, "late");
+    ViewFollowsTheStore();
+    QCOMPARE(row->id(), ids.last());
+    QCOMPARE(row->content(), QString("row 39"));
+    QCOMPARE(row->sendtime(), Time(200 * 39));
+    // Paged to its end, the view holds every row in place.
+    if (!manager()->getMsgEntity(id)) {
+      PageToTheEnd();
+      QVERIFY(manager()->getMsgEntity(id));
+      ViewFollowsTheStore();
+    }
+
+    // The newest deleted, the row shows the one before it in the order, with its
+    // time; that one deleted too, the one before it.
+    auto remove = [](int message) {
+      manager()->removeMsg(message);
+      QVERIFY(ui()->dbExecSql(
+          QStringLiteral("update nq_message set deleted=1 where id=%1").arg(message)));
+    };
+    remove(ids.last());
+    ViewFollowsTheStore();
+    const bool lateIsNext = seconds == 200 * 39;
+    QCOMPARE(row->id(), lateIsNext ? id : ids.at(38));
+    QCOMPARE(row->content(), QString(lateIsNext ? "late" : "row 38"));
+    QCOMPARE(row->sendtime(), Time(lateIsNext ? seconds : 200 * 38));
+    remove(id);
+    ViewFollowsTheStore();
+    QCOMPARE(row->id(), ids.at(38));
+    QCOMPARE(row->content(), QString("row 38"));
+    QCOMPARE(row->sendtime(), Time(200 * 38));
+  }
+
+  // The "@ me" jump goes to the conversation's last mention in its one order, as its
+  // paging reads it: by send time, within a second by the server's id, a row
+  // without one being the newest. Rows are "second:server id", stored in the order
+  // given, each a mention; a late one comes live after the chat is open.
+  void theLastMentionIsTheLastInTheOrder_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("live");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("server ids within a second, stored out of order")
+        << "0:711 0:710" << QString() << 0;
+    QTest::newRow("a row without a server id is the newest of its second")
+        << "0:0 0:900" << QString() << 0;
+    QTest::newRow("time decides across seconds") << "1:500 0:900" << QString() << 0;
+    QTest::newRow("a late mention leaves the last one") << "0:900"
+                                                        << "0:899" << 0;
+    QTest::newRow("a newer mention becomes the last") << "0:900"
+                                                      << "0:901" << 1;
+  }
+
+  void theLastMentionIsTheLastInTheOrder() {
+    QFETCH(QString, stored);
+    QFETCH(QString, live);
+    QFETCH(int, expected);
+    // Nothing kept of the conversations of the tests before: the mentions are stored.
+    manager()->closeSession();
+    ImSessionListManager::instance()->wipeData();
+    QList<int> ids;
+    for (int i = 0; i < 5; ++i) Insert({kPeer, kMe, 0, -60 * (i + 1)});
+    auto mention = [&ids](const QString& at) {
+      const int id = Insert({kPeer, kMe, 0, at.section(':', 0, 0).toLongLong(), 0, 0, 0, "@me",
+                             QString(), at.section(':', 1, 1).toInt()});
+      QVERIFY(
+          ui()->dbExecSql(QStringLiteral("update nq_message set atflag=1 where id=%1").arg(id)));
+      ids << id;
+    };
+    for (const QString& at : stored.split(' ')) mention(at);
+    manager()->entrySession(kPeer, 0);
+    if (!live.isEmpty()) {
+      mention(live);
+      TellStored(ids.last(), live.section(':', 0, 0).toLongLong(), live.section(':', 1, 1).toInt(),
+                 "@me", 1);
+    }
+    const int row = manager()->getToLastAtMessage();
+    QVERIFY(row >= 0);
+    QCOMPARE(qobject_cast<ImMsgEntity*>(manager()->get(row))->id(), ids.at(expected));
+    QCOMPARE(manager()->lastAtMessagePlace().value("row").toInt(), row);
+    // The next cases find their mentions in their own store.
+    manager()->closeSession();
   }
 
   void atJumpLoadsAroundAnUnloadedMessage() {
@@ -1260,6 +1401,87 @@ class TestImSessionHistory : public QObject {
       QCOMPARE(ViewIds(), step.shown);
       QCOMPARE(manager()->noMoreMsg(), step.noMore);
     }
+  }
+
+  // The first page of an empty chat that failed (a slow server gives up after a
+  // minute) is asked for again when the user scrolls up, sends, or the connection
+  // comes back, until an answer brings it. A text sent meanwhile takes its server id
+  // and time once the send is answered, and paging from it asks below it instead of
+  // ending the history.
+  void aFailedFirstPageIsAskedAgain() {
+    EngineDouble::SetInt("LoginState", 1);
+    manager()->onFinishLoadAtMessage();  // an earlier @-jump's settle time is over
+    EngineDouble::SetReply(200206, 2, "");
+    EngineDouble::Hold(200201);
+    QSignalSpy finished(manager(), &ImSessionManager::downloadHistoryFinished);
+    const QString newestPage = "GetHistoryMsg(" + kPeer + ",-1,60)";
+    manager()->entrySession(kPeer, 0, true, "Ann", QString());
+    QCOMPARE(LastCallOf("GetHistoryMsg"), newestPage);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(manager()->itemCount(), 0);
+
+    int sent = 0;
+    struct Act {
+      const char* what;
+      std::function<void()> run;
+    };
+    const Act acts[] = {
+        {"scrolled up", [] { manager()->loadMoreMsg(); }},
+        {"the network check reads online again",
+         [] {
+           QMetaObject::invokeMethod(VGlobal::instance(), "networkConnectionStateChanged",
+                                     Q_ARG(bool, true));
+         }},
+        {"the engine signed in again", [] { Notify(100006, 0, 0); }},
+        {"sent a text",
+         [&sent] {
+           manager()->sendTextMsg(kPeer, "hello");
+           sent = ViewIds().value(0);
+         }},
+        {"scrolled up over the text not answered yet", [] { manager()->loadMoreMsg(); }},
+    };
+    for (const Act& act : acts) {
+      const int asked = CountCalls("GetHistoryMsg");
+      finished.clear();
+      act.run();
+      QVERIFY2(CountCalls("GetHistoryMsg") == asked + 1, act.what);
+      QCOMPARE(LastCallOf("GetHistoryMsg"), newestPage);
+      QTRY_COMPARE(finished.count(), 1);
+      QVERIFY2(!manager()->noMoreMsg(), act.what);
+    }
+    QVERIFY(sent > 0);
+    QCOMPARE(ViewIds(), QList<int>{sent});
+
+    // The send is answered: the engine stored the server's id and time first.
+    QVERIFY(ui()->dbExecSql(
+        QStringLiteral("update nq_message set msgid=950, sendtime='%1', sendstate=1 where id=%2")
+            .arg(Time(6000))
+            .arg(sent)));
+    QTRY_COMPARE(int(EngineDouble::HeldIds().size()), 1);
+    QVERIFY(EngineDouble::ReleaseHeld(EngineDouble::HeldIds().front()));
+    ImMsgEntity* text = manager()->getMsgEntity(sent);
+    QTRY_COMPARE(text->sendstate(), 1);
+    QCOMPARE(text->msgid(), 950);
+    QCOMPARE(text->sendtime(), Time(6000));
+    QCOMPARE(ImSessionListManager::instance()->getSession(kPeer)->msgid(), 950);
+
+    // Paging from it asks below it; the answer brings the older rows, and then
+    // nothing more is owed.
+    QList<int> older;
+    for (int i = 0; i < 3; ++i)
+      older << Insert({kPeer, kMe, 0, 60 * i, 0, 0, 0, QString(), QString(), 900 + i});
+    EngineDouble::SetReply(200206, 0, "", 900);
+    finished.clear();
+    manager()->loadMoreMsg();
+    QCOMPARE(LastCallOf("GetHistoryMsg"), "GetHistoryMsg(" + kPeer + ",950,60)");
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(ViewIds(), older + QList<int>{sent});
+    EngineDouble::Hold(200201, false);
+    const int asked = CountCalls("GetHistoryMsg");
+    Notify(100006, 0, 0);
+    manager()->sendTextMsg(kPeer, "again");
+    QTest::qWait(50);
+    QCOMPARE(CountCalls("GetHistoryMsg"), asked);
   }
 
   void historyRowsOfFilesAndSpecialTypes() {

@@ -567,8 +567,9 @@ class TestImSessionListManager : public QObject {
     }
   }
 
-  // History downloads hand over older messages: the row keeps the one the
-  // list table names as the conversation's newest.
+  // History downloads hand over older messages, and a message may come late: the
+  // row keeps the conversation's newest, the one the list table names, and never
+  // takes one that comes before the one it shows in the conversation's order.
   void olderMessageKeepsTheNewestRow() {
     SeedFive();
     list()->initData();
@@ -588,11 +589,12 @@ class TestImSessionListManager : public QObject {
     QCOMPARE(row->content(), content);
     QCOMPARE(row->sendtime(), QStringLiteral("2026-01-01 08:00:00"));
     QCOMPARE(list()->indexOf(row), 3);
-    // Once the list table names it (or the map carries no id), it is shown.
+    // Not even when a list table that reads another order names it; a map without
+    // an id names no message and is shown.
     QVERIFY(MessageRows::MarkNewest(QStringLiteral("dave"), oldId));
     list()->updateData(map);
-    QCOMPARE(row->content(), QStringLiteral("long ago"));
-    QCOMPARE(list()->indexOf(row), 0);
+    QCOMPARE(row->content(), content);
+    QCOMPARE(list()->indexOf(row), 3);
     map.remove(QStringLiteral("id"));
     map.insert(QStringLiteral("content"), QStringLiteral("no id"));
     list()->updateData(map);

@@ -28,10 +28,12 @@ class TestImSessionManager : public QObject {
     return QJsonDocument::fromJson(map.value("remark").toString().toUtf8()).object();
   }
 
-  // A message report of the engine for a received message.
+  // A message report of the engine for a received message, sent when the store
+  // says (by its id in seconds when it holds no such row).
   QString Received(int id, const QString& from, const QString& to, int totype, int msgtype,
                    const QString& content, const QVariantMap& remark = QVariantMap(),
                    int atflag = 0) {
+    const QString stored = Field(id, "sendtime");
     QVariantMap map{{"id", id},
                     {"fromuser", from},
                     {"touser", to},
@@ -40,7 +42,7 @@ class TestImSessionManager : public QObject {
                     {"content", content},
                     {"sendflag", 0},
                     {"atflag", atflag},
-                    {"sendtime", Time(id)},
+                    {"sendtime", stored.isEmpty() ? Time(id) : stored},
                     {"fromgroup", totype == 1 ? to : QString()}};
     if (!remark.isEmpty()) map.insert("remark", Json(remark));
     return Json(map);
@@ -51,6 +53,8 @@ class TestImSessionManager : public QObject {
 
   void init() {
     Start(m_dir);
+    // Each case has a store of its own: no row stands for a message of another's.
+    ImSessionListManager::instance()->wipeData();
     // The chat page stands on screen unless a test hides it; its view is placed at
     // the end by the tests that need it.
     manager()->setChatPageShown(true);
@@ -1224,12 +1228,22 @@ class TestImSessionManager : public QObject {
     const QVariantMap source = manager()->buildTextMsg(kPeer, "fw me");
     manager()->updateDataToView(source);
     const int id = source.value("id").toInt();
+    // Answered: the server numbered the source; a copy is a message of its own,
+    // numbered once its own send is answered.
+    QTRY_COMPARE(manager()->getMsgEntity(id)->sendstate(), 1);
+    QVERIFY(
+        ui()->dbExecSql(QStringLiteral("update nq_message set msgid=4242 where id=%1").arg(id)));
+    manager()->getMsgEntity(id)->setMsgid(4242);
+    EngineDouble::Hold(200201);
     const QStringList targets{"a@x", "b@x", kPeer};
     manager()->transmitMsg(targets, id, 0, "fw me", 0);
     QTRY_COMPARE(CountCalls("FwSendMsg"), 3);
     QTRY_COMPARE(manager()->itemCount(), 2);
     const auto* copy = qobject_cast<ImMsgEntity*>(manager()->get(1));
     QVERIFY(copy->id() > id);
+    QCOMPARE(copy->msgid(), 0);
+    EngineDouble::Hold(200201, false);
+    for (int held : EngineDouble::HeldIds()) QVERIFY(EngineDouble::ReleaseHeld(held));
     QCOMPARE(copy->touser(), kPeer);
     QCOMPARE(copy->showTime(), false);
     QCOMPARE(copy->content(), QString("fw me"));

@@ -13,22 +13,10 @@ using namespace SessionFixture;
 
 namespace {
 
-// The engine's report of a stored message, as it announces it.
-QString Received(int id, qint64 seconds, const QString& content) {
-  return Json({{"id", id},
-               {"fromuser", kPeer},
-               {"touser", kMe},
-               {"totype", 0},
-               {"msgtype", 0},
-               {"content", content},
-               {"sendflag", 0},
-               {"sendtime", Time(seconds)}});
-}
-
 // Stores a message from the peer and announces it.
 int Receive(qint64 seconds) {
   const int id = Insert({kPeer, kMe, 0, seconds});
-  Notify(100008, 0, 0, Received(id, seconds, QStringLiteral("live %1").arg(seconds)));
+  Notify(100008, 0, 0, PeerText(id, seconds, QStringLiteral("live %1").arg(seconds)));
   return id;
 }
 
@@ -86,10 +74,10 @@ class TestImSessionWindow : public QObject {
     QVERIFY(manager()->noMoreMsg());
   }
 
-  // Rows shown out of the history's order (the last arrival is stamped before the
-  // rows let go, and stays shown) are neither lost nor shown twice when the others
-  // are read again.
-  void releasedRowsOutOfOrderAreNotLost() {
+  // A late arrival (stamped before the rows let go) takes its place among them, goes
+  // with them, and comes back in its place when they are read again: neither lost
+  // nor shown twice.
+  void lateRowsReleasedAreNotLost() {
     QList<int> ids;
     for (int i = 0; i < 40; ++i) ids << Insert({kPeer, kMe, 0, 60 * i});
     manager()->entrySession(kPeer, 0);
@@ -97,10 +85,12 @@ class TestImSessionWindow : public QObject {
     for (int i = 0; i < 70; ++i) ids << Receive(5000 + i);
     const int late = Receive(30);
     ids << late;
+    QCOMPARE(manager()->getMsgIndexByid(late), 1);
     QCOMPARE(manager()->releaseOlderRows(0), 111 - ImSessionManager::kKeptRows);
     QCOMPARE(manager()->itemCount(), ImSessionManager::kKeptRows);
-    QVERIFY(manager()->getMsgEntity(late));
+    QVERIFY(!manager()->getMsgEntity(late));
     PageToTheEnd();
+    QCOMPARE(manager()->getMsgIndexByid(late), 1);
     QList<int> shown = ViewIds();
     QCOMPARE(shown.size(), ids.size());
     std::sort(shown.begin(), shown.end());

@@ -136,6 +136,16 @@ class PageFixture : public QObject {
     EngineDouble::SetText(method.toStdString(), text.toStdString());
   }
 
+  // How the engine double answers queued requests of that reply code, and how many
+  // such answers it handed to the program.
+  Q_INVOKABLE void setReply(int code, int status) { EngineDouble::SetReply(code, status, ""); }
+  Q_INVOKABLE int answers(int code) const {
+    int count = 0;
+    for (const EngineDouble::Report& report : EngineDouble::Delivered())
+      count += report.code == code ? 1 : 0;
+    return count;
+  }
+
   // A report of the engine, delivered from its worker thread like a real one.
   Q_INVOKABLE void raise(int code, int status, int dialog, const QString& text) {
     EngineDouble::Raise(0, code, status, dialog, 0, text.toStdString());

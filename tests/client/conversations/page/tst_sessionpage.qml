@@ -949,6 +949,43 @@ Item {
             pageFixture.setEngineInt("LoginState", 0)
         }
 
+        // An empty chat whose first page failed has no row to scroll: a turn of the
+        // wheel up asks the server for that page again, a turn down does not. A text
+        // sent there stands alone: the send asks again, and so does a turn up.
+        function test_anEmptyChatAsksAgainWhenScrolledUp() {
+            pageFixture.setEngineInt("LoginState", 1)
+            pageFixture.setReply(200206, 2)
+            makePage()
+            page.openSessionWithNameAndIcon(ann, false, "Ann", "")
+            tryCompare(page, "isCurrentAccountLoading", false, 5000)
+            tryVerify(function () { return pageFixture.answers(200206) === 1 }, 5000)
+            wait(50)  // handed on to this thread, handled next
+            var newestPage = "GetHistoryMsg(" + ann + ",-1,60)"
+            compare(pageFixture.calls("GetHistoryMsg"), [newestPage])
+            var view = page.messageView
+            compare(view.count, 0)
+            mouseWheel(view, view.width / 2, view.height / 2, 0, -120)
+            wait(300)
+            compare(pageFixture.calls("GetHistoryMsg").length, 1)
+            mouseWheel(view, view.width / 2, view.height / 2, 0, 120)
+            tryVerify(function () { return pageFixture.answers(200206) === 2 }, 5000)
+            wait(50)  // handed on to this thread, handled next
+            compare(pageFixture.calls("GetHistoryMsg"), [newestPage, newestPage])
+            compare(sessionManager.noMoreMsg, false)
+
+            type("alone")
+            verify(page.sendMessage())
+            compare(viewRows(), ["0:alone"])
+            tryVerify(function () { return pageFixture.answers(200206) === 3 }, 5000)
+            wait(50)  // handed on to this thread, handled next
+            tryVerify(function () { return !sessionManager.pageAwaited }, 5000)
+            mouseWheel(view, view.width / 2, view.height / 2, 0, 120)
+            tryVerify(function () { return pageFixture.answers(200206) === 4 }, 5000)
+            compare(pageFixture.calls("GetHistoryMsg"), [newestPage, newestPage, newestPage, newestPage])
+            compare(viewRows(), ["0:alone"])
+            compare(sessionManager.noMoreMsg, false)
+        }
+
         function test_someoneAtMeBanner() {
             seed(0)
             makePage()
