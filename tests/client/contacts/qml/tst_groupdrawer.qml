@@ -709,7 +709,8 @@ Item {
                 { tag: "ban chat refused", name: "banChatSwitch", code: "groupCommand", status: 0, reply: '{"code":-3}', back: true },
                 { tag: "ban chat taken", name: "banChatSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{}}', back: false },
                 { tag: "ban join refused", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"cmd":"GROUP_ERR_RESOURCE"}}', back: true },
-                { tag: "ban join taken", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"groupid":"g1@group"}}', back: false },
+                { tag: "ban join taken", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"groupid":"g1@group"}}', back: false,
+                  stores: "type" },
                 { tag: "screenshot refused", name: "screenshotSwitch", code: "groupCommand", status: 5, reply: "", back: true }
             ]
         }
@@ -724,6 +725,10 @@ Item {
             fixture.setReply(fixture[data.code], data.status, data.reply)
             mouseClick(toggle)
             compare(toggle.checked, !before)
+            // The engine stores what the server took before it answers.
+            if (data.stores)
+                fixture.exec("UPDATE nq_group SET " + data.stores + " = " + (before ? 0 : 1)
+                             + " WHERE groupid = 'g1@group'")
             tryVerify(function() { return !toggle.pending }, 3000)
             verify(fixture.settle())
             compare(toggle.checked, data.back ? before : !before)
@@ -1010,6 +1015,8 @@ Item {
             compare(sent.length, 2)
             compare(sent[0].groupname, "New name")
             compare(sent[1].type, 1)
+            // The engine stores the join type taken before it answers.
+            fixture.exec("UPDATE nq_group SET type = 1 WHERE groupid = 'g1@group'")
             verify(fixture.settle())
             compare(plain(drawer.titleText), data.title)
             verify(banJoin.checked)
@@ -1129,6 +1136,9 @@ Item {
             verify(visibleOf("addMembers"))
             verify(!findChild(drawer, "banJoinSwitch").checked)
             fixture.clearCalls()
+            // The engine stores what the notice says before it tells it.
+            fixture.exec("UPDATE nq_group SET groupname = 'Night Crew', grouplogo = 'http://127.0.0.1:1/n.png', "
+                         + "groupinfo = 'Night owls only', type = 1 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "userid": "o0", "nick": "Owner",
                 "groupname": "Night Crew", "logo": "http://127.0.0.1:1/n.png",
@@ -1143,6 +1153,7 @@ Item {
             compare(groupManager.getGroupEntity("g1@group").groupname, "Night Crew")
             compare(fixture.groupCommands().length, 0)
             // Joining open again.
+            fixture.exec("UPDATE nq_group SET type = 0 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "type": 0 }))
             verify(fixture.settle())
@@ -1159,12 +1170,15 @@ Item {
             reveal(banJoin)
             mouseClick(banJoin)
             verify(banJoin.pending && banJoin.checked)
+            // The engine stores what it tells, and what the server took before answering.
+            fixture.exec("UPDATE nq_group SET type = 0 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "type": 0 }))
             verify(fixture.settle())
             verify(banJoin.checked)
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
             drawer.flushSwitches()
+            fixture.exec("UPDATE nq_group SET type = 1 WHERE groupid = 'g1@group'")
             verify(fixture.settle())
             verify(banJoin.checked)
             compare(groupManager.joinGroupType("g1@group"), 1)
@@ -1247,7 +1261,8 @@ Item {
             return [
                 { tag: "removed while it shows", notice: { "notify": "remove", "userid": "o0" }, count: 5 },
                 { tag: "the group dissolved", notice: { "notify": "destroy", "userid": "o0" }, count: 5 },
-                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 }, count: 2 },
+                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 },
+                  store: "usercount = 2", count: 2 },
                 { tag: "information refused", answer: '{"code":1,"result":{"cmd":"GROUP_ERR_USER"}}', count: 5 },
                 { tag: "no role in the group", answer: info("o0", [], people("m", 2), { "role": 0 }), count: 5 },
                 { tag: "stored as left", stored: true, count: 5 }
@@ -1278,6 +1293,9 @@ Item {
                 fixture.setText("GetMyAccount", "m0")
                 var notice = data.notice
                 notice.groupid = "g1@group"
+                // The engine stores what the notice says before it tells it.
+                if (data.store)
+                    fixture.exec("UPDATE nq_group SET " + data.store + " WHERE groupid = 'g1@group'")
                 fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
                 verify(fixture.settle())
             }

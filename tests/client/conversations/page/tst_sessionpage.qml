@@ -54,6 +54,13 @@ Item {
         signalName: "messagesReceivedAlert"
     }
 
+    SignalSpy {
+        id: banChatSpy
+
+        target: vGlobal
+        signalName: "banSingleChat"
+    }
+
     TestCase {
         id: test
 
@@ -104,9 +111,9 @@ Item {
 
         function addGroup(role, bans) {
             verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate,banall,banuser,"
-                                    + "banurl,banpic) values(" + q(group) + ",'Traders',3,0," + (bans.all ? 1 : 0)
-                                    + "," + (bans.user ? 1 : 0) + "," + (bans.url ? 1 : 0) + ","
-                                    + (bans.pic ? 1 : 0) + ")"))
+                                    + "banurl,banpic,banchat) values(" + q(group) + ",'Traders',3,0,"
+                                    + (bans.all ? 1 : 0) + "," + (bans.user ? 1 : 0) + "," + (bans.url ? 1 : 0)
+                                    + "," + (bans.pic ? 1 : 0) + "," + (bans.chat ? 1 : 0) + ")"))
             verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(group) + ","
                                     + q(me) + "," + role + ")"))
         }
@@ -417,9 +424,6 @@ Item {
             seed(data.role, data.bans)
             makePage()
             open(group)
-            tryVerify(function () {
-                return page.isCurrentGroupOwner === (data.role === 1) && page.isCurrentGroupManager === (data.role === 2)
-            }, 5000)
             var before = viewRows()
             type(data.html)
             if (data.picture) {
@@ -737,7 +741,6 @@ Item {
             verify(pageFixture.exec("update nq_message set sendstate=0 where id=" + failed))
             makePage()
             open(group)
-            tryVerify(function () { return page.isCurrentGroupManager === (data.role === 2) }, 5000)
             // What went to the group: its stored sends and the engine's send calls.
             function toGroup() {
                 var calls = pageFixture.calls("FwSendMsg").concat(pageFixture.calls("SendMsgIM"),
@@ -967,12 +970,100 @@ Item {
             verify(sessionManager.itemCount >= rows)
         }
 
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The avatar beside a shown message of this sender: the own one beside a text
+        // sent here (sendflag 1), else the one beside a received text.
+        function senderPicture(account, sendflag) {
+            return findWhere(page.messageView, function (item) {
+                if (item.cardAccount === undefined)
+                    return false
+                if (sendflag === 1)
+                    return item.msg === undefined && item.cardAccount === account
+                return item.msg !== undefined && item.msg.fromuser === account
+            })
+        }
+
+        // What went to the group: its stored sends and the engine's send calls.
+        function sentToGroup() {
+            var calls = pageFixture.calls("SendMsgIM").concat(pageFixture.calls("SendMsgFile"))
+            return calls.filter(function (call) { return call.indexOf(group) >= 0 }).length
+                    + pageFixture.count("sendflag=1 and touser=" + q(group))
+        }
+
+        // What the sign-in's sync stores of a group holds at once, without a restart,
+        // though the group in memory was read before it: a ban on speech refuses a
+        // plain member's text, sticker and file; so it does once a manager is made a
+        // plain member; a ban on private chats refuses the chat with a member.
+        function test_theSyncedGroupHoldsAtOnce_data() {
+            var rows = []
+            var doors = ["text", "sticker", "file"]
+            for (var i = 0; i < doors.length; ++i) {
+                rows.push({ tag: "a ban on speech, " + doors[i], role: 3, bans: {}, door: doors[i],
+                            store: "update nq_group set banall=1", field: "banall", value: 1 })
+                rows.push({ tag: "a manager made a plain member, " + doors[i], role: 2, bans: { all: true },
+                            door: doors[i], store: "update nq_groupuser set role=3", field: "role", value: 3 })
+            }
+            rows.push({ tag: "a ban on private chats", role: 3, bans: {}, door: "sender's picture",
+                        store: "update nq_group set banchat=1", field: "banChat", value: 1 })
+            rows.push({ tag: "a manager made a plain member, private chats banned", role: 2, bans: { chat: true },
+                        door: "sender's picture", store: "update nq_groupuser set role=3", field: "role",
+                        value: 3 })
+            return rows
+        }
+
+        function test_theSyncedGroupHoldsAtOnce(data) {
+            seed(data.role, data.bans)
+            makePage()
+            open(group)
+            var entity = groupManager.getGroupEntity(group)
+            verify(entity !== null)
+            compare(groupManager.speechBan(group), 0, "nothing banned before the sync")
+            // The sync stores the group, then says so.
+            verify(pageFixture.exec(data.store + " where groupid=" + q(group)))
+            pageFixture.raise(100009, 0, 0, JSON.stringify({ notify: "status", group: [] }))
+            tryCompare(entity, data.field, data.value, 5000)
+            var before = sentToGroup()
+            banChatSpy.clear()
+            if (data.door === "text") {
+                type("hi")
+                compare(page.sendMessage(), false)
+            } else if (data.door === "sticker") {
+                page.openEmojiPopup(findChild(page, "emojiButton")).choose(2, 7)
+            } else if (data.door === "file") {
+                page.sendFile("file://" + pageFixture.textFile("notes.txt"))
+            } else {
+                var picture = senderPicture(bob, 0)
+                verify(picture !== null, "Bob's picture beside his message")
+                mouseClick(picture)
+                compare(banChatSpy.count, 1, "the ban is told")
+                compare(page.currentAccount, group, "no chat with Bob opens")
+                compare(rowOf(bob) >= 0 && sessionListManager.getSessionTotype(rowOf(bob)) === 0, true)
+                return
+            }
+            wait(100)
+            compare(sentToGroup() - before, 0, "nothing goes to the group")
+            compare(page.warningText(), VTr.bannedSpeechAll)
+        }
+
         function test_managerMayRecallAnyMembersText() {
             seed(2)
             makePage()
             var menu = page.chatItemMenu
             open(group)
-            tryCompare(page, "isCurrentGroupManager", true, 5000)
             var index = sessionManager.itemCount - 1
             compare(sessionManager.get(index).sendflag, 0)
             page.showMessageMenu(index, 1, 1, "")
