@@ -90,7 +90,8 @@ class ImGroupManager : public ImBaseListModel {
   // `groupid` (a sender's picture, a member's cell, a card opened from the group): as
   // the group's owner or a manager always, a plain member only while the group does
   // not ban private chats between members (a friend too: the ban is the group's).
-  // Outside a group (no groupid) nothing forbids it; nobody is no one to chat with.
+  // Outside a group (no groupid) nothing forbids it; nobody, or the own account, is
+  // no one to chat with.
   Q_INVOKABLE bool mayChatPrivately(const QString& groupid, const QString& account);
   // Whether the own account may speak in `groupid` (a text, a picture, a file, a
   // sticker, a forward or a copy): 0 it may, 1 the group bans speech for all, 2 the

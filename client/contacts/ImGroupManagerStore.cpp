@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QSet>
 
+#include "contacts/ImContactsManager.h"
 #include "contacts/ImGroupEntity.h"
 #include "contacts/ImGroupManager.h"
 #include "contacts/ImGroupManagerPrivate.h"
@@ -164,7 +165,7 @@ bool ImGroupManager::managesGroup(const QString& groupid) {
 }
 
 bool ImGroupManager::mayChatPrivately(const QString& groupid, const QString& account) {
-  if (account.isEmpty()) return false;
+  if (!ImContactsManager::instance()->mayChatWith(account)) return false;
   if (groupid.isEmpty() || managesGroup(groupid)) return true;
   return BansOf(groupid).chat <= 0;
 }

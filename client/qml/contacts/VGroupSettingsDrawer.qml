@@ -231,7 +231,10 @@ VDrawer {
             notify(news)
     }
 
+    // The own cell opens nothing: the own account is nobody's peer.
     function clickPerson(account, name, logo) {
+        if (!contactsManager.mayChatWith(account))
+            return
         if (groupManager.mayChatPrivately(groupid, account))
             vGlobal.openChatWithNameAndIcon(account, false, name, logo)
         else

@@ -312,6 +312,8 @@ Item {
     }
 
     function _openFromOutside(account, isGroup, name, icon) {
+        if (!isGroup && !contactsManager.mayChatWith(account))
+            return
         _setCurrentAccount(account)
         if (name === undefined)
             sessionManager.entrySession(account, isGroup ? 1 : 0, true)

@@ -136,6 +136,11 @@ class PageFixture : public QObject {
     EngineDouble::SetText(method.toStdString(), text.toStdString());
   }
 
+  // How the double answers the next requests of this reply code.
+  Q_INVOKABLE void setReply(int code, int status, const QString& text) {
+    EngineDouble::SetReply(code, status, text.toStdString());
+  }
+
   // A report of the engine, delivered from its worker thread like a real one.
   Q_INVOKABLE void raise(int code, int status, int dialog, const QString& text) {
     EngineDouble::Raise(0, code, status, dialog, 0, text.toStdString());

@@ -54,6 +54,20 @@ Item {
         signalName: "messagesReceivedAlert"
     }
 
+    // As the main window does: the pages' requests to open a conversation.
+    Connections {
+        target: vGlobal
+
+        function onOpenChat(account, isGroup) {
+            if (test.page !== null)
+                test.page.openSession(account, isGroup)
+        }
+        function onOpenChatWithNameAndIcon(account, isGroup, name, icon) {
+            if (test.page !== null)
+                test.page.openSessionWithNameAndIcon(account, isGroup, name, icon)
+        }
+    }
+
     SignalSpy {
         id: banChatSpy
 
@@ -1057,6 +1071,94 @@ Item {
             wait(100)
             compare(sentToGroup() - before, 0, "nothing goes to the group")
             compare(page.warningText(), VTr.bannedSpeechAll)
+        }
+
+        // The own account is nobody's peer: no door opens a chat with it, and nothing
+        // is forwarded or copied to it.
+        function test_noDoorOpensAChatWithTheOwnAccount_data() {
+            return [
+                { tag: "the drawer's own cell, as owner", role: 1, door: "cell" },
+                { tag: "the drawer's own cell, as manager", role: 2, door: "cell" },
+                { tag: "the drawer's own cell, as plain member", role: 3, door: "cell" },
+                { tag: "the own card", role: 3, door: "own card" },
+                { tag: "the own sender picture in a group", role: 3, door: "own sender picture" },
+                { tag: "a chat asked for from elsewhere", role: 3, door: "request" },
+                { tag: "a forward", role: 3, door: "forward" },
+                { tag: "a sync copy", role: 3, door: "sync copy" }
+            ]
+        }
+
+        function test_noDoorOpensAChatWithTheOwnAccount(data) {
+            seed(data.role, {})
+            verify(pageFixture.exec("insert into nq_contact(userid,account,name,isfriend) values(1000," + q(me)
+                                    + ",'Me',1),(3000," + q(bob) + ",'Bob',1)"))
+            contactsManager.initData()
+            // The own texts in the group: one sent here, one of another device.
+            store(me, group, 1, 0, "mine here", 1, 60000)
+            store(me, group, 1, 0, "mine elsewhere", 0, 50000)
+            makePage()
+            open(group)
+            banChatSpy.clear()
+            var door = data.door
+            if (door === "cell") {
+                var owner = data.role === 1 ? me : "9000@tesmo.x"
+                var reply = { code: 1, result: { groupid: group, groupname: "Traders", membercount: 3,
+                                                 owner: [{ account: owner, name: "Owner" }],
+                                                 admin: data.role === 2 ? [{ account: me, name: "Me" }] : [],
+                                                 member: [{ account: me, name: "Me" }, { account: bob, name: "Bob" }] } }
+                pageFixture.setReply(200301, 0, JSON.stringify(reply))
+                page.toggleDrawer()
+                var drawer = page.groupSettingsDrawer
+                tryVerify(function () { return drawer.isShowing() && !drawer.loading }, 5000)
+                var cells = findChild(drawer, data.role === 3 ? "memberCells" : "managerCells")
+                var cell = null
+                for (var i = 0; i < cells.count && cell === null; ++i) {
+                    if (cells.itemAt(i).item.account === me)
+                        cell = cells.itemAt(i)
+                }
+                verify(cell !== null, "the own cell")
+                mouseClick(cell)
+            } else if (door === "own card" || door === "own sender picture") {
+                var picture = senderPicture(me, door === "own card" ? 1 : 0)
+                verify(picture !== null, "the own picture beside the own text")
+                mouseClick(picture)
+                tryVerify(function () { return picture.card !== null && picture.card.visible }, 5000,
+                          "the own card shows")
+                verify(!findChild(picture.card.contentItem, "sendMessageButton").visible, "it offers no chat")
+                picture.card.close()
+            } else if (door === "request") {
+                vGlobal.openChat(me, false)
+                vGlobal.openChatWithNameAndIcon(me, false, "Me", "")
+            } else if (door === "forward") {
+                var source = sessionManager.get(sessionManager.itemCount - 1)
+                var dialog = createTemporaryObject(
+                            Qt.createComponent("qrc:/qml/conversations/VForwardPopupWindow.qml"), root)
+                dialog.open(source.id, source.content, source.msgtype)
+                for (var c = 0; c < contactsManager.itemCount; ++c)
+                    dialog.toggle(contactsManager.get(c))
+                dialog.accept()
+                tryVerify(function () { return pageFixture.calls("FwSendMsg").length > 0 }, 5000, "Bob gets it")
+            } else {
+                imLoginManager.syncMsgPower = true
+                contactsManager.setAllIsSync(true)
+                page.toggleSync()
+                type("to everyone")
+                verify(page.sendMessage())
+                tryVerify(function () {
+                    return pageFixture.calls("SendMsgIM").some(function (call) { return call.indexOf(bob) >= 0 })
+                }, 5000, "Bob gets a copy")
+                contactsManager.setAllIsSync(false)
+                imLoginManager.syncMsgPower = false
+            }
+            wait(100)
+            compare(page.currentAccount, group, "the group's chat stays open")
+            compare(sessionManager.currentSessionId, group)
+            compare(rowOf(me), -1, "no conversation with the own account")
+            compare(banChatSpy.count, 0, "no ban is told either")
+            var toMe = pageFixture.calls("FwSendMsg").concat(pageFixture.calls("SendMsgIM")).filter(function (call) {
+                return call.indexOf("(" + me + ",") >= 0
+            })
+            compare(toMe, [], "nothing goes to the own account")
         }
 
         function test_managerMayRecallAnyMembersText() {
