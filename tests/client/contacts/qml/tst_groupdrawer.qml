@@ -1731,6 +1731,130 @@ Item {
             compare(fixture.groupCommands("join").length, 0)
         }
 
+        // Leaving the drawer ends an open edit with nothing sent, however the user
+        // leaves it: the keyboard going elsewhere in the window (another conversation,
+        // another tab), the drawer's own close, the window hidden; the group keeps its
+        // name. Return and a click elsewhere in the drawer still send.
+        function test_leavingTheDrawerSendsNothing_data() {
+            var editors = [
+                { name: "name", pencil: "renamePencil", input: "titleInput", cmd: "set", sent: "groupname" },
+                { name: "nickname", pencil: "nickPencil", input: "nickInput", cmd: "join", sent: "nick" },
+                { name: "introduction", pencil: "introPencil", input: "introInput", cmd: "set", sent: "info" }
+            ]
+            var ways = [
+                { how: "the keyboard elsewhere in the window", sends: false },
+                { how: "the drawer's own close", sends: false },
+                { how: "the window hidden", sends: false },
+                { how: "Return", sends: true },
+                { how: "a click elsewhere in the drawer", sends: true }
+            ]
+            var rows = []
+            for (var e = 0; e < editors.length; ++e) {
+                for (var w = 0; w < ways.length; ++w) {
+                    rows.push({ tag: editors[e].name + ", " + ways[w].how, pencil: editors[e].pencil,
+                                input: editors[e].input, cmd: editors[e].cmd, sent: editors[e].sent,
+                                how: ways[w].how, sends: ways[w].sends })
+                }
+            }
+            return rows
+        }
+
+        function test_leavingTheDrawerSendsNothing(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Row typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            compare(input.text, typed)
+            if (data.how === "the keyboard elsewhere in the window") {
+                host.elsewhere.forceActiveFocus()
+            } else if (data.how === "the drawer's own close") {
+                drawer.close()
+            } else if (data.how === "the window hidden") {
+                var window = root.Window.window
+                window.hide()
+                tryCompare(window, "visible", false)
+                window.show()
+                tryCompare(window, "visible", true)
+            } else if (data.how === "Return") {
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            }
+            verify(fixture.settle())
+            verify(!input.visible, "the edit ended")
+            var sent = fixture.groupCommands(data.cmd)
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends)
+                compare(sent[0][data.sent], typed)
+            else
+                compare(groupManager.groupname, "Team")
+            // Nothing is sent later either, by a key or a click in the drawer.
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands(data.cmd).length, data.sends ? 1 : 0)
+        }
+
+        // An edit starts with no history of its own: an undo never brings back what
+        // was typed in an earlier edit, another group's included; within the edit it
+        // undoes what was typed.
+        function test_anEditStartsWithNoHistory_data() {
+            return [
+                { tag: "name", pencil: "renamePencil", input: "titleInput", given: "Other" },
+                { tag: "nickname", pencil: "nickPencil", input: "nickInput", given: "Same nick" },
+                { tag: "introduction", pencil: "introPencil", input: "introInput", given: "Same intro" }
+            ]
+        }
+
+        function test_anEditStartsWithNoHistory(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            openWith(info("me", [], people("m", 1), { "nick": "Same nick", "info": "Same intro" }))
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            // Typed, taken back to what was given, then left.
+            var typed = "Alpha"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            input.selectAll()
+            for (i = 0; i < data.given.length; ++i)
+                keyClick(data.given.charAt(i))
+            keyClick(Qt.Key_Escape)
+            tryCompare(input, "visible", false)
+            // Another group, whose edit is given the same text.
+            var other = JSON.parse(info("me", [], people("m", 1), { "nick": "Same nick", "info": "Same intro" }))
+            other.result.groupid = "g2@group"
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = "g2@group"
+            drawer.open("g2@group")
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 2000)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            compare(input.text, data.given)
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            compare(input.text, data.given, "nothing of the other group's edit comes back")
+            keyClick(Qt.Key_End)
+            keyClick("x")
+            compare(input.text, data.given + "x")
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            compare(input.text, data.given, "the edit's own typing is undone")
+            keyClick(Qt.Key_Escape)
+        }
+
         // The introduction's editor grows with its text up to a height and scrolls
         // beyond it, clipped; its counter stands below the text, and nothing of it
         // runs over the managers' heading below.
