@@ -197,6 +197,11 @@ void ImContactsManager::updateUserInfo(const QString& name, const QString& summa
   engine->UserCommand(d->m_nUpdateUserInfoDid, body.constData());
 }
 
+bool ImContactsManager::mayChatWith(const QString& account) {
+  return !account.isEmpty() &&
+         account != QString::fromUtf8(ImUiInterface::instance()->GetMyAccount());
+}
+
 void ImContactsManager::updateSelected(const QString& account, bool selected) {
   if (ImUserEntity* user = getUserEntity(account)) user->setSelected(selected);
 }
@@ -206,7 +211,9 @@ void ImContactsManager::setAllSelected(bool selected) {
 }
 
 QStringList ImContactsManager::selectedAccounts() {
-  return ImKeysWhere(d->m_accounts, [](const ImUserEntity* item) { return item->selected(); });
+  return ImKeysWhere(d->m_accounts, [this](const ImUserEntity* item) {
+    return item->selected() && mayChatWith(item->account());
+  });
 }
 
 void ImContactsManager::setAllIsSync(bool isSync) {
@@ -214,7 +221,9 @@ void ImContactsManager::setAllIsSync(bool isSync) {
 }
 
 QStringList ImContactsManager::isSyncAccounts() {
-  return ImKeysWhere(d->m_accounts, [](const ImUserEntity* item) { return item->isSync(); });
+  return ImKeysWhere(d->m_accounts, [this](const ImUserEntity* item) {
+    return item->isSync() && mayChatWith(item->account());
+  });
 }
 
 void ImContactsManager::saveIsSyncAccounts() {

@@ -34,8 +34,14 @@ class ImContactsManager : public ImBaseListModel {
   Q_INVOKABLE ImUserEntity* getUserEntity(const QString& account);
   Q_INVOKABLE void updateUserInfo(const QString& name, const QString& summary, const QString& logo,
                                   const QString& bigLog);
+  // Whether a one-to-one conversation may be had with the account: anyone's but the
+  // own account's, which is never a conversation's peer (no door opens a chat with it,
+  // nothing is forwarded or copied to it); nobody is no one either.
+  Q_INVOKABLE bool mayChatWith(const QString& account);
   Q_INVOKABLE void updateSelected(const QString& account, bool selected);
   Q_INVOKABLE void setAllSelected(bool selected);
+  // The targets chosen (a forward) or marked for copies (the sync): the own account is
+  // never one of them.
   Q_INVOKABLE QStringList selectedAccounts();
   Q_INVOKABLE void setAllIsSync(bool isSync);
   Q_INVOKABLE QStringList isSyncAccounts();

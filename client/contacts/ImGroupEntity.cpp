@@ -116,3 +116,7 @@ int ImGroupEntity::banscreenshot() const { return number("banscreenshot"); }
 int ImGroupEntity::setBanscreenshot(int banscreenshot) {
   return storeNumber("banscreenshot", banscreenshot, &ImGroupEntity::banscreenshotChanged);
 }
+int ImGroupEntity::role() const { return number("role"); }
+int ImGroupEntity::setRole(int role) {
+  return storeNumber("role", role, &ImGroupEntity::roleChanged);
+}

@@ -36,6 +36,9 @@ class ImGroupEntity : public ImMapEntity {
   Q_PROPERTY(int type READ type WRITE setType NOTIFY typeChanged)
   Q_PROPERTY(
       int banscreenshot READ banscreenshot WRITE setBanscreenshot NOTIFY banscreenshotChanged)
+  // The own account's role in the group as stored (1 owner, 2 manager, 3 member, 0
+  // none stored).
+  Q_PROPERTY(int role READ role WRITE setRole NOTIFY roleChanged)
 
  public:
   explicit ImGroupEntity(const QVariantMap& data, QObject* parent = nullptr);
@@ -95,6 +98,8 @@ class ImGroupEntity : public ImMapEntity {
   int setType(int type);
   int banscreenshot() const;
   int setBanscreenshot(int banscreenshot);
+  int role() const;
+  int setRole(int role);
 
  signals:
   void groupidChanged();
@@ -124,6 +129,7 @@ class ImGroupEntity : public ImMapEntity {
   void banChatChanged();
   void typeChanged();
   void banscreenshotChanged();
+  void roleChanged();
 
  private:
   bool m_selected = false;

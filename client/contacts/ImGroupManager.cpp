@@ -1,7 +1,6 @@
 #include "contacts/ImGroupManager.h"
 
 #include <QDebug>
-#include <QSet>
 #include <optional>
 
 #include "contacts/ImContactsManager.h"
@@ -10,29 +9,9 @@
 #include "shell/ImNotifyManager.h"
 #include "shell/ImSqlText.h"
 #include "shell/ImUiInterface.h"
-#include "shell/VConfig.h"
 #include "shell/VExitCleanup.h"
 
 namespace {
-const char kSyncGroupsKey[] = "SYNC_GROUPS_LIST";
-const char kSelectGroups[] =
-    "SELECT groupid, parentid, path, craccount, groupname, grouplogo, groupinfo, usercount, "
-    "entrytime, version, userversion, groupstate, banall, banuser, title, banurl, banpic, "
-    "banchat, banscreenshot, type FROM nq_group;";
-// Map keys of the selected columns, in column order; the ban columns take the
-// names of the item's properties.
-const char* const kGroupKeys[] = {
-    "groupid",   "parentid",  "path",    "craccount",   "groupname",     "grouplogo", "groupinfo",
-    "usercount", "entrytime", "version", "userversion", "groupstate",    "banall",    "banuser",
-    "title",     "banUrl",    "banPic",  "banChat",     "banscreenshot", "type"};
-const bool kGroupKeyIsText[] = {true,  true,  true,  true,  true,  true,  true,
-                                false, true,  false, false, false, false, false,
-                                false, false, false, false, false, false};
-constexpr int kGroupColumns = sizeof(kGroupKeys) / sizeof(kGroupKeys[0]);
-constexpr int kOwnerRole = 1;
-constexpr int kManagerRole = 2;
-constexpr int kMemberRole = 3;
-
 // A number column of the group's stored row; none without a row.
 std::optional<int> StoredGroupNumber(const QString& groupid, const char* column) {
   ImUiInterface* engine = ImUiInterface::instance();
@@ -65,62 +44,6 @@ ImGroupManager::~ImGroupManager() {
 ImGroupManager* ImGroupManager::instance() {
   static ImGroupManager* s_instance = nullptr;
   return VExitCleanup::singleton(s_instance, [] { return new ImGroupManager; });
-}
-
-void ImGroupManager::initData() {
-  qDebug() << Q_FUNC_INFO;
-  ImUiInterface* engine = ImUiInterface::instance();
-  const long set = engine->DBSelectSql(kSelectGroups);
-  if (!set) {
-    qDebug() << Q_FUNC_INFO << "the group table cannot be read";
-    engine->DBRelease(set);
-    return;
-  }
-  const int count = engine->DBGetRecordCount(set);
-  const QStringList marked = VConfig::instance()->value(kSyncGroupsKey).toStringList();
-  QList<QObject*> fresh;
-  QSet<QString> listed;
-  for (int row = 0; row < count; ++row) {
-    QVariantMap map;
-    for (int col = 0; col < kGroupColumns; ++col) {
-      if (kGroupKeyIsText[col])
-        map.insert(kGroupKeys[col], QString::fromUtf8(engine->DBGetStrValue(set, row, col)));
-      else
-        map.insert(kGroupKeys[col], engine->DBGetIntValue(set, row, col));
-    }
-    const QString groupid = map.value(QStringLiteral("groupid")).toString();
-    if (groupid.isEmpty() || listed.contains(groupid)) continue;
-    listed.insert(groupid);
-    if (ImGroupEntity* known = d->m_groups.value(groupid)) {
-      // A group left since the last load loses its row; one joined again gets it back.
-      const int state = map.value(QStringLiteral("groupstate")).toInt();
-      known->setGroupstate(state);
-      const bool shown = m_items->contains(known);
-      if (state != 0 && shown) removeItem(known);
-      if (state == 0 && !shown) fresh.prepend(known);
-      continue;
-    }
-    ImGroupEntity* group = new ImGroupEntity(map);
-    group->setIsSync(marked.contains(groupid));
-    d->m_groups.insert(groupid, group);
-    // Groups the user has left stay findable but get no row.
-    if (group->groupstate() == 0) fresh.prepend(group);
-  }
-  engine->DBRelease(set);
-  // Groups the table no longer holds are gone for good.
-  for (const QString& groupid : d->m_groups.keys()) {
-    if (listed.contains(groupid)) continue;
-    ImGroupEntity* group = d->m_groups.take(groupid);
-    removeItem(group);
-    delete group;
-  }
-  saveIsSyncAccounts();
-  // A group the account left gets no row, but its drawer still names its main group.
-  for (ImGroupEntity* group : qAsConst(d->m_groups)) {
-    const ImGroupEntity* parent = d->m_groups.value(group->parentid());
-    if (!group->parentid().isEmpty() && parent) group->setParentName(parent->groupname());
-  }
-  parseData(fresh);
 }
 
 void ImGroupManager::parseData(const QList<QObject*>& items) {
@@ -179,47 +102,12 @@ ImGroupEntity* ImGroupManager::getGroupEntity(const QString& groupid) {
   return d->m_groups.value(groupid);
 }
 
-int ImGroupManager::getRole(const QString& groupid) {
-  ImUiInterface* engine = ImUiInterface::instance();
-  const QString sql = QStringLiteral("SELECT role FROM nq_groupuser WHERE groupid=") +
-                      ImSqlText::quoted(groupid) + QStringLiteral(" and account=") +
-                      ImSqlText::quoted(QString::fromUtf8(engine->GetMyAccount()));
-  const long set = engine->DBSelectSql(sql.toUtf8().constData());
-  // Without a database the table's default applies.
-  const int role = set ? engine->DBGetIntValue(set, 0, 0) : kMemberRole;
-  engine->DBRelease(set);
-  return role;
-}
-
 bool ImGroupManager::isMember(const QString& groupid) {
   if (d->m_left.contains(groupid)) return false;
   if (const ImGroupEntity* group = getGroupEntity(groupid)) return group->groupstate() == 0;
   // Not loaded (the list is read once the engine's group sync says so): the stored row
   // tells; a group the table does not hold is not known to be left.
   return StoredGroupNumber(groupid, "groupstate").value_or(0) == 0;
-}
-
-bool ImGroupManager::mayChatPrivately(const QString& groupid, const QString& account) {
-  if (account.isEmpty()) return false;
-  if (groupid.isEmpty()) return true;
-  const int role = getRole(groupid);
-  if (role == kOwnerRole || role == kManagerRole) return true;
-  // A group not loaded yet bans what its stored row says.
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  const int banChat = group ? group->banChat() : StoredGroupNumber(groupid, "banchat").value_or(0);
-  return banChat <= 0;
-}
-
-int ImGroupManager::speechBan(const QString& groupid) {
-  if (groupid.isEmpty()) return 0;
-  const int role = getRole(groupid);
-  if (role == kOwnerRole || role == kManagerRole) return 0;
-  // A group not loaded yet bans what its stored row says; a person has no row.
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  const int banall = group ? group->banall() : StoredGroupNumber(groupid, "banall").value_or(0);
-  if (banall > 0) return 1;
-  const int banuser = group ? group->banuser() : StoredGroupNumber(groupid, "banuser").value_or(0);
-  return banuser > 0 ? 2 : 0;
 }
 
 bool ImGroupManager::leftByOwnChoice(const QString& groupid) const {
@@ -237,8 +125,9 @@ void ImGroupManager::setMembership(const QString& groupid, bool member, bool own
     d->m_leftByOwnChoice.insert(groupid);
   else
     d->m_leftByOwnChoice.remove(groupid);
-  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGroupstate(member ? 0 : 1);
-  if (was != member) emit membershipChanged(groupid);
+  // The loaded group shows the state the store and what is known since say.
+  const QStringList told = followStore(groupid);
+  if (was != isMember(groupid) && !told.contains(groupid)) emit membershipChanged(groupid);
 }
 
 bool ImGroupManager::checkMute(const QString& groupid) {
@@ -246,26 +135,6 @@ bool ImGroupManager::checkMute(const QString& groupid) {
 }
 
 bool ImGroupManager::isGroupMute(const QString& groupid) { return checkMute(groupid); }
-
-bool ImGroupManager::isBanall(const QString& groupid) {
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  return group && group->banall() > 0;
-}
-
-bool ImGroupManager::isBanuser(const QString& groupid) {
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  return group && group->banuser() > 0;
-}
-
-bool ImGroupManager::isBanUrls(const QString& groupid) {
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  return group && group->banUrl() > 0;
-}
-
-bool ImGroupManager::isBanPics(const QString& groupid) {
-  const ImGroupEntity* group = getGroupEntity(groupid);
-  return group && group->banPic() > 0;
-}
 
 bool ImGroupManager::isBanChat(const QString& groupid) {
   const ImGroupEntity* group = getGroupEntity(groupid);
@@ -308,12 +177,6 @@ int ImGroupManager::storedUsercount(const QString& groupid) {
   return count;
 }
 
-void ImGroupManager::applyUsercount(const QString& groupid, int count, bool current) {
-  if (count < 0) return;
-  if (current) setMemberCount(count);
-  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setUsercount(count);
-}
-
 void ImGroupManager::setAllSelected(bool selected) {
   for (ImGroupEntity* group : qAsConst(d->m_groups)) group->setSelected(selected);
 }
@@ -337,10 +200,6 @@ QStringList ImGroupManager::isSyncAccounts() {
 
 void ImGroupManager::updateIsSync(const QString& groupid, bool isSync) {
   if (ImGroupEntity* group = getGroupEntity(groupid)) group->setIsSync(isSync);
-}
-
-void ImGroupManager::saveIsSyncAccounts() {
-  VConfig::instance()->setValue(kSyncGroupsKey, isSyncAccounts());
 }
 
 namespace {

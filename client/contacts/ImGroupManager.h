@@ -58,38 +58,56 @@ class ImGroupManager : public ImBaseListModel {
 
   static ImGroupManager* instance();
 
-  // The list (local group table).
+  // The list (local group table): every group as stored.
   Q_INVOKABLE void initData();
+  // The loaded group takes what the store holds now, every field the program shows or
+  // decides by (its bans, the own role, name, picture, introduction, count, state), each
+  // told only when it changed: the one way a group in memory changes, asked whenever
+  // the engine stored a group (the sign-in's sync, an answer, a notice). A group the
+  // store holds that is not loaded is loaded; no `groupid`: every group, and one the
+  // store no longer holds goes.
+  // A group of which what isMember tells changed is told (membershipChanged), and
+  // returned.
+  QStringList followStore(const QString& groupid);
   Q_INVOKABLE void wipeData();
   Q_INVOKABLE void removeData(const QString& groupid);
   // The loaded group with this id (a left group too), or null.
   Q_INVOKABLE ImGroupEntity* getGroupEntity(const QString& groupid);
+  // The own account's role in the group as stored (1 owner, 2 manager, 3 member, 0
+  // none stored).
   Q_INVOKABLE int getRole(const QString& groupid);
+  // Whether the own account is the group's owner or one of its managers, as stored:
+  // they pass the group's bans, recall anyone's message and mention everyone.
+  Q_INVOKABLE bool managesGroup(const QString& groupid);
   // Whether the own account is still in the group: false once it left or was removed,
   // or the group is gone, as the store or the group server told. No command is sent
   // for a group the account is out of.
   Q_INVOKABLE bool isMember(const QString& groupid);
+  // The group's rules, each one decision asked at every door, from the stored row and
+  // the stored own role: the group's owner and its managers pass every ban; what is no
+  // group (a person, nothing) bans nothing.
   // Whether the own account may open a one-to-one chat with `account` from the group
   // `groupid` (a sender's picture, a member's cell, a card opened from the group): as
   // the group's owner or a manager always, a plain member only while the group does
   // not ban private chats between members (a friend too: the ban is the group's).
-  // Outside a group (no groupid) nothing forbids it.
+  // Outside a group (no groupid) nothing forbids it; nobody, or the own account, is
+  // no one to chat with.
   Q_INVOKABLE bool mayChatPrivately(const QString& groupid, const QString& account);
   // Whether the own account may speak in `groupid` (a text, a picture, a file, a
   // sticker, a forward or a copy): 0 it may, 1 the group bans speech for all, 2 the
-  // account itself is muted. The group's owner and its managers always may; what is
-  // no group (a person, nothing) bans nothing.
+  // account itself is muted.
   Q_INVOKABLE int speechBan(const QString& groupid);
+  // Whether the group's ban on links, or on pictures, holds for what the own account
+  // sends to `groupid`.
+  Q_INVOKABLE bool linkBan(const QString& groupid);
+  Q_INVOKABLE bool pictureBan(const QString& groupid);
   // The account went out of the group by its own leave or dissolution: nothing
   // needs telling it was put out.
   bool leftByOwnChoice(const QString& groupid) const;
   Q_INVOKABLE bool checkMute(const QString& groupid);
   // Whether notifications of the group are muted.
   Q_INVOKABLE bool isGroupMute(const QString& groupid);
-  Q_INVOKABLE bool isBanall(const QString& groupid);
-  Q_INVOKABLE bool isBanuser(const QString& groupid);
-  Q_INVOKABLE bool isBanUrls(const QString& groupid);
-  Q_INVOKABLE bool isBanPics(const QString& groupid);
+  // What the group's switches show.
   Q_INVOKABLE bool isBanChat(const QString& groupid);
   Q_INVOKABLE bool isBanscreenshot(const QString& groupid);
   Q_INVOKABLE int joinGroupType(const QString& groupid);
@@ -98,9 +116,6 @@ class ImGroupManager : public ImBaseListModel {
   Q_INVOKABLE int getUsercount(const QString& groupid);
   // The member count the group table holds for the group; -1 without a row.
   int storedUsercount(const QString& groupid);
-  // A count that is now the group's: its row shows it, and the current group too
-  // when `current`. Nothing for a count below 0.
-  void applyUsercount(const QString& groupid, int count, bool current);
   Q_INVOKABLE void setAllSelected(bool selected);
   Q_INVOKABLE void setAllIsSync(bool isSync);
   Q_INVOKABLE QStringList selectedAccounts();
@@ -239,7 +254,7 @@ class ImGroupManager : public ImBaseListModel {
   // The account is in the group, or out of it, from now on.
   void setMembership(const QString& groupid, bool member, bool ownChoice = false);
   // A membership notice that concerns the own account.
-  int applyOwnMembership(const QString& kind, const QString& groupid, const QJsonObject& notice);
+  void applyOwnMembership(const QString& kind, const QString& groupid, const QJsonObject& notice);
   // Handles the answer to an outstanding change; false when `did` names none.
   bool onChangeReply(int did, int status, const QJsonObject& reply);
   void onMuteReply(int did, const QString& text);
@@ -247,16 +262,18 @@ class ImGroupManager : public ImBaseListModel {
   void applyJoinReply(const ImGroupChange& change, bool accepted, const QJsonObject& result);
   void onGroupNotify(const UIMessage* pMsg);
   void onCommandReply(const UIMessage* pMsg);
-  // The information of `groupid`: its row and loaded entity always, the current
-  // group and its lists only while it is the open conversation.
+  // A command's answer, for the group it was asked for (empty when it named none).
+  void answerCommand(int did, int status, const QJsonObject& reply, const QString& askedFor);
+  // The information of `groupid`: its conversation row always, the current group and
+  // its lists only while it is the open conversation.
   void applyGroupInfo(const QString& groupid, const QJsonObject& result);
   // What another member's "set" changed: name, picture, introduction, join type.
-  void applySetNotice(const QString& groupid, const QJsonObject& notice);
+  void applySetNotice(const QString& groupid, const QJsonObject& notice, bool current);
   // A search page for `list` (none: the page is not shown).
   void applySearch(ImSearchUserManager* list, bool accepted, int outcome, const QJsonObject& result,
                    bool picker, const QString& groupid);
-  // Renames and re-icons the group's conversation row, the current group (when
-  // `current`) and the loaded entity.
+  // Renames and re-icons the group's conversation row and the current group (when
+  // `current`).
   void applyName(const QString& groupid, const QString& name, bool current);
   void applyLogo(const QString& groupid, const QString& logo, bool current);
 

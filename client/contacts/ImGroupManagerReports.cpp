@@ -86,21 +86,25 @@ void ImGroupManager::onNotify(const UIMessage* pMsg) {
     case _REQUEST_HTTP_SENDPOST:
       onMuteReply(pMsg->m_DialogID, pMsg->m_Arg1);
       break;
+    case _EVENT_COME_FINISHIMHISTORY:
+      // The history a pass brought stores what its "set" notices told of the groups.
+      if (pMsg->m_Status == 0) followStore(QString());
+      break;
     default:
       break;
   }
 }
 
+// The conversation row and, while the group is the open conversation, the current
+// group: a name or a picture the group took. The loaded group follows the store.
 void ImGroupManager::applyName(const QString& groupid, const QString& name, bool current) {
   ImConversationLink::current()->setSessionName(groupid, name);
   if (current) setGroupname(name);
-  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGroupname(name);
 }
 
 void ImGroupManager::applyLogo(const QString& groupid, const QString& logo, bool current) {
   ImConversationLink::current()->setSessionIcon(groupid, logo);
   if (current) setGroupIcon(logo);
-  if (ImGroupEntity* group = getGroupEntity(groupid)) group->setGrouplogo(logo);
 }
 
 void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
@@ -108,50 +112,41 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
   const QJsonObject notice = Object(ImUiInterface::instance()->convJsonToVariantMap(pMsg->m_Arg1));
   const QString kind = Text(notice, "notify");
   const QString groupid = Text(notice, "groupid");
-  ImGroupEntity* group = getGroupEntity(groupid);
   qDebug() << Q_FUNC_INFO << kind << VLogged("group", groupid);
-  if (kind == QLatin1String("status")) {
-    initData();
-  } else if (kind == QLatin1String("groupchange")) {
-    wipeData();
-    initData();
-  } else if (kind == QLatin1String("set")) {
-    if (!groupid.isEmpty()) applySetNotice(groupid, notice);
+  // The engine stored what the notice tells before telling it ("status": the
+  // sign-in's sync of every group; "groupchange": a group new to the store).
+  if (kind == QLatin1String("status") || kind == QLatin1String("groupchange")) {
+    followStore(QString());
+    return;
+  }
+  const bool membership = kind == QLatin1String("addeduser") || kind == QLatin1String("join") ||
+                          kind == QLatin1String("removeuser") || kind == QLatin1String("create") ||
+                          kind == QLatin1String("leave") || kind == QLatin1String("invite") ||
+                          kind == QLatin1String("remove") || kind == QLatin1String("destroy") ||
+                          kind == QLatin1String("add");
+  if (groupid.isEmpty() || (membership && !Has(notice, "groupid"))) return;
+  // The own account is out of the group (removed, left elsewhere, or the group is
+  // gone), or in it again (added, or joined by itself): the groups shown follow at once.
+  if (membership) applyOwnMembership(kind, groupid, notice);
+  followStore(groupid);
+  const bool current = ImConversationLink::current()->currentSessionId() == groupid;
+  if (kind == QLatin1String("set")) {
+    applySetNotice(groupid, notice, current);
   } else if (kind == QLatin1String("groupban")) {
-    if (!group) return;
-    if (Has(notice, "banall")) {
-      group->setBanall(Number(notice, "banall"));
+    if (Has(notice, "banall") && getGroupEntity(groupid))
       emit banallChanged(Number(notice, "banall"), groupid, Text(notice, "userid"),
                          Text(notice, "nick"));
-    }
-    if (Has(notice, "banurl")) group->setBanUrl(Number(notice, "banurl"));
-    if (Has(notice, "banpic")) group->setBanPic(Number(notice, "banpic"));
-    if (Has(notice, "banchat")) group->setBanChat(Number(notice, "banchat"));
-    if (Has(notice, "banscreenshot")) group->setBanscreenshot(Number(notice, "banscreenshot"));
   } else if (kind == QLatin1String("changeowner") || kind == QLatin1String("changeadmin") ||
              kind == QLatin1String("changemember")) {
-    if (!groupid.isEmpty()) emit membersChanged(groupid);
+    emit membersChanged(groupid);
   } else if (kind == QLatin1String("ban") || kind == QLatin1String("allow")) {
-    const int banned = kind == QLatin1String("ban") ? 1 : 0;
-    if (group) group->setBanuser(banned);
-    emit banChanged(banned, groupid, Text(notice, "userid"), Text(notice, "nick"));
-  } else if (kind == QLatin1String("addeduser") || kind == QLatin1String("join") ||
-             kind == QLatin1String("removeuser") || kind == QLatin1String("create") ||
-             kind == QLatin1String("leave") || kind == QLatin1String("invite") ||
-             kind == QLatin1String("remove") || kind == QLatin1String("destroy") ||
-             kind == QLatin1String("add")) {
-    if (!Has(notice, "groupid")) return;
-    const bool current = ImConversationLink::current()->currentSessionId() == groupid;
-    // The own account is out of the group (removed, left elsewhere, or the group is
-    // gone), or in it again (added, or joined by itself): the groups shown follow at once.
-    const int membership = applyOwnMembership(kind, groupid, notice);
-    if (membership < 0 && group) removeItem(group);
-    if (membership > 0) initData();
+    emit banChanged(kind == QLatin1String("ban") ? 1 : 0, groupid, Text(notice, "userid"),
+                    Text(notice, "nick"));
+  } else if (membership) {
     // The count the engine stored: the notice's, else the table's.
-    applyUsercount(
-        groupid,
-        Has(notice, "membercount") ? Number(notice, "membercount") : storedUsercount(groupid),
-        current);
+    if (current)
+      setMemberCount(Has(notice, "membercount") ? Number(notice, "membercount")
+                                                : storedUsercount(groupid));
     if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
     if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
     ImPersonNames::instance()->membersArrived(groupid);
@@ -161,45 +156,43 @@ void ImGroupManager::onGroupNotify(const UIMessage* pMsg) {
 
 // What a notice says of the own account, as the engine stores it too: removed, or
 // the group gone ("remove" and "destroy" come to the own account alone), left on
-// another device, added or joined again. -1 out, 1 in, 0 neither.
-int ImGroupManager::applyOwnMembership(const QString& kind, const QString& groupid,
-                                       const QJsonObject& notice) {
+// another device, added or joined again.
+void ImGroupManager::applyOwnMembership(const QString& kind, const QString& groupid,
+                                        const QJsonObject& notice) {
   const QString own = QString::fromUtf8(ImUiInterface::instance()->GetMyAccount());
   const bool byOwnAccount = !own.isEmpty() && Text(notice, "userid") == own;
   if (kind == QLatin1String("remove") || kind == QLatin1String("destroy") ||
-      (kind == QLatin1String("leave") && byOwnAccount)) {
+      (kind == QLatin1String("leave") && byOwnAccount))
     setMembership(groupid, false);
-    return -1;
-  }
-  if (kind == QLatin1String("add") || (kind == QLatin1String("join") && byOwnAccount)) {
+  else if (kind == QLatin1String("add") || (kind == QLatin1String("join") && byOwnAccount))
     setMembership(groupid, true);
-    return 1;
-  }
-  return 0;
 }
 
-void ImGroupManager::applySetNotice(const QString& groupid, const QJsonObject& notice) {
-  const bool current = ImConversationLink::current()->currentSessionId() == groupid;
-  ImGroupEntity* group = getGroupEntity(groupid);
+void ImGroupManager::applySetNotice(const QString& groupid, const QJsonObject& notice,
+                                    bool current) {
   if (Has(notice, "groupname")) applyName(groupid, Text(notice, "groupname"), current);
   if (Has(notice, "logo")) applyLogo(groupid, Text(notice, "logo"), current);
-  if (Has(notice, "info")) {
-    if (current) setInfo(Text(notice, "info"));
-    if (group) group->setGroupinfo(Text(notice, "info"));
-  }
-  // The type may come as a number or as its text.
-  if (Has(notice, "type") && group) group->setType(Text(notice, "type").toInt());
+  if (Has(notice, "info") && current) setInfo(Text(notice, "info"));
   emit groupChanged(groupid);
 }
 
 void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
-  const int did = pMsg->m_DialogID;
-  const int status = pMsg->m_Status;
   const QJsonObject reply = Object(ImUiInterface::instance()->convJsonToVariantMap(pMsg->m_Arg1));
+  const QString askedFor = d->m_groupOf.take(pMsg->m_DialogID);
+  answerCommand(pMsg->m_DialogID, pMsg->m_Status, reply, askedFor);
+  // The engine stored what the answer told of the group before it answered (the
+  // group's information, a change, a membership): the loaded group follows.
+  const QString stored = askedFor.isEmpty()
+                             ? Text(reply.value(QLatin1String("result")).toObject(), "groupid")
+                             : askedFor;
+  if (pMsg->m_Status == 0 && !stored.isEmpty()) followStore(stored);
+}
+
+void ImGroupManager::answerCommand(int did, int status, const QJsonObject& reply,
+                                   const QString& askedFor) {
   const QJsonObject result = reply.value(QLatin1String("result")).toObject();
   const bool accepted = status == 0 && !Refused(status, reply);
   const int outcome = Outcome(status, reply);
-  const QString askedFor = d->m_groupOf.take(did);
   // The lists of the current group take pages of the open conversation only: the
   // user may have opened another one before the answer came.
   const bool ofOpenGroup = ImConversationLink::current()->currentSessionId() == askedFor;
@@ -214,9 +207,7 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
     } else {
       // The account is in the group it made. Its members' notices may have come first
       // and stored the row before the engine took this answer, without the account's
-      // state: the list is read again, and the group is the account's whatever it
-      // said then.
-      initData();
+      // state: the group is the account's whatever it said then.
       setMembership(groupid, true);
       // The new group's chat opens next: its name and member count come from the
       // group server, not from the creation (which stores one member).
@@ -249,6 +240,9 @@ void ImGroupManager::onCommandReply(const UIMessage* pMsg) {
         Refused(status, reply) || (accepted && Has(result, "role") && Number(result, "role") <= 0);
     if (out) setMembership(askedFor, false);
     if (accepted && !out) {
+      // The group as stored from the answer, for whoever hears it (the drawer's
+      // join switch among them).
+      followStore(askedFor);
       applyGroupInfo(askedFor, result);
       // The engine stored the members the answer lists.
       ImPersonNames::instance()->membersArrived(askedFor);
@@ -333,21 +327,15 @@ void ImGroupManager::applySetReply(const ImGroupChange& change, bool accepted,
                                    const QJsonObject& result) {
   const QString groupid = change.groupid.isEmpty() ? Text(result, "groupid") : change.groupid;
   const bool current = ImConversationLink::current()->currentSessionId() == groupid;
-  ImGroupEntity* group = getGroupEntity(groupid);
+  // The engine stored what was taken: the group follows before anyone hears of it.
+  followStore(groupid);
   // The introduction this change stored, kept for the next comparison.
-  if (accepted && !change.info.isNull()) {
-    if (current) setInfo(change.info);
-    if (group) group->setGroupinfo(change.info);
-  }
+  if (accepted && !change.info.isNull() && current) setInfo(change.info);
   if (Has(result, "groupname"))
     applyName(groupid, Text(result, "groupname"), current);
   else if (accepted && !change.name.isEmpty())
     applyName(groupid, change.name, current);
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), current);
-  if (group) {
-    if (accepted && change.type >= 0) group->setType(change.type);
-    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
-  }
   emit groupChanged(groupid);
 }
 
@@ -378,12 +366,6 @@ void ImGroupManager::applyGroupInfo(const QString& askedFor, const QJsonObject& 
   const bool current = ImConversationLink::current()->currentSessionId() == groupid;
   if (Has(result, "groupname")) applyName(groupid, Text(result, "groupname"), current);
   if (Has(result, "logo")) applyLogo(groupid, Text(result, "logo"), current);
-  // The loaded group holds what the server says now, for whoever reads it next
-  // (the drawer's join switch among them).
-  if (ImGroupEntity* group = getGroupEntity(groupid)) {
-    if (Has(result, "info")) group->setGroupinfo(Text(result, "info"));
-    if (Has(result, "type")) group->setType(Text(result, "type").toInt());
-  }
   if (!current) return;
   // Every information reply starts a fresh child-group request.
   getChildGroups(groupid, 0);

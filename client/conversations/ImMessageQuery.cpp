@@ -1,5 +1,8 @@
 #include "conversations/ImMessageQuery.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include "shell/ImSqlText.h"
 
 const char ImMessageQuery::kColumns[] =
@@ -7,6 +10,11 @@ const char ImMessageQuery::kColumns[] =
     "fileurl,sendflag,sendstate,localsend,seeflag,atflag,cancelflag,sendtime,deleted,revokeflag";
 
 namespace {
+
+// The signed-in account: written on the main thread at a sign-in, read by the
+// counters thread too.
+QMutex g_ownMutex;
+QString g_own;
 
 // The columns of a message, then its place in the conversation's order.
 QString Select(const QString& where) {
@@ -17,8 +25,13 @@ QString Select(const QString& where) {
 // A one-to-one conversation: rows the peer sent and rows sent to the peer, each
 // read along its own index (in send time order, each second sorted on its own);
 // with the compound's ORDER BY, SQLite merges the two halves and stops at the
-// LIMIT. A row the peer sent to itself belongs to the first half only.
-QString PersonHalves(const QString& a, const QString& condition) {
+// LIMIT. A row the peer sent to itself belongs to the first half only. The own
+// account's conversation is the one half of its notes to itself.
+QString PersonHalves(const QString& account, const QString& condition) {
+  if (ImMessageQuery::isOwn(account))
+    return Select(ImMessageQuery::personRows(account) +
+                  QStringLiteral(" and totype=0 and deleted=0") + condition);
+  const QString a = ImMessageQuery::quoted(account);
   return Select(QStringLiteral("fromuser=%1 and totype=0 and deleted=0").arg(a) + condition) +
          QStringLiteral(" UNION ALL ") +
          Select(
@@ -35,12 +48,30 @@ QString GroupRows(const QString& a, const QString& condition) {
 
 QString ImMessageQuery::quoted(const QString& value) { return ImSqlText::quoted(value); }
 
+void ImMessageQuery::setOwnAccount(const QString& account) {
+  QMutexLocker lock(&g_ownMutex);
+  g_own = account;
+}
+
+bool ImMessageQuery::isOwn(const QString& account) {
+  QMutexLocker lock(&g_ownMutex);
+  return !account.isEmpty() && account == g_own;
+}
+
+QString ImMessageQuery::personRows(const QString& account, bool indexed) {
+  const QString a = quoted(account);
+  const QString column = indexed ? QString() : QStringLiteral("+");
+  const char* const rows =
+      isOwn(account) ? "(%1fromuser=%2 and %1touser=%2)" : "(%1fromuser=%2 or %1touser=%2)";
+  return QString::fromLatin1(rows).arg(column, a);
+}
+
 QString ImMessageQuery::page(const QString& account, int type, const ImMessageOrder& before,
                              int pageSize) {
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
   const QString newestFirst = ImMessageOrder::newestFirst();
-  if (type == 0) return PersonHalves(a, before.rowsBefore()) + newestFirst + limit;
+  if (type == 0) return PersonHalves(account, before.rowsBefore()) + newestFirst + limit;
   if (type == 1) return GroupRows(a, before.rowsBefore()) + newestFirst + limit;
   return QString();
 }
@@ -57,7 +88,7 @@ QString ImMessageQuery::pageAfter(const QString& account, int type, const ImMess
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1").arg(pageSize);
   const QString oldestFirst = ImMessageOrder::oldestFirst();
-  if (type == 0) return PersonHalves(a, after.rowsAfter()) + oldestFirst + limit;
+  if (type == 0) return PersonHalves(account, after.rowsAfter()) + oldestFirst + limit;
   if (type == 1) return GroupRows(a, after.rowsAfter()) + oldestFirst + limit;
   return QString();
 }
@@ -66,7 +97,7 @@ QString ImMessageQuery::pageAt(const QString& account, int type, int offset, int
   const QString a = quoted(account);
   const QString limit = QStringLiteral(" LIMIT %1,%2").arg(offset).arg(pageSize);
   const QString newestFirst = ImMessageOrder::newestFirst();
-  if (type == 0) return PersonHalves(a, QString()) + newestFirst + limit;
+  if (type == 0) return PersonHalves(account, QString()) + newestFirst + limit;
   if (type == 1) return GroupRows(a, QString()) + newestFirst + limit;
   return QString();
 }
@@ -76,7 +107,7 @@ QString ImMessageQuery::message(int id) { return Select(QStringLiteral("id=%1").
 QString ImMessageQuery::fromTime(const QString& account, int type, const QString& sendtime) {
   const QString a = quoted(account);
   const QString since = QStringLiteral(" and sendtime>=") + quoted(sendtime);
-  if (type == 0) return PersonHalves(a, since) + ImMessageOrder::newestFirst();
+  if (type == 0) return PersonHalves(account, since) + ImMessageOrder::newestFirst();
   if (type == 1) {
     return Select(QStringLiteral("touser=%1 and totype=1 and deleted=0").arg(a) + since) +
            ImMessageOrder::newestFirst();
@@ -93,11 +124,8 @@ QString ImMessageQuery::markRead(const QString& account, int type, int after) {
     // range instead of walking the whole conversation in its index.
     const QString newer = QStringLiteral(" and id>%1 and seeflag is not 1").arg(after);
     if (type == 0) {
-      return QStringLiteral(
-                 "UPDATE nq_message SET seeflag=1 WHERE (+fromuser=%1 or +touser=%1) and "
-                 "+totype=0 and +deleted=0")
-                 .arg(a) +
-             newer;
+      return QStringLiteral("UPDATE nq_message SET seeflag=1 WHERE ") + personRows(account, false) +
+             QStringLiteral(" and +totype=0 and +deleted=0") + newer;
     }
     if (type == 1) {
       return QStringLiteral(
@@ -108,10 +136,8 @@ QString ImMessageQuery::markRead(const QString& account, int type, int after) {
     return QString();
   }
   if (type == 0) {
-    return QStringLiteral(
-               "UPDATE nq_message SET seeflag=1 WHERE (fromuser=%1 or touser=%1) and totype=0 "
-               "and deleted=0 and seeflag is not 1")
-        .arg(a);
+    return QStringLiteral("UPDATE nq_message SET seeflag=1 WHERE ") + personRows(account) +
+           QStringLiteral(" and totype=0 and deleted=0 and seeflag is not 1");
   }
   if (type == 1) {
     return QStringLiteral(

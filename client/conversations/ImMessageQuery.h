@@ -46,6 +46,14 @@ class ImMessageQuery {
 
   // The value as an SQL text literal.
   static QString quoted(const QString& value);
+  // The condition of the rows of the one-to-one conversation with `account` (without
+  // its totype): what it sent and what was sent to it. The own account is nobody's
+  // peer: its conversation is the rows it sent to itself alone, never every row it
+  // sent or got. `indexed` false keeps SQLite off the account indexes ("+").
+  static QString personRows(const QString& account, bool indexed = true);
+  // The signed-in account, set at each sign-in; whether an account is it.
+  static void setOwnAccount(const QString& account);
+  static bool isOwn(const QString& account);
   // Up to pageSize rows before the place (the newest rows for no place), newest
   // first; empty for a type other than 0 or 1.
   static QString page(const QString& account, int type, const ImMessageOrder& before, int pageSize);

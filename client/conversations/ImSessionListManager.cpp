@@ -456,7 +456,7 @@ void ImSessionListManager::removeSession(const QString& account) {
   // Every message of the conversation, in both directions for a person.
   const QString messages =
       row->totypeOf() == 1 ? QStringLiteral("touser=%1 and totype=1").arg(quoted)
-                           : QStringLiteral("(fromuser=%1 or touser=%1) and totype=0").arg(quoted);
+                           : ImMessageQuery::personRows(account) + QStringLiteral(" and totype=0");
   // Its mentions go too: a message that brings the conversation back (a notice after
   // leaving a group) must not bring back their tip.
   if (engine->dbExecSql(QStringLiteral("delete FROM nq_messagenew WHERE account=") + quoted) &&

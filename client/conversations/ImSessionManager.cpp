@@ -8,6 +8,7 @@
 #include "contacts/ImGroupManager.h"
 #include "contacts/ImPersonNames.h"
 #include "contacts/ImUserEntity.h"
+#include "conversations/ImMessageQuery.h"
 #include "conversations/ImMsgEntity.h"
 #include "conversations/ImMsgThread.h"
 #include "conversations/ImSessionListManager.h"
@@ -65,6 +66,8 @@ ImSessionManager* ImSessionManager::instance() {
 QString ImSessionManager::myAccount() const { return d->myAccount; }
 
 QString ImSessionManager::setMyAccount(const QString& account) {
+  // The own account is nobody's peer in the conversation statements.
+  ImMessageQuery::setOwnAccount(account);
   if (d->myAccount != account) {
     d->myAccount = account;
     emit myAccountChanged();

@@ -65,10 +65,9 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
   ImSessionListManager* sessions = ImSessionListManager::instance();
   if (type == 1) {
     ImGroupManager* groups = ImGroupManager::instance();
-    // The title counts the members the store holds now, which the loaded group may
-    // not have heard of (notices of a group not open, a sync).
-    const int stored = groups->storedUsercount(sessionId);
-    groups->applyUsercount(sessionId, stored, false);
+    // The group as the store holds it now (its count among the rest), loaded when
+    // the list does not know it yet.
+    groups->followStore(sessionId);
     if (const ImGroupEntity* group = groups->getGroupEntity(sessionId)) {
       groups->setGroupname(group->groupname());
       groups->setInfo(group->groupinfo());
@@ -81,7 +80,7 @@ void ImSessionManager::entrySession(const QString& sessionId, int type, bool isF
       groups->setGroupname(row && !row->name().isEmpty() ? row->name() : name);
       groups->setInfo(QString());
       groups->setGroupIcon(row && !row->icon().isEmpty() ? row->icon() : icon);
-      groups->setMemberCount(qMax(0, stored));
+      groups->setMemberCount(0);
     }
   }
   const bool switched = sessionId != d->currentSessionId;

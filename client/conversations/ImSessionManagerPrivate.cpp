@@ -254,7 +254,7 @@ QVariantMap ImSessionManagerPrivate::storedLastMention(const QString& account, i
   const QString a = ImMessageQuery::quoted(account);
   QString where;
   if (type == 0)
-    where = QStringLiteral("(fromuser=%1 or touser=%1) and totype=0").arg(a);
+    where = ImMessageQuery::personRows(account) + QStringLiteral(" and totype=0");
   else if (type == 1)
     where = QStringLiteral("touser=%1 and totype=1 and fromgroup=%1").arg(a);
   else

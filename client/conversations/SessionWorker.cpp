@@ -10,9 +10,8 @@ QString SessionWorker::unreadCountSql(const QString& account, int type) {
   const QString quoted = ImMessageQuery::quoted(account);
   QString unread;
   if (type == 0)
-    unread = QStringLiteral(
-                 "(fromuser = %1 or touser = %1) and totype = 0 and seeflag = 0 and deleted = 0")
-                 .arg(quoted);
+    unread = ImMessageQuery::personRows(account) +
+             QStringLiteral(" and totype = 0 and seeflag = 0 and deleted = 0");
   else if (type == 1)
     unread =
         QStringLiteral("touser = %1 and totype = 1 and seeflag = 0 and deleted = 0").arg(quoted);

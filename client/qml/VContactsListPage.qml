@@ -27,7 +27,8 @@ Rectangle {
         }
         popup = component.createObject(page, {
             "currentAccount": account, "currentName": name, "currentIcon": logo,
-            "currentSummary": summary, "currentUid": userid })
+            "currentSummary": summary, "currentUid": userid,
+            "offersChat": contactsManager.mayChatWith(account) })
         if (popup !== null) {
             popup.placeAt(globalX, globalY)
             popup.show()

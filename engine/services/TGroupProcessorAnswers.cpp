@@ -497,6 +497,8 @@ void TGroupProcessor::ApplySet(Command& c) {
   }
   g.grouplogo = c.logo;
   g.groupname = c.args.Find("groupname");
+  // The join type taken ("set" of the join switch).
+  g.type = c.args.GetIntOrNone("type");
   TGroupStore::UpsertGroup(g);
 }
 

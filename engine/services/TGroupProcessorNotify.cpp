@@ -62,10 +62,14 @@ void MarkLeft(const std::string& groupid) {
   TGroupStore::UpsertGroup(g);
 }
 
+// What a membership notice tells of the group: its count, and the name and picture it
+// has now, which the program shows from it.
 void SetUserCount(const std::string& groupid, const TArgList& args) {
   TGroupRecord g;
   g.groupid = groupid;
   g.usercount = args.GetInt("membercount");
+  g.groupname = args.Find("groupname");
+  g.grouplogo = args.Find("logo");
   TGroupStore::UpsertGroup(g);
 }
 

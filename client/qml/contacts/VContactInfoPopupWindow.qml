@@ -17,6 +17,8 @@ VPopupWindow {
     // The group the card was opened from, empty outside a group: it decides whether
     // "Send message" may open a chat with its member.
     property string groupid: ""
+    // Whether "Send message" is offered: the own card opens no chat.
+    property bool offersChat: true
 
     // Stands at the point (screen coordinates), moved as little as it must to be
     // seen whole.
@@ -93,6 +95,7 @@ VPopupWindow {
 
         Rectangle {
             objectName: "sendMessageButton"
+            visible: card.offersChat
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 25

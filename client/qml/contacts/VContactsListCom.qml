@@ -94,10 +94,12 @@ Rectangle {
         onDoubleClicked: row.openChat()
     }
 
+    // The own row opens no chat: the own account is nobody's peer.
     function openChat() {
         cardTimer.stop()
         if (contactsPage)
             contactsPage.closeCard()
-        vGlobal.openChat(account, false)
+        if (contactsManager.mayChatWith(account))
+            vGlobal.openChat(account, false)
     }
 }

@@ -16,6 +16,8 @@ Column {
     property string groupid: ""
     property bool canEdit: false
     property bool inGroup: true
+    // What holds the edits: the keyboard going outside it cancels them.
+    property Item panel: null
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
     // What the store keeps of a group the account is out of: its name, count and
@@ -133,6 +135,7 @@ Column {
         canEdit: part.canEdit
         inGroup: part.inGroup
         groupid: part.groupid
+        panel: part.panel
         name: part.inGroup ? groupManager.groupname : part.storedName
         count: part.inGroup ? groupManager.memberCount : part.storedCount
         parentName: part.inGroup ? groupManager.parentName : part.storedParent
@@ -149,6 +152,7 @@ Column {
         width: parent.width
         canEdit: part.canEdit
         shownInfo: part.shownInfo
+        panel: part.panel
         onEditEnded: part.endIntroEdit(text)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)

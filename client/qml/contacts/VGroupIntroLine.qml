@@ -15,6 +15,8 @@ Item {
     property bool canEdit: false
     // The introduction as shown (the last one sent, before the server answers).
     property string shownInfo: ""
+    // What holds the edit: the keyboard going outside it cancels the edit.
+    property Item panel: null
     // The in-place edit: open or not, its field and what it was opened with.
     readonly property alias editing: edit.editing
     readonly property alias field: introInput
@@ -40,6 +42,7 @@ Item {
         id: edit
 
         field: introInput
+        panel: intro.panel
         onFinished: intro.editEnded(text)
         onEndedByKey: intro.editReturned()
     }

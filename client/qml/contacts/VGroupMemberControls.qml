@@ -10,6 +10,8 @@ Column {
 
     // The group shown.
     property string groupid: ""
+    // What holds the nickname's edit: the keyboard going outside it cancels the edit.
+    property Item panel: null
     // The own nickname as shown (the last one sent, before the server answers).
     property string shownNick: ""
     readonly property alias muteSwitch: muteSwitch
@@ -96,6 +98,7 @@ Column {
 
         width: parent.width
         shownNick: part.shownNick
+        panel: part.panel
         onEditEnded: part.endNickEdit(text)
         onEditReturned: part.editReturned()
         onWaring: part.waring(waringInfo)

@@ -9,6 +9,8 @@ Item {
 
     // The own nickname as shown (the last one sent, before the server answers).
     property string shownNick: ""
+    // What holds the edit: the keyboard going outside it cancels the edit.
+    property Item panel: null
     // The in-place edit: open or not, its field and what it was opened with.
     readonly property alias editing: edit.editing
     readonly property alias field: nickInput
@@ -34,6 +36,7 @@ Item {
         id: edit
 
         field: nickInput
+        panel: nick.panel
         onFinished: nick.editEnded(text)
         onEndedByKey: nick.editReturned()
     }

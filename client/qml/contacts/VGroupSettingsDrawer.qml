@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Window 2.12
 import ImGroupManager 1.0
 import "../commons"
 import "../translator"
@@ -28,6 +29,8 @@ VDrawer {
     property var _leaving: ({})
     // The group whose leaving the alert asks the user to agree to.
     property string _leaveAsked: ""
+    // How the window shows: hidden or minimised, the user left the drawer.
+    readonly property int _windowShows: Window.visibility
 
     readonly property bool canEdit: inGroup && (isOwner || isManager)
     // What the group allows, as its switches show it.
@@ -63,8 +66,11 @@ VDrawer {
         focusSink.forceActiveFocus()
     }
 
+    // Closed, or the window hidden, the user left the drawer: an open edit ends with
+    // nothing sent.
     function close() {
         flushSwitches()
+        _cancelEdits()
         slideOut()
         if (!resetTimer.running)
             resetTimer.start()
@@ -82,8 +88,8 @@ VDrawer {
         return focusSink
     }
 
-    // An edit still open when another group shows (the window had lost the keyboard
-    // meanwhile) was the other group's: nothing of it is sent.
+    // An edit still open when the user leaves the drawer, or when another group shows
+    // (the window had lost the keyboard meanwhile), sends nothing.
     function _cancelEdits() {
         if (headerPart.item !== null)
             headerPart.item.cancelEdits()
@@ -231,7 +237,10 @@ VDrawer {
             notify(news)
     }
 
+    // The own cell opens nothing: the own account is nobody's peer.
     function clickPerson(account, name, logo) {
+        if (!contactsManager.mayChatWith(account))
+            return
         if (groupManager.mayChatPrivately(groupid, account))
             vGlobal.openChatWithNameAndIcon(account, false, name, logo)
         else
@@ -262,8 +271,14 @@ VDrawer {
 
     keyboardHome: _keyboardHome
     holdsKeyboard: _holdsKeyboard
-    // A click elsewhere in the chat area; an open edit ended with it.
+    // A click elsewhere in the chat area.
     onFocusLeft: close()
+    // The page hidden (another tab), the drawer out.
+    onVisibleChanged: if (!visible) _cancelEdits()
+    on_WindowShowsChanged: {
+        if (_windowShows === Window.Hidden || _windowShows === Window.Minimized)
+            _cancelEdits()
+    }
 
     Timer {
         id: resetTimer
@@ -426,6 +441,7 @@ VDrawer {
 
                     width: parent.width
                     Component.onCompleted: setSource(DialogTable.url("VGroupDrawerHeader.qml"), {
+                        "panel": drawer,
                         "groupid": Qt.binding(function () { return drawer.groupid }),
                         "canEdit": Qt.binding(function () { return drawer.canEdit }),
                         "inGroup": Qt.binding(function () { return drawer.inGroup })
@@ -453,6 +469,7 @@ VDrawer {
                     width: parent.width
                     visible: drawer.inGroup
                     Component.onCompleted: setSource(DialogTable.url("VGroupMemberControls.qml"), {
+                        "panel": drawer,
                         "groupid": Qt.binding(function () { return drawer.groupid })
                     })
                 }

@@ -13,6 +13,8 @@ Row {
     // is out of).
     property bool inGroup: true
     property string groupid: ""
+    // What holds the rename: the keyboard going outside it cancels the rename.
+    property Item panel: null
     // The name shown and the member count after it.
     property string name: ""
     property int count: 0
@@ -140,6 +142,7 @@ Row {
                     id: rename
 
                     field: titleInput
+                    panel: header.panel
                     onFinished: header.editEnded(text)
                     onEndedByKey: header.editReturned()
                 }

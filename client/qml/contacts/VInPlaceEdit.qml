@@ -2,16 +2,21 @@ import QtQuick 2.12
 import QtQuick.Window 2.12
 
 // An edit in place of the group settings (the name, the introduction, the own
-// nickname) and the one rule that ends it: the user's act alone. Return ends it, a
-// click elsewhere takes the keyboard from the field and ends it, Escape cancels it.
-// The field's own menu taking the keyboard, the window losing it (a window of its own
-// in front) or an alert over it end nothing: the edit stays open with what it holds.
+// nickname) and the one rule that ends it: the user's act alone. Return ends it, as
+// does a click elsewhere in its panel, which takes the keyboard from the field;
+// Escape cancels it, and so does the keyboard going anywhere outside the panel (the
+// user left it: nothing is sent). The field's own menu taking the keyboard, the
+// window losing it (a window of its own in front) or an alert over it end nothing:
+// the edit stays open with what it holds. Each edit starts with no history of its
+// own: nothing typed in an earlier one (another group's) comes back by an undo.
 // The field gives this item its Return and Escape, and offers giveText(text) (the
 // text shown whole, as given) and holdsKeyboard(item) (the field or its own menu).
 Item {
     id: edit
 
     property Item field: null
+    // What holds the edit (the settings drawer); null: the whole window.
+    property Item panel: null
     // What the field was opened with.
     property string openedWith: ""
     readonly property bool editing: _editing
@@ -25,6 +30,8 @@ Item {
 
     function begin(text) {
         openedWith = text
+        // A field forgets its history when given a text other than the one it holds.
+        field.giveText(field.text === "\u0000" ? "" : "\u0000")
         field.giveText(text)
         _editing = true
         field.forceActiveFocus()
@@ -62,18 +69,32 @@ Item {
         return _editing && item !== null && field.holdsKeyboard(item)
     }
 
+    function _inPanel(item) {
+        if (panel === null)
+            return true
+        for (var up = item; up; up = up.parent) {
+            if (up === panel)
+                return true
+        }
+        return false
+    }
+
     Connections {
         target: edit.field
 
-        // The keyboard went to something else in this window: a click elsewhere. A
-        // window without a focused item lost the keyboard to another window.
+        // The keyboard went to something else in this window: a click elsewhere in the
+        // panel ends the edit, anything outside it cancels the edit. A window without a
+        // focused item lost the keyboard to another window.
         function onActiveFocusChanged() {
             if (!edit._editing || edit.field.activeFocus)
                 return
             var holder = edit.Window.activeFocusItem
             if (holder === null || edit.field.holdsKeyboard(holder) || vGlobal.alertMessageShowing)
                 return
-            edit.finish()
+            if (edit._inPanel(holder))
+                edit.finish()
+            else
+                edit.cancel()
         }
     }
 }

@@ -9,32 +9,44 @@ VDialog {
     id: dialog
 
     property int currentTabIndex: 0
-    property int contactsSelectCount: listedCount(contactsManager)
-    property int groupsSelectCount: listedCount(groupManager)
+    property int contactsSelectCount: listedCount(0, true)
+    property int groupsSelectCount: listedCount(1, true)
     property var _savedContacts: []
     property var _savedGroups: []
     property bool _saved: false
 
-    // The marked rows of a list. A group the user left is loaded but not listed,
-    // and is never marked here.
-    function listedCount(manager) {
+    function managerOf(tab) {
+        return tab === 0 ? contactsManager : groupManager
+    }
+
+    // A row the dialog offers: the own account is never a target.
+    function offers(tab, item) {
+        return item !== null && item !== undefined && (tab === 1 || contactsManager.mayChatWith(item.account))
+    }
+
+    // The rows offered, or the marked ones of them. A group the user left is loaded
+    // but not listed, and is never marked here.
+    function listedCount(tab, marked) {
+        var manager = managerOf(tab)
         var count = 0
         for (var row = 0; row < manager.itemCount; ++row) {
             var item = manager.get(row)
-            if (item && item.isSync)
+            if (offers(tab, item) && (!marked || item.isSync))
                 ++count
         }
         return count
     }
 
     function selectAll(tab) {
-        var manager = tab === 0 ? contactsManager : groupManager
-        var rows = manager.itemCount
+        var manager = managerOf(tab)
+        var rows = listedCount(tab, false)
         var count = tab === 0 ? contactsSelectCount : groupsSelectCount
         var all = count !== rows
         manager.setAllIsSync(false)
-        for (var row = 0; all && row < rows; ++row)
-            manager.get(row).isSync = true
+        for (var row = 0; all && row < manager.itemCount; ++row) {
+            if (offers(tab, manager.get(row)))
+                manager.get(row).isSync = true
+        }
         if (tab === 0)
             contactsSelectCount = all ? rows : 0
         else
@@ -71,16 +83,16 @@ VDialog {
         _saved = false
         _savedContacts = contactsManager.isSyncAccounts()
         _savedGroups = groupManager.isSyncAccounts()
-        contactsSelectCount = listedCount(contactsManager)
-        groupsSelectCount = listedCount(groupManager)
+        contactsSelectCount = listedCount(0, true)
+        groupsSelectCount = listedCount(1, true)
     }
     onClosed: {
         if (_saved)
             return
         _restore(contactsManager, _savedContacts)
         _restore(groupManager, _savedGroups)
-        contactsSelectCount = listedCount(contactsManager)
-        groupsSelectCount = listedCount(groupManager)
+        contactsSelectCount = listedCount(0, true)
+        groupsSelectCount = listedCount(1, true)
     }
 
     Item {
@@ -152,7 +164,7 @@ VDialog {
 
                         readonly property int tab: index
                         readonly property int count: tab === 0 ? dialog.contactsSelectCount : dialog.groupsSelectCount
-                        readonly property int rows: list.count
+                        readonly property int rows: list.count >= 0 ? dialog.listedCount(tab, false) : 0
 
                         width: pages.width
                         height: pages.height
@@ -213,7 +225,8 @@ VDialog {
                                 readonly property var entry: model.modelData
 
                                 width: list.width
-                                height: 55
+                                height: visible ? 55 : 0
+                                visible: dialog.offers(tabPage.tab, entry)
 
                                 VRoundImage {
                                     id: avatar

@@ -171,7 +171,7 @@ Item {
         var item = sessionManager.get(index)
         if (!item)
             return
-        var recall = Logic.canRecall(page.isGroup, page.isCurrentGroupOwner || page.isCurrentGroupManager,
+        var recall = Logic.canRecall(page.isGroup, groupManager.managesGroup(page.currentAccount),
                                      item.sendflag, vGlobal.isRecallable(item.sendtime),
                                      item.sendflag !== 1 || item.sendstate === 1, sessionManager.maySend)
         var entries = Logic.menuEntries(item, recall, _playerState())
@@ -432,14 +432,6 @@ Item {
 
         interval: 300
         onTriggered: {
-            if (page.isGroup && page.currentAccount !== "") {
-                var role = groupManager.getRole(page.currentAccount)
-                page._groupManager = role === 2
-                page._groupOwner = role === 1
-            } else {
-                page._groupManager = false
-                page._groupOwner = false
-            }
             sessionManager.clearAtFlag(page.lastAccount)
             page.lastAccount = page.currentAccount
         }

@@ -45,16 +45,14 @@ Item {
         })
         var text = VSettings.htmlTextToPlainText(html)
         var hasText = /\S/.test(text)
-        if (page.restrictedInGroup) {
-            if (hasText && groupManager.isBanUrls(sessionId)
-                    && Logic.containsLink(text, VSettings.textRegExp, VSettings.textRegExp1)) {
-                page.warn(VTr.bannedUrls)
-                return false
-            }
-            if (pictures.length > 0 && groupManager.isBanPics(sessionId)) {
-                page.warn(VTr.bannedPictures)
-                return false
-            }
+        if (hasText && groupManager.linkBan(sessionId)
+                && Logic.containsLink(text, VSettings.textRegExp, VSettings.textRegExp1)) {
+            page.warn(VTr.bannedUrls)
+            return false
+        }
+        if (pictures.length > 0 && groupManager.pictureBan(sessionId)) {
+            page.warn(VTr.bannedPictures)
+            return false
         }
         for (var i = 0; i < pictures.length; ++i)
             vGlobal.sendPicture(pictures[i])
@@ -107,7 +105,7 @@ Item {
         var subject = to || page.actionSubject()
         if (!_takes(subject) || !maySpeak(subject))
             return
-        if (_bansHold(subject) && groupManager.isBanPics(subject.account))
+        if (groupManager.pictureBan(subject.account))
             page.warn(VTr.bannedPictures)
         else
             sessionManager.sendPicMsg(subject.account, VSettings.urlToLocalFile(String(url)), subject.totype)
@@ -172,12 +170,6 @@ Item {
         return ban === 0
     }
 
-    function _bansHold(subject) {
-        if (subject.account === page.currentAccount)
-            return page.restrictedInGroup
-        return Logic.bansHold(subject.totype, groupManager.getRole(subject.account))
-    }
-
     // Only the open conversation's view follows what was sent.
     function _followSent(subject) {
         if (subject.account === page.currentAccount)
@@ -207,7 +199,7 @@ Item {
             page.atSomebodyPopup = page._make("VAtSomebodyPopupWindow.qml", popupHost, { "members": atSearchUserManager })
         if (page.atSomebodyPopup === null)
             return
-        page.atSomebodyPopup.canAtAll = page.isCurrentGroupOwner || page.isCurrentGroupManager
+        page.atSomebodyPopup.canAtAll = groupManager.managesGroup(page.currentAccount)
         page.atSomebodyPopup.atAllEnabled = true
         groupManager.searchMembers(sessionManager.currentSessionId, "", 0)
         var place = _cursorPlace()

@@ -15,9 +15,13 @@ VDialog {
     // Moves whenever the account joins or leaves a group.
     property int _membership: 0
 
-    // A group the account is out of takes nothing: it is not offered.
+    // A group the account is out of takes nothing, nor does the own account: neither
+    // is offered.
     function takesGroup(group) {
         return sessionManager.maySendTo(group.groupid, 1)
+    }
+    function takesContact(user) {
+        return contactsManager.mayChatWith(user.account)
     }
 
     function open(id, content, type) {
@@ -145,6 +149,7 @@ VDialog {
             VForwardList {
                 model: contactsManager
                 groups: false
+                takes: forward.takesContact
                 onToggled: forward.toggle(item)
             }
             VForwardList {

@@ -17,11 +17,13 @@ VUserLogo {
     cardName: msg.name
     cardIcon: msg.icon
     cardGroup: msg.totype === 1 ? msg.touser : ""
+    cardOffersChat: contactsManager.mayChatWith(msg.fromuser)
 
     onLogoClicked: {
         // In a group the message's own group decides whether its sender may be chatted
-        // with alone, whatever conversation is open by now.
-        if (msg.totype === 1) {
+        // with alone, whatever conversation is open by now. The own account (a message
+        // of another of its devices) is nobody's peer: its card shows.
+        if (msg.totype === 1 && cardOffersChat) {
             if (groupManager.mayChatPrivately(msg.touser, msg.fromuser))
                 vGlobal.openChatWithNameAndIcon(msg.fromuser, false, msg.name, msg.icon)
             else

@@ -28,8 +28,6 @@ Item {
     property int currentChampFlag: 0
     property string lastAccount: ""
     property bool isCurrentAccountLoading: false
-    readonly property bool isCurrentGroupManager: _groupManager
-    readonly property bool isCurrentGroupOwner: _groupOwner
     readonly property bool sessionListViewMoving: chatColumn.messageView.moving
     property var popup: null
 
@@ -59,8 +57,6 @@ Item {
     property int draftsVersion: 0
     property date now: new Date()
 
-    property bool _groupManager: false
-    property bool _groupOwner: false
     readonly property alias listMenu: sessionListMenu
     readonly property alias messageView: chatColumn.messageView
     readonly property alias voicePlayer: globalQMLMediaPlayer
@@ -68,8 +64,6 @@ Item {
     signal draftsChanged()
 
     readonly property bool isGroup: currentTotype === 1
-    // Owners and managers pass the group's bans.
-    readonly property bool restrictedInGroup: isGroup && !isCurrentGroupOwner && !isCurrentGroupManager
     readonly property bool drawerShowing: (groupSettingsDrawer !== null && groupSettingsDrawer.visible)
                                           || (singleChatDrawer !== null && singleChatDrawer.visible)
     readonly property string greeting: {
@@ -315,6 +309,8 @@ Item {
     }
 
     function _openFromOutside(account, isGroup, name, icon) {
+        if (!isGroup && !contactsManager.mayChatWith(account))
+            return
         _setCurrentAccount(account)
         if (name === undefined)
             sessionManager.entrySession(account, isGroup ? 1 : 0, true)

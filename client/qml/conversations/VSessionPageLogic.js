@@ -315,8 +315,3 @@ function actionSubject(account, totype, name) {
              totype: totype === 1 ? 1 : 0,
              name: name === undefined || name === null ? "" : String(name) }
 }
-
-// Whether a group's bans hold for the user: owners (role 1) and managers (2) pass them.
-function bansHold(totype, role) {
-    return totype === 1 && role !== 1 && role !== 2
-}

@@ -14,6 +14,10 @@ VRoundImage {
     property var cardUid: 0
     // The group whose member the card shows, empty outside a group.
     property string cardGroup: ""
+    // Whether the card offers a chat with its account ("Send message").
+    property bool cardOffersChat: true
+    // The card shown, until it goes.
+    property QtObject card: null
 
     signal logoClicked(real x, real y)
 
@@ -29,10 +33,12 @@ VRoundImage {
         // outlived its message row would neither answer clicks nor close.
         var card = component.createObject(logo, {
             "currentAccount": cardAccount, "currentName": cardName, "currentIcon": cardIcon,
-            "currentSummary": cardSummary, "currentUid": cardUid, "groupid": cardGroup
+            "currentSummary": cardSummary, "currentUid": cardUid, "groupid": cardGroup,
+            "offersChat": cardOffersChat
         })
         if (card === null)
             return null
+        logo.card = card
         card.placeAt(place.x, place.y)
         card.closed.connect(function () { card.destroy() })
         card.show()

@@ -266,11 +266,11 @@ class TestContactsManager : public QObject {
     QVERIFY(f1.isNull());
     QVERIFY(f2.isNull());
     QCOMPARE(contacts()->getName("f1"), QString());
-    QCOMPARE(contacts()->selectedAccounts(), (QStringList{"f0", "me"}));
-    QCOMPARE(contacts()->isSyncAccounts(), (QStringList{"f0", "me"}));
+    // The own row is listed but never a target of a forward or a copy.
+    QCOMPARE(contacts()->selectedAccounts(), (QStringList{"f0"}));
+    QCOMPARE(contacts()->isSyncAccounts(), (QStringList{"f0"}));
     QCOMPARE(contacts()->checkAccounts(), (QStringList{"f0", "me"}));
-    QCOMPARE(VConfig::instance()->value("SYNC_CONTACTS_LIST").toStringList(),
-             (QStringList{"f0", "me"}));
+    QCOMPARE(VConfig::instance()->value("SYNC_CONTACTS_LIST").toStringList(), (QStringList{"f0"}));
     QCOMPARE(contacts()->getName("me"), QStringLiteral("Me Now"));
     // The conversation list was rebuilt with the new profile.
     ImMsgEntity* row = sessions->getSession("f0");

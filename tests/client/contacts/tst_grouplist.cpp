@@ -24,6 +24,14 @@
 #include "support/ClientTestMain.h"
 #include "support/MessageRows.h"
 
+namespace {
+// The own roles the decisions are asked for; owners and managers pass the bans.
+const struct {
+  const char* name;
+  int role;
+} kRoles[] = {{"owner", 1}, {"manager", 2}, {"member", 3}, {"no role stored", 0}};
+}  // namespace
+
 class TestGroupList : public QObject {
   Q_OBJECT
 
@@ -55,6 +63,14 @@ class TestGroupList : public QObject {
 
   void notify(const QString& text, int status = 0) {
     GroupTest::Deliver(groups(), _EVENT_COME_GROUPNOTIFY, status, 0, text);
+  }
+
+  // A notice as the engine tells it: once the group's row holds what it says
+  // (`assignments`; none when empty).
+  void told(const QString& groupid, const QString& assignments, const QString& text) {
+    if (!assignments.isEmpty())
+      exec(QStringLiteral("UPDATE nq_group SET %1 WHERE groupid = '%2'").arg(assignments, groupid));
+    notify(text);
   }
 
  private slots:
@@ -96,14 +112,15 @@ class TestGroupList : public QObject {
     groups()->setAllSelected(true);
     QCOMPARE(groups()->selectedAccounts(), (QStringList{"r1@group", "r2@group", "r3@group"}));
 
-    // Loading again adds only new groups, on top; known ones keep their values.
+    // Loading again adds new groups on top; known ones stay the same items and take
+    // what the table holds now.
     exec("UPDATE nq_group SET groupname = 'Renamed' WHERE groupid = 'r1@group'");
     QPointer<ImGroupEntity> first = groups()->getGroupEntity("r1@group");
     insert("r4@group", "Four");
     groups()->initData();
     QCOMPARE(rows(), (QStringList{"r4@group", "r1@group", "r2@group", "r3@group"}));
     QCOMPARE(first.data(), groups()->getGroupEntity("r1@group"));
-    QCOMPARE(first->groupname(), QStringLiteral("One"));
+    QCOMPARE(first->groupname(), QStringLiteral("Renamed"));
     groups()->initData();
     QCOMPARE(groups()->rowCount(), 4);
   }
@@ -183,8 +200,7 @@ class TestGroupList : public QObject {
     QCOMPARE(group->banUrl(), 1);
     QCOMPARE(group->type(), 2);
     QVERIFY(groups()->isBanChat("g1@group"));
-    QVERIFY(groups()->isBanUrls("g1@group"));
-    QVERIFY(!groups()->isBanPics("g1@group"));
+    QCOMPARE(group->banPic(), 0);
     QVERIFY(!groups()->isBanChat("unknown@group"));
     QCOMPARE(groups()->joinGroupType("g1@group"), 2);
     QCOMPARE(groups()->joinGroupType("unknown@group"), 0);
@@ -255,10 +271,9 @@ class TestGroupList : public QObject {
     QVERIFY(!groups()->getGroupEntity("b@group"));
   }
 
-  // A reload ("groupchange") while a group's chat is open: every removal is told at
-  // once, and the open chat asks then whether the account is still a member. No
-  // listener may reach a group already deleted, and a reload is no removal.
-  void reloadWhileAGroupChatIsOpenReachesNoDeletedGroup() {
+  // A group new to the store ("groupchange") while a group's chat is open: every
+  // loaded group stays the same item with its row, and the open chat still sends.
+  void groupchangeWhileAGroupChatIsOpenKeepsEveryGroup() {
     insert("a@group", "A");
     insert("b@group", "B");
     insert("c@group", "C");
@@ -267,33 +282,18 @@ class TestGroupList : public QObject {
     session->setProperty("currentSessionType", 1);
     session->setProperty("currentSessionId", QStringLiteral("b@group"));
     QVERIFY(session->maySend());
-    const QStringList ids{"a@group", "b@group", "c@group"};
-    QSet<const QObject*> deleted;
-    for (const QString& id : ids) {
-      connect(groups()->getGroupEntity(id), &QObject::destroyed, this,
-              [&deleted](QObject* gone) { deleted.insert(gone); });
-    }
-    int reached = 0;
-    // Only while rows go: once they come back, a new group may live at a deleted
-    // one's address.
-    int last = groups()->rowCount();
-    bool refilling = false;
-    const QMetaObject::Connection watch =
-        connect(groups(), &ImBaseListModel::itemCountChanged, this, [&] {
-          const int now = groups()->rowCount();
-          refilling = refilling || now > last;
-          last = now;
-          if (refilling) return;
-          for (const QString& id : ids) {
-            const ImGroupEntity* group = groups()->getGroupEntity(id);
-            if (group && deleted.contains(group)) ++reached;
-          }
-        });
+    QList<QPointer<ImGroupEntity>> before;
+    for (const char* id : {"a@group", "b@group", "c@group"}) before << groups()->getGroupEntity(id);
+    insert("d@group", "D");
+    QSignalSpy removed(groups(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy ended(session, &ImSessionManager::sendingEnded);
     notify(R"({"notify":"groupchange"})");
-    disconnect(watch);
-    QCOMPARE(reached, 0);
-    QCOMPARE(groups()->rowCount(), 3);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(groups()->rowCount(), 4);
+    for (const QPointer<ImGroupEntity>& group : before) {
+      QVERIFY(group);
+      QCOMPARE(groups()->getGroupEntity(group->groupid()), group.data());
+    }
     QVERIFY(session->maySend());
     QCOMPARE(ended.count(), 0);
     session->setProperty("currentSessionId", QString());
@@ -304,8 +304,9 @@ class TestGroupList : public QObject {
   // and store its row without the account's state; the creation's answer makes it
   // the account's group: listed, and a member, so its chat takes what is sent.
   void aGroupMadeHereIsTheAccountsWhateverItsNoticesStoredFirst() {
-    exec("INSERT INTO nq_group (groupid, groupname, usercount, groupstate) "
-         "VALUES ('n1@group', '', 3, -1)");
+    exec(
+        "INSERT INTO nq_group (groupid, groupname, usercount, groupstate) "
+        "VALUES ('n1@group', '', 3, -1)");
     notify(R"({"notify":"groupchange"})");
     QVERIFY(!rows().contains("n1@group"));
     QVERIFY(!groups()->isMember("n1@group"));
@@ -400,11 +401,7 @@ class TestGroupList : public QObject {
     QTest::addColumn<bool>("banuser");
     QTest::addColumn<bool>("group");
     QTest::addColumn<int>("ban");
-    const struct {
-      const char* name;
-      int role;
-    } roles[] = {{"owner", 1}, {"manager", 2}, {"member", 3}, {"no role stored", 0}};
-    for (const auto& role : roles)
+    for (const auto& role : kRoles)
       for (bool banall : {false, true})
         for (bool banuser : {false, true}) {
           const bool passes = role.role == 1 || role.role == 2;
@@ -438,18 +435,118 @@ class TestGroupList : public QObject {
     QCOMPARE(groups()->speechBan(target), ban);
   }
 
+  // The bans on links and on pictures: role x the group's switch, asked before the
+  // list is loaded and after; a person is no group and bans nothing.
+  void linkAndPictureBanDecisions_data() {
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<bool>("links");
+    QTest::addColumn<bool>("pictures");
+    for (const auto& role : kRoles) {
+      const bool holds = role.role != 1 && role.role != 2;
+      QTest::newRow(role.name) << role.role << true << holds << holds;
+    }
+    QTest::newRow("a person") << 3 << false << false << false;
+  }
+
+  void linkAndPictureBanDecisions() {
+    QFETCH(int, role);
+    QFETCH(bool, group);
+    QFETCH(bool, links);
+    QFETCH(bool, pictures);
+    exec(
+        "INSERT INTO nq_group (groupid, groupname, banurl, banpic) VALUES ('g1@group', 'T', 1, 1)");
+    exec(
+        "INSERT INTO nq_group (groupid, groupname, banurl, banpic) VALUES ('g2@group', 'U', 0, 0)");
+    for (const char* id : {"g1@group", "g2@group"})
+      if (role > 0)
+        exec(QStringLiteral("INSERT INTO nq_groupuser (groupid, account, role) VALUES "
+                            "('%1', 'me', %2)")
+                 .arg(id)
+                 .arg(role));
+    const QString target = group ? QStringLiteral("g1@group") : QStringLiteral("pal");
+    for (bool loaded : {false, true}) {
+      if (loaded) groups()->initData();
+      QCOMPARE(groups()->linkBan(target), links);
+      QCOMPARE(groups()->pictureBan(target), pictures);
+      QVERIFY(!groups()->linkBan("g2@group"));
+      QVERIFY(!groups()->pictureBan("g2@group"));
+      QCOMPARE(groups()->managesGroup(target), role == 1 || role == 2);
+    }
+  }
+
+  // Whatever road the engine stored a group's information by (the sign-in's sync, the
+  // end of a history pass, a group's information answer, a notice), the loaded group
+  // follows at once, every field the program shows or decides by, the same item.
+  void loadedGroupFollowsTheStore_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("field");
+    const char* const roads[] = {"the sign-in's sync", "a history pass", "an information answer",
+                                 "a notice"};
+    const char* const fields[] = {"banall",    "banuser",   "banUrl",    "banPic",
+                                  "banChat",   "role",      "groupname", "grouplogo",
+                                  "groupinfo", "usercount", "type"};
+    for (const char* road : roads)
+      for (const char* field : fields)
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(road, field))) << road << field;
+  }
+
+  void loadedGroupFollowsTheStore() {
+    QFETCH(QString, road);
+    QFETCH(QString, field);
+    insert("g1@group", "Team");
+    exec("UPDATE nq_group SET banurl = 0, type = 0, groupinfo = 'old' WHERE groupid = 'g1@group'");
+    exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)");
+    groups()->initData();
+    QPointer<ImGroupEntity> group = groups()->getGroupEntity("g1@group");
+    QVERIFY(group);
+    // The value the engine stores, and where.
+    const QVariant value = field == "groupname"   ? QVariant("Renamed")
+                           : field == "grouplogo" ? QVariant("new.png")
+                           : field == "groupinfo" ? QVariant("new intro")
+                           : field == "usercount" ? QVariant(42)
+                           : field == "role"      ? QVariant(2)
+                                                  : QVariant(1);
+    if (field == "role") {
+      exec("UPDATE nq_groupuser SET role = 2 WHERE groupid = 'g1@group' and account = 'me'");
+    } else {
+      const QString column = field.toLower();
+      exec(QStringLiteral("UPDATE nq_group SET %1 = '%2' WHERE groupid = 'g1@group'")
+               .arg(column, value.toString()));
+    }
+    QVERIFY(group->property(qPrintable(field)) != value);
+    if (road == "the sign-in's sync") {
+      notify(R"({"notify":"status","group":[]})");
+    } else if (road == "a history pass") {
+      GroupTest::Deliver(groups(), _EVENT_COME_FINISHIMHISTORY, 0, 0, QString());
+    } else if (road == "an information answer") {
+      EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
+                             R"({"code":1,"result":{"groupid":"g1@group"}})");
+      groups()->getGroupInfo("g1@group");
+      GroupTest::Settle();
+    } else {
+      notify(R"({"notify":"changeadmin","groupid":"g1@group","members":[{"id":"me"}]})");
+    }
+    QCOMPARE(groups()->getGroupEntity("g1@group"), group.data());
+    QCOMPARE(group->property(qPrintable(field)), value);
+  }
+
   // A ban or mute told live holds at once, its lifting too; nothing is no group.
   void speechBanFollowsTheGroup() {
     insert("g1@group", "Team");
     exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)");
     groups()->initData();
     QCOMPARE(groups()->speechBan("g1@group"), 0);
-    notify(R"({"notify":"ban","groupid":"g1@group","userid":"o","nick":"O"})");
+    told("g1@group", "banuser = 1",
+         R"({"notify":"ban","groupid":"g1@group","userid":"o","nick":"O"})");
     QCOMPARE(groups()->speechBan("g1@group"), 2);
-    notify(R"({"notify":"groupban","groupid":"g1@group","banall":1,"userid":"o","nick":"O"})");
+    told("g1@group", "banall = 1",
+         R"({"notify":"groupban","groupid":"g1@group","banall":1,"userid":"o","nick":"O"})");
     QCOMPARE(groups()->speechBan("g1@group"), 1);
-    notify(R"({"notify":"groupban","groupid":"g1@group","banall":0,"userid":"o","nick":"O"})");
-    notify(R"({"notify":"allow","groupid":"g1@group","userid":"o","nick":"O"})");
+    told("g1@group", "banall = 0",
+         R"({"notify":"groupban","groupid":"g1@group","banall":0,"userid":"o","nick":"O"})");
+    told("g1@group", "banuser = 0",
+         R"({"notify":"allow","groupid":"g1@group","userid":"o","nick":"O"})");
     QCOMPARE(groups()->speechBan("g1@group"), 0);
     QCOMPARE(groups()->speechBan(QString()), 0);
   }
@@ -461,9 +558,11 @@ class TestGroupList : public QObject {
     exec("INSERT INTO nq_groupuser (groupid, account, role) VALUES ('g1@group', 'me', 3)");
     groups()->initData();
     QVERIFY(groups()->mayChatPrivately("g1@group", "stranger"));
-    notify(R"({"notify":"groupban","groupid":"g1@group","banchat":1,"userid":"o","nick":"O"})");
+    told("g1@group", "banchat = 1",
+         R"({"notify":"groupban","groupid":"g1@group","banchat":1,"userid":"o","nick":"O"})");
     QVERIFY(!groups()->mayChatPrivately("g1@group", "stranger"));
-    notify(R"({"notify":"groupban","groupid":"g1@group","banchat":0,"userid":"o","nick":"O"})");
+    told("g1@group", "banchat = 0",
+         R"({"notify":"groupban","groupid":"g1@group","banchat":0,"userid":"o","nick":"O"})");
     QVERIFY(groups()->mayChatPrivately("g1@group", "stranger"));
     QVERIFY(groups()->mayChatPrivately(QString(), "stranger"));
     QVERIFY(!groups()->mayChatPrivately("g1@group", QString()));
@@ -501,9 +600,15 @@ class TestGroupList : public QObject {
     if (open)
       ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("m1@group"));
     QSignalSpy members(groups(), &ImGroupManager::membersChanged);
-    notify(QStringLiteral(R"({"notify":"%1","groupid":"m1@group","membercount":12,)"
-                          R"("groupname":"New","logo":"n.png"})")
-               .arg(kind));
+    // Removed from the group, or the group gone: the own account is out, as the
+    // engine stored it.
+    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
+    told("m1@group",
+         QStringLiteral("usercount = 12, groupname = 'New', grouplogo = 'n.png'") +
+             (out ? QStringLiteral(", groupstate = 1") : QString()),
+         QStringLiteral(R"({"notify":"%1","groupid":"m1@group","membercount":12,)"
+                        R"("groupname":"New","logo":"n.png"})")
+             .arg(kind));
     // Whoever shows the group's members loads them again.
     QCOMPARE(members.count(), 1);
     QCOMPARE(members.first().first().toString(), QStringLiteral("m1@group"));
@@ -517,18 +622,17 @@ class TestGroupList : public QObject {
     QCOMPARE(group->usercount(), 12);
     QCOMPARE(group->groupname(), QStringLiteral("New"));
     QCOMPARE(group->grouplogo(), QStringLiteral("n.png"));
-    // Removed from the group, or the group gone: the own account is out, as the
-    // engine stored it, and the group leaves the list.
-    const bool out = kind == QLatin1String("remove") || kind == QLatin1String("destroy");
+    // Out of the group, it leaves the list.
     QCOMPARE(group->groupstate(), out ? 1 : 0);
     QCOMPARE(rows().contains(QStringLiteral("m1@group")), !out);
   }
 
-  // Another member's "set": the loaded group, its conversation row and, while it is
-  // the open conversation, the current group take what the notice carries; what it
-  // leaves out stays.
+  // Another member's "set": the loaded group takes what the engine stored of it, its
+  // conversation row and, while it is the open conversation, the current group what
+  // the notice carries; what it leaves out stays.
   void setNoticeShowsEverywhere_data() {
     QTest::addColumn<QString>("fields");  // the notice's fields besides "notify" and "groupid"
+    QTest::addColumn<QString>("stored");  // what the engine stores of them
     QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("logo");
@@ -537,25 +641,30 @@ class TestGroupList : public QObject {
     const QString all = R"("groupname":"Night Crew","logo":"n.png","info":"Be kind","type":1)";
     for (bool open : {true, false}) {
       const char* where = open ? ", open" : "";
-      QTest::newRow(qPrintable(QString("everything") + where)) << all << open << "Night Crew"
-                                                               << "n.png"
-                                                               << "Be kind" << 1;
+      QTest::newRow(qPrintable(QString("everything") + where))
+          << all << "groupname = 'Night Crew', grouplogo = 'n.png', groupinfo = 'Be kind', type = 1"
+          << open << "Night Crew"
+          << "n.png"
+          << "Be kind" << 1;
       QTest::newRow(qPrintable(QString("name only") + where))
-          << R"("groupname":"Night Crew","userid":"u2","nick":"Two")" << open << "Night Crew"
+          << R"("groupname":"Night Crew","userid":"u2","nick":"Two")"
+          << "groupname = 'Night Crew'" << open << "Night Crew"
           << "logo-s1@group"
           << "Old intro" << 2;
-      QTest::newRow(qPrintable(QString("join type as text") + where))
-          << R"("type":"0")" << open << "Old"
-          << "logo-s1@group"
-          << "Old intro" << 0;
+      QTest::newRow(qPrintable(QString("join type as text") + where)) << R"("type":"0")"
+                                                                      << "type = 0" << open << "Old"
+                                                                      << "logo-s1@group"
+                                                                      << "Old intro" << 0;
       QTest::newRow(qPrintable(QString("introduction emptied") + where))
-          << R"("info":"")" << open << "Old"
+          << R"("info":"")"
+          << "groupinfo = ''" << open << "Old"
           << "logo-s1@group" << QString() << 2;
     }
   }
 
   void setNoticeShowsEverywhere() {
     QFETCH(QString, fields);
+    QFETCH(QString, stored);
     QFETCH(bool, open);
     QFETCH(QString, name);
     QFETCH(QString, logo);
@@ -585,7 +694,8 @@ class TestGroupList : public QObject {
       groups()->setInfo("Old intro");
     }
     QSignalSpy changed(groups(), &ImGroupManager::groupChanged);
-    notify(QStringLiteral(R"({"notify":"set","groupid":"s1@group",%1})").arg(fields));
+    told("s1@group", stored,
+         QStringLiteral(R"({"notify":"set","groupid":"s1@group",%1})").arg(fields));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toString(), QStringLiteral("s1@group"));
     ImGroupEntity* group = groups()->getGroupEntity("s1@group");
@@ -622,11 +732,15 @@ class TestGroupList : public QObject {
              QStringLiteral("Elsewhere"));
   }
 
-  // The group information the server gives on opening is what the loaded group
-  // holds from then on: its introduction and join type too.
+  // The group information the server gives on opening, as the engine stored it, is
+  // what the loaded group holds from then on: its introduction and join type too.
   void informationRefreshesTheLoadedGroup() {
     insert("i1@group", "Old");
     groups()->initData();
+    exec(
+        "UPDATE nq_group SET groupname = 'Now', groupinfo = 'Fresh', type = 1, usercount = 4 "
+        "WHERE groupid = 'i1@group'");
+    QCOMPARE(groups()->getGroupEntity("i1@group")->groupname(), QStringLiteral("Old"));
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0,
                            R"({"code":1,"result":{"groupid":"i1@group","groupname":"Now",)"
                            R"("info":"Fresh","type":1,"membercount":4}})");
@@ -687,6 +801,7 @@ class TestGroupList : public QObject {
   void renameAnswerGoesToItsOwnGroup_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("nameOfA");
+    // The engine stores a name the server took before it answers.
     QTest::newRow("taken") << R"({"code":1,"result":{"groupid":"a@group","groupname":"New A"}})"
                            << "New A";
     QTest::newRow("taken, name not echoed") << R"({"code":1,"result":{}})"
@@ -713,6 +828,8 @@ class TestGroupList : public QObject {
     groups()->setGroupname("Group A");
     EngineDouble::SetReply(_REQUEST_HTTP_GROUPCOMMAND, 0, reply.toStdString());
     groups()->setGroupInfo("a@group", "New A");
+    exec(QStringLiteral("UPDATE nq_group SET groupname = '%1' WHERE groupid = 'a@group'")
+             .arg(nameOfA));
     // Group B is opened before the answer comes.
     ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("b@group"));
     groups()->setGroupname("Group B");
@@ -729,34 +846,38 @@ class TestGroupList : public QObject {
     groups()->setGroupname(QString());
   }
 
+  // Every notice: the loaded groups follow what the engine stored before telling it,
+  // the same items throughout; the changers are told to whoever shows them.
   void notifications() {
     insert("g1@group", "One");
     insert("g2@group", "Two");
     groups()->initData();
     QPointer<ImGroupEntity> g1 = groups()->getGroupEntity("g1@group");
 
-    // "status": only new groups are added, known entities stay.
+    // "status" (the sign-in's sync): new groups are added, known ones follow.
     insert("g3@group", "Three");
-    notify(R"({"notify":"status"})");
+    told("g1@group", "banchat = 1", R"({"notify":"status"})");
     QCOMPARE(rows(), (QStringList{"g3@group", "g1@group", "g2@group"}));
     QCOMPARE(g1.data(), groups()->getGroupEntity("g1@group"));
+    QCOMPARE(g1->banChat(), 1);
 
     // A report with a failure status changes nothing.
     exec("UPDATE nq_group SET groupname = 'Uno' WHERE groupid = 'g1@group'");
     notify(R"({"notify":"groupchange"})", 3);
-    QVERIFY(!g1.isNull());
+    QCOMPARE(g1->groupname(), QStringLiteral("One"));
 
-    // "groupchange": everything is loaded afresh.
+    // "groupchange": every group follows the store, the same items.
     notify(R"({"notify":"groupchange"})");
-    QVERIFY(g1.isNull());
-    QCOMPARE(groups()->getGroupname("g1@group"), QStringLiteral("Uno"));
+    QCOMPARE(g1.data(), groups()->getGroupEntity("g1@group"));
+    QCOMPARE(g1->groupname(), QStringLiteral("Uno"));
     QCOMPARE(groups()->rowCount(), 3);
 
-    ImGroupEntity* group = groups()->getGroupEntity("g1@group");
+    ImGroupEntity* group = g1.data();
     QSignalSpy banall(groups(), &ImGroupManager::banallChanged);
     QSignalSpy ban(groups(), &ImGroupManager::banChanged);
-    notify(R"({"notify":"groupban","groupid":"g1@group","banall":1,"banpic":1,"banchat":0,)"
-           R"("userid":"u9","nick":"Nine"})");
+    told("g1@group", "banall = 1, banpic = 1, banchat = 0",
+         R"({"notify":"groupban","groupid":"g1@group","banall":1,"banpic":1,"banchat":0,)"
+         R"("userid":"u9","nick":"Nine"})");
     QCOMPARE(group->banall(), 1);
     QCOMPARE(group->banPic(), 1);
     QCOMPARE(group->banUrl(), 1);  // absent: unchanged
@@ -765,20 +886,23 @@ class TestGroupList : public QObject {
     notify(R"({"notify":"groupban","groupid":"nope@group","banall":1})");
     QCOMPARE(banall.count(), 1);
 
-    notify(R"({"notify":"ban","groupid":"g1@group","userid":"u9","nick":"Nine"})");
+    told("g1@group", "banuser = 1",
+         R"({"notify":"ban","groupid":"g1@group","userid":"u9","nick":"Nine"})");
     QCOMPARE(group->banuser(), 1);
     notify(R"({"notify":"ban","groupid":"nope@group","userid":"u8","nick":"N"})");
-    notify(R"({"notify":"allow","groupid":"g1@group","userid":"u9","nick":"Nine"})");
+    told("g1@group", "banuser = 0",
+         R"({"notify":"allow","groupid":"g1@group","userid":"u9","nick":"Nine"})");
     QCOMPARE(group->banuser(), 0);
     QCOMPARE(ban.count(), 3);
     QCOMPARE(ban.at(1), (QVariantList{1, "nope@group", "u8", "N"}));
     QCOMPARE(ban.at(2).first().toInt(), 0);
 
     // Membership changes: the current group's count only for the open conversation;
-    // the group's own count and names always.
+    // the group's own count and names as stored, always.
     QSignalSpy count(groups(), &ImGroupManager::memberCountChanged);
-    notify(R"({"notify":"join","groupid":"g1@group","membercount":12,"groupname":"Team",)"
-           R"("logo":"new.png"})");
+    told("g1@group", "usercount = 12, groupname = 'Team', grouplogo = 'new.png'",
+         R"({"notify":"join","groupid":"g1@group","membercount":12,"groupname":"Team",)"
+         R"("logo":"new.png"})");
     QCOMPARE(count.count(), 0);
     QCOMPARE(group->usercount(), 12);
     QCOMPARE(group->groupname(), QStringLiteral("Team"));
@@ -786,7 +910,8 @@ class TestGroupList : public QObject {
     QCOMPARE(groups()->groupname(), QString());
 
     ImSessionManager::instance()->setProperty("currentSessionId", QStringLiteral("g1@group"));
-    notify(R"({"notify":"leave","groupid":"g1@group","membercount":11,"groupname":"Crew"})");
+    told("g1@group", "usercount = 11, groupname = 'Crew'",
+         R"({"notify":"leave","groupid":"g1@group","membercount":11,"groupname":"Crew"})");
     QCOMPARE(groups()->memberCount(), 11);
     QCOMPARE(group->usercount(), 11);
     QCOMPARE(groups()->groupname(), QStringLiteral("Crew"));

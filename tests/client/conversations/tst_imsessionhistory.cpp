@@ -13,6 +13,7 @@
 #include "conversations/ImMessageQuery.h"
 #include "conversations/ImSessionListManager.h"
 #include "conversations/ImSessionManagerPrivate.h"
+#include "conversations/SessionWorker.h"
 #include "shell/VGlobal.h"
 #include "support/ClientTestMain.h"
 #include "support/ShownText.h"
@@ -1482,6 +1483,89 @@ class TestImSessionHistory : public QObject {
     manager()->sendTextMsg(kPeer, "again");
     QTest::qWait(50);
     QCOMPARE(CountCalls("GetHistoryMsg"), asked);
+  }
+
+  // A conversation of the own account (a server's copy of a note to self, an older
+  // store) is the rows the account sent to itself alone. Beside two friends'
+  // conversations, each statement that reads or writes it touches none of theirs.
+  void ownConversationTouchesNoFriendsRows_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("its page") << "page";
+    QTest::newRow("its page by offset") << "pageAt";
+    QTest::newRow("its rows after a place") << "pageAfter";
+    QTest::newRow("its rows from a time") << "fromTime";
+    QTest::newRow("its unread count") << "count";
+    QTest::newRow("its read marking") << "read";
+    QTest::newRow("its read marking above a mark") << "readAgain";
+    QTest::newRow("its last mention") << "mention";
+    QTest::newRow("its removal") << "remove";
+  }
+
+  void ownConversationTouchesNoFriendsRows() {
+    QFETCH(QString, act);
+    const QString friend2 = QStringLiteral("3000@tesmo.x");
+    QList<int> friends;
+    for (const QString& peer : {kPeer, friend2}) {
+      friends << Insert({peer, kMe, 0, 10, 0}) << Insert({kMe, peer, 0, 20, 1})
+              << Insert({peer, kMe, 0, 30, 0});
+    }
+    const int noteRead = Insert({kMe, kMe, 0, 5, 1});
+    const int noteUnread = Insert({kMe, kMe, 0, 8, 0});
+    QVERIFY(
+        ui()->dbExecSql("update nq_message set seeflag=1 where id=" + QString::number(noteRead)));
+    QVERIFY(ui()->dbExecSql("update nq_message set atflag=1"));
+    const QList<int> own{noteRead, noteUnread};
+    auto snapshot = [&friends]() {
+      QStringList rows;
+      for (int id : friends)
+        rows << Field(id, "seeflag") + Field(id, "deleted") + Field(id, "atflag");
+      return rows;
+    };
+    const QStringList before = snapshot();
+
+    if (act == "page") {
+      manager()->entrySession(kMe, 0);
+      QCOMPARE(ViewIds(), own);
+    } else if (act == "pageAt") {
+      QCOMPARE(IdsOf(ImMessageQuery::pageAt(kMe, 0, 0, 30)), (QList<int>{noteUnread, noteRead}));
+    } else if (act == "pageAfter") {
+      const ImMessageOrder oldest(Time(0), 0, 0);
+      QCOMPARE(IdsOf(ImMessageQuery::pageAfter(kMe, 0, oldest, 30)), own);
+    } else if (act == "fromTime") {
+      QCOMPARE(IdsOf(ImMessageQuery::fromTime(kMe, 0, Time(0))),
+               (QList<int>{noteUnread, noteRead}));
+    } else if (act == "count") {
+      // The friends hold four unread rows; the note to self one.
+      std::atomic<bool> stopping{false};
+      SessionWorker worker(&stopping);
+      QSignalSpy counted(&worker, &SessionWorker::msgCountChange);
+      worker.doUpdateMsgCount(kMe, 0);
+      QCOMPARE(counted.count(), 1);
+      QCOMPARE(counted.first().at(1).toInt(), 1);
+    } else if (act == "read") {
+      manager()->setAllMessageRead(kMe, 0);
+      QCOMPARE(Field(noteUnread, "seeflag"), QString("1"));
+    } else if (act == "readAgain") {
+      // A mark, then rows newer than it: a note and a friend's text.
+      manager()->setAllMessageRead(kMe, 0);
+      const int note = Insert({kMe, kMe, 0, 50, 0});
+      friends << Insert({kPeer, kMe, 0, 50, 0});
+      const QStringList marked = snapshot();
+      manager()->setAllMessageRead(kMe, 0);
+      QCOMPARE(Field(note, "seeflag"), QString("1"));
+      QCOMPARE(snapshot(), marked);
+    } else if (act == "mention") {
+      QCOMPARE(ImSessionManagerPrivate::storedLastMention(kMe, 0).value("id").toInt(), noteUnread);
+    } else if (act == "remove") {
+      ImSessionListManager* list = ImSessionListManager::instance();
+      list->updateData({{"fromuser", kMe}, {"touser", kMe}, {"totype", 0}, {"content", "m"}});
+      QVERIFY(list->getSession(kMe));
+      list->removeSession(kMe);
+      QCOMPARE(Field(noteRead, "deleted"), QString("1"));
+      QCOMPARE(Field(noteUnread, "deleted"), QString("1"));
+    }
+    QStringList after = snapshot();
+    QCOMPARE(after.mid(0, before.size()), before);
   }
 
   void historyRowsOfFilesAndSpecialTypes() {

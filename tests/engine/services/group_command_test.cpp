@@ -117,6 +117,17 @@ TEST_F(GroupCommandTest, SetInfoLogoAndName) {
   EXPECT_TRUE(bodies[1].isMember("info"));
   EXPECT_EQ(bodies[1]["cmd"].asString(), "set");
   EXPECT_EQ(bodies[1]["device"].asInt(), 2);
+
+  // A join type taken is stored, the other fields left as they were; one left out
+  // leaves the stored type alone.
+  Json::Value closed = Args("set", kG);
+  closed["type"] = 1;
+  EXPECT_EQ(Command(closed).a, 0);
+  EXPECT_EQ(GroupRow(kG, "groupname,groupinfo,type"), "Desk 'A'||1");
+  Json::Value named = Args("set", kG);
+  named["groupname"] = "Desk B";
+  EXPECT_EQ(Command(named).a, 0);
+  EXPECT_EQ(GroupRow(kG, "groupname,type"), "Desk B|1");
 }
 
 TEST_F(GroupCommandTest, MessageStatusLocalServerAndLargeGroups) {

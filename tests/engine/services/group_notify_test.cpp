@@ -76,7 +76,12 @@ TEST_F(GroupNotifyTest, KindTable) {
       {"msgack without msgids", R"({"notify":"msgack"})", 0, 0, G7 + G8 + M112 + M5},
       {"join of another member",
        R"({"notify":"join","userid":"9@d","nick":"Nine","membercount":4,"groupname":"X"})", 0, 1,
-       "G[7@group.d,Seven,,,/7@group.d,4,0,0,0,0,0,0,0,0,0] " + G8 + M112 + M5 +
+       "G[7@group.d,X,,,/7@group.d,4,0,0,0,0,0,0,0,0,0] " + G8 + M112 + M5 +
+           "M[7@group.d,9@d,Nine,3,0] "},
+      {"join of another member, the group's name and picture now",
+       R"({"notify":"join","userid":"9@d","nick":"Nine","membercount":4,"groupname":"Eight","logo":"L8"})",
+       0, 1,
+       "G[7@group.d,Eight,L8,,/7@group.d,4,0,0,0,0,0,0,0,0,0] " + G8 + M112 + M5 +
            "M[7@group.d,9@d,Nine,3,0] "},
       {"join of own account",
        R"({"notify":"join","userid":"12@d","nick":"Me","membercount":4,"groupname":"New","logo":"L","type":2,"banpic":1,"parentid":"6@group.d","parentname":"Six","parentlogo":"P6"})",
@@ -86,6 +91,9 @@ TEST_F(GroupNotifyTest, KindTable) {
            G8 + M112 + "M[7@group.d,12@d,Me,3,0] " + M5},
       {"leave", R"({"notify":"leave","userid":"112@d","membercount":2})", 0, 1,
        "G[7@group.d,Seven,,,/7@group.d,2,0,0,0,0,0,0,0,0,0] " + G8 + M5},
+      {"leave, with the group's name and an empty picture",
+       R"({"notify":"leave","userid":"112@d","membercount":2,"groupname":"Crew","logo":""})", 0, 1,
+       "G[7@group.d,Crew,,,/7@group.d,2,0,0,0,0,0,0,0,0,0] " + G8 + M5},
       {"removeuser by whole ids",
        R"({"notify":"removeuser","members":[{"id":"112@d"}],"membercount":2})", 3, 1,
        "G[7@group.d,Seven,,,/7@group.d,2,0,0,0,0,0,0,0,0,0] " + G8 + "M[7@group.d,12@d,,3,0] " +

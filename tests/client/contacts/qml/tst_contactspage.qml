@@ -306,7 +306,7 @@ Item {
             fixture.exec("UPDATE nq_group SET groupstate = 0, usercount = 6 WHERE groupid = 'g2@group'")
             notice('{"notify":"add","groupid":"g2@group","groupname":"Two","userid":"owner"}')
             tryVerify(function() { return shown("g2@group") })
-            fixture.exec("UPDATE nq_group SET groupstate = 0 WHERE groupid = 'g3@group'")
+            fixture.exec("UPDATE nq_group SET groupstate = 0, usercount = 3 WHERE groupid = 'g3@group'")
             notice('{"notify":"join","groupid":"g3@group","userid":"me","membercount":3}')
             tryVerify(function() { return shown("g3@group") })
             compare(groupManager.itemCount, 3)
@@ -314,6 +314,7 @@ Item {
             tryCompare(findChild(rowOf(list, "groupid", "g3@group"), "groupMembers"), "text", "3 members")
 
             // Another member joins or leaves a group that is not open: its count follows.
+            fixture.exec("UPDATE nq_group SET usercount = 4 WHERE groupid = 'g1@group'")
             notice('{"notify":"join","groupid":"g1@group","userid":"u9","membercount":4}')
             tryCompare(findChild(rowOf(list, "groupid", "g1@group"), "groupMembers"), "text", "4 members")
             fixture.exec("UPDATE nq_group SET usercount = 3 WHERE groupid = 'g1@group'")

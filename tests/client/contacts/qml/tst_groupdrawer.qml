@@ -709,7 +709,8 @@ Item {
                 { tag: "ban chat refused", name: "banChatSwitch", code: "groupCommand", status: 0, reply: '{"code":-3}', back: true },
                 { tag: "ban chat taken", name: "banChatSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{}}', back: false },
                 { tag: "ban join refused", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"cmd":"GROUP_ERR_RESOURCE"}}', back: true },
-                { tag: "ban join taken", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"groupid":"g1@group"}}', back: false },
+                { tag: "ban join taken", name: "banJoinSwitch", code: "groupCommand", status: 0, reply: '{"code":1,"result":{"groupid":"g1@group"}}', back: false,
+                  stores: "type" },
                 { tag: "screenshot refused", name: "screenshotSwitch", code: "groupCommand", status: 5, reply: "", back: true }
             ]
         }
@@ -724,6 +725,10 @@ Item {
             fixture.setReply(fixture[data.code], data.status, data.reply)
             mouseClick(toggle)
             compare(toggle.checked, !before)
+            // The engine stores what the server took before it answers.
+            if (data.stores)
+                fixture.exec("UPDATE nq_group SET " + data.stores + " = " + (before ? 0 : 1)
+                             + " WHERE groupid = 'g1@group'")
             tryVerify(function() { return !toggle.pending }, 3000)
             verify(fixture.settle())
             compare(toggle.checked, data.back ? before : !before)
@@ -1010,6 +1015,8 @@ Item {
             compare(sent.length, 2)
             compare(sent[0].groupname, "New name")
             compare(sent[1].type, 1)
+            // The engine stores the join type taken before it answers.
+            fixture.exec("UPDATE nq_group SET type = 1 WHERE groupid = 'g1@group'")
             verify(fixture.settle())
             compare(plain(drawer.titleText), data.title)
             verify(banJoin.checked)
@@ -1129,6 +1136,9 @@ Item {
             verify(visibleOf("addMembers"))
             verify(!findChild(drawer, "banJoinSwitch").checked)
             fixture.clearCalls()
+            // The engine stores what the notice says before it tells it.
+            fixture.exec("UPDATE nq_group SET groupname = 'Night Crew', grouplogo = 'http://127.0.0.1:1/n.png', "
+                         + "groupinfo = 'Night owls only', type = 1 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "userid": "o0", "nick": "Owner",
                 "groupname": "Night Crew", "logo": "http://127.0.0.1:1/n.png",
@@ -1143,6 +1153,7 @@ Item {
             compare(groupManager.getGroupEntity("g1@group").groupname, "Night Crew")
             compare(fixture.groupCommands().length, 0)
             // Joining open again.
+            fixture.exec("UPDATE nq_group SET type = 0 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "type": 0 }))
             verify(fixture.settle())
@@ -1159,12 +1170,15 @@ Item {
             reveal(banJoin)
             mouseClick(banJoin)
             verify(banJoin.pending && banJoin.checked)
+            // The engine stores what it tells, and what the server took before answering.
+            fixture.exec("UPDATE nq_group SET type = 0 WHERE groupid = 'g1@group'")
             fixture.raise(fixture.groupNotice, 0, JSON.stringify({
                 "notify": "set", "groupid": "g1@group", "type": 0 }))
             verify(fixture.settle())
             verify(banJoin.checked)
             fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
             drawer.flushSwitches()
+            fixture.exec("UPDATE nq_group SET type = 1 WHERE groupid = 'g1@group'")
             verify(fixture.settle())
             verify(banJoin.checked)
             compare(groupManager.joinGroupType("g1@group"), 1)
@@ -1247,7 +1261,8 @@ Item {
             return [
                 { tag: "removed while it shows", notice: { "notify": "remove", "userid": "o0" }, count: 5 },
                 { tag: "the group dissolved", notice: { "notify": "destroy", "userid": "o0" }, count: 5 },
-                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 }, count: 2 },
+                { tag: "left elsewhere", notice: { "notify": "leave", "userid": "m0", "membercount": 2 },
+                  store: "usercount = 2", count: 2 },
                 { tag: "information refused", answer: '{"code":1,"result":{"cmd":"GROUP_ERR_USER"}}', count: 5 },
                 { tag: "no role in the group", answer: info("o0", [], people("m", 2), { "role": 0 }), count: 5 },
                 { tag: "stored as left", stored: true, count: 5 }
@@ -1278,6 +1293,9 @@ Item {
                 fixture.setText("GetMyAccount", "m0")
                 var notice = data.notice
                 notice.groupid = "g1@group"
+                // The engine stores what the notice says before it tells it.
+                if (data.store)
+                    fixture.exec("UPDATE nq_group SET " + data.store + " WHERE groupid = 'g1@group'")
                 fixture.raise(fixture.groupNotice, 0, JSON.stringify(notice))
                 verify(fixture.settle())
             }
@@ -1711,6 +1729,130 @@ Item {
             verify(fixture.settle())
             compare(fixture.groupCommands("set").length, 0)
             compare(fixture.groupCommands("join").length, 0)
+        }
+
+        // Leaving the drawer ends an open edit with nothing sent, however the user
+        // leaves it: the keyboard going elsewhere in the window (another conversation,
+        // another tab), the drawer's own close, the window hidden; the group keeps its
+        // name. Return and a click elsewhere in the drawer still send.
+        function test_leavingTheDrawerSendsNothing_data() {
+            var editors = [
+                { name: "name", pencil: "renamePencil", input: "titleInput", cmd: "set", sent: "groupname" },
+                { name: "nickname", pencil: "nickPencil", input: "nickInput", cmd: "join", sent: "nick" },
+                { name: "introduction", pencil: "introPencil", input: "introInput", cmd: "set", sent: "info" }
+            ]
+            var ways = [
+                { how: "the keyboard elsewhere in the window", sends: false },
+                { how: "the drawer's own close", sends: false },
+                { how: "the window hidden", sends: false },
+                { how: "Return", sends: true },
+                { how: "a click elsewhere in the drawer", sends: true }
+            ]
+            var rows = []
+            for (var e = 0; e < editors.length; ++e) {
+                for (var w = 0; w < ways.length; ++w) {
+                    rows.push({ tag: editors[e].name + ", " + ways[w].how, pencil: editors[e].pencil,
+                                input: editors[e].input, cmd: editors[e].cmd, sent: editors[e].sent,
+                                how: ways[w].how, sends: ways[w].sends })
+                }
+            }
+            return rows
+        }
+
+        function test_leavingTheDrawerSendsNothing(data) {
+            openWith(info("me", [], people("m", 1), { "nick": "Old nick", "info": "Old intro" }))
+            fixture.clearCalls()
+            fixture.setReply(fixture.groupCommand, 0, '{"code":1,"result":{"groupid":"g1@group"}}')
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            var typed = "Row typ"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            compare(input.text, typed)
+            if (data.how === "the keyboard elsewhere in the window") {
+                host.elsewhere.forceActiveFocus()
+            } else if (data.how === "the drawer's own close") {
+                drawer.close()
+            } else if (data.how === "the window hidden") {
+                var window = root.Window.window
+                window.hide()
+                tryCompare(window, "visible", false)
+                window.show()
+                tryCompare(window, "visible", true)
+            } else if (data.how === "Return") {
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(drawer, drawer.width - 10, drawer.height - 10)
+            }
+            verify(fixture.settle())
+            verify(!input.visible, "the edit ended")
+            var sent = fixture.groupCommands(data.cmd)
+            compare(sent.length, data.sends ? 1 : 0)
+            if (data.sends)
+                compare(sent[0][data.sent], typed)
+            else
+                compare(groupManager.groupname, "Team")
+            // Nothing is sent later either, by a key or a click in the drawer.
+            keyClick(Qt.Key_Return)
+            verify(fixture.settle())
+            compare(fixture.groupCommands(data.cmd).length, data.sends ? 1 : 0)
+        }
+
+        // An edit starts with no history of its own: an undo never brings back what
+        // was typed in an earlier edit, another group's included; within the edit it
+        // undoes what was typed.
+        function test_anEditStartsWithNoHistory_data() {
+            return [
+                { tag: "name", pencil: "renamePencil", input: "titleInput", given: "Other" },
+                { tag: "nickname", pencil: "nickPencil", input: "nickInput", given: "Same nick" },
+                { tag: "introduction", pencil: "introPencil", input: "introInput", given: "Same intro" }
+            ]
+        }
+
+        function test_anEditStartsWithNoHistory(data) {
+            verify(fixture.addGroup("g2@group", "Other", 3))
+            groupManager.wipeData()
+            groupManager.initData()
+            openWith(info("me", [], people("m", 1), { "nick": "Same nick", "info": "Same intro" }))
+            var pencil = findChild(drawer, data.pencil)
+            var input = findChild(drawer, data.input)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            // Typed, taken back to what was given, then left.
+            var typed = "Alpha"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed.charAt(i))
+            input.selectAll()
+            for (i = 0; i < data.given.length; ++i)
+                keyClick(data.given.charAt(i))
+            keyClick(Qt.Key_Escape)
+            tryCompare(input, "visible", false)
+            // Another group, whose edit is given the same text.
+            var other = JSON.parse(info("me", [], people("m", 1), { "nick": "Same nick", "info": "Same intro" }))
+            other.result.groupid = "g2@group"
+            other.result.groupname = "Other"
+            fixture.setReply(fixture.groupCommand, 0, JSON.stringify(other))
+            sessionManager.currentSessionId = "g2@group"
+            drawer.open("g2@group")
+            verify(fixture.settle())
+            tryVerify(function() { return !drawer.loading && drawer.isShowing() }, 2000)
+            reveal(pencil)
+            mouseClick(pencil)
+            tryVerify(function() { return input.activeFocus })
+            compare(input.text, data.given)
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            compare(input.text, data.given, "nothing of the other group's edit comes back")
+            keyClick(Qt.Key_End)
+            keyClick("x")
+            compare(input.text, data.given + "x")
+            keyClick(Qt.Key_Z, Qt.ControlModifier)
+            compare(input.text, data.given, "the edit's own typing is undone")
+            keyClick(Qt.Key_Escape)
         }
 
         // The introduction's editor grows with its text up to a height and scrolls

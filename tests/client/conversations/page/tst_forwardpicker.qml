@@ -2,10 +2,9 @@ import QtQuick 2.12
 import QtTest 1.12
 
 // The forward dialog over the real managers and the engine test double: it offers
-// only groups the account may send to. A group it left (told live, the row kept)
-// or holds as left in the store is not listed and cannot be chosen; one left while
-// the dialog is open goes from the list and from the choice, and nothing is
-// forwarded to it.
+// only groups the account may send to. A group it left (told live) or holds as left
+// in the store is not listed and cannot be chosen; one left while the dialog is open
+// goes from the list and from the choice, and nothing is forwarded to it.
 Item {
     id: root
 
@@ -82,9 +81,9 @@ Item {
             pageFixture.loadLists()
             sessionManager.entrySession(peer, 0)
             compare(sessionManager.itemCount, 1)
-            // Left while the program runs: the row stays in the group list for now.
+            // Left while the program runs: known at once, before the store says so.
             leave(leftBefore)
-            verify(entryOf(leftBefore) !== null)
+            verify(groupManager.getGroupEntity(leftBefore) !== null)
 
             var component = Qt.createComponent("qrc:/qml/conversations/VForwardPopupWindow.qml")
             compare(component.status, Component.Ready, component.errorString())
@@ -106,7 +105,7 @@ Item {
             compare(shownGroups(list), [stays])
             compare(list.offeredCount, 1)
             compare(dialog.selectedCount, 1)
-            verify(!entryOf(leftWhileOpen).selected)
+            verify(!groupManager.getGroupEntity(leftWhileOpen).selected)
 
             pageFixture.resetCalls()
             dialog.accept()

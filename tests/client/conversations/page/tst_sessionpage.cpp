@@ -136,9 +136,11 @@ class PageFixture : public QObject {
     EngineDouble::SetText(method.toStdString(), text.toStdString());
   }
 
-  // How the engine double answers queued requests of that reply code, and how many
-  // such answers it handed to the program.
-  Q_INVOKABLE void setReply(int code, int status) { EngineDouble::SetReply(code, status, ""); }
+  // How the engine double answers queued requests of that reply code (with that text),
+  // and how many such answers it handed to the program.
+  Q_INVOKABLE void setReply(int code, int status, const QString& text = QString()) {
+    EngineDouble::SetReply(code, status, text.toStdString());
+  }
   Q_INVOKABLE int answers(int code) const {
     int count = 0;
     for (const EngineDouble::Report& report : EngineDouble::Delivered())

@@ -54,6 +54,27 @@ Item {
         signalName: "messagesReceivedAlert"
     }
 
+    // As the main window does: the pages' requests to open a conversation.
+    Connections {
+        target: vGlobal
+
+        function onOpenChat(account, isGroup) {
+            if (test.page !== null)
+                test.page.openSession(account, isGroup)
+        }
+        function onOpenChatWithNameAndIcon(account, isGroup, name, icon) {
+            if (test.page !== null)
+                test.page.openSessionWithNameAndIcon(account, isGroup, name, icon)
+        }
+    }
+
+    SignalSpy {
+        id: banChatSpy
+
+        target: vGlobal
+        signalName: "banSingleChat"
+    }
+
     TestCase {
         id: test
 
@@ -104,9 +125,9 @@ Item {
 
         function addGroup(role, bans) {
             verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate,banall,banuser,"
-                                    + "banurl,banpic) values(" + q(group) + ",'Traders',3,0," + (bans.all ? 1 : 0)
-                                    + "," + (bans.user ? 1 : 0) + "," + (bans.url ? 1 : 0) + ","
-                                    + (bans.pic ? 1 : 0) + ")"))
+                                    + "banurl,banpic,banchat) values(" + q(group) + ",'Traders',3,0,"
+                                    + (bans.all ? 1 : 0) + "," + (bans.user ? 1 : 0) + "," + (bans.url ? 1 : 0)
+                                    + "," + (bans.pic ? 1 : 0) + "," + (bans.chat ? 1 : 0) + ")"))
             verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(group) + ","
                                     + q(me) + "," + role + ")"))
         }
@@ -417,9 +438,6 @@ Item {
             seed(data.role, data.bans)
             makePage()
             open(group)
-            tryVerify(function () {
-                return page.isCurrentGroupOwner === (data.role === 1) && page.isCurrentGroupManager === (data.role === 2)
-            }, 5000)
             var before = viewRows()
             type(data.html)
             if (data.picture) {
@@ -741,7 +759,6 @@ Item {
             verify(pageFixture.exec("update nq_message set sendstate=0 where id=" + failed))
             makePage()
             open(group)
-            tryVerify(function () { return page.isCurrentGroupManager === (data.role === 2) }, 5000)
             // What went to the group: its stored sends and the engine's send calls.
             function toGroup() {
                 var calls = pageFixture.calls("FwSendMsg").concat(pageFixture.calls("SendMsgIM"),
@@ -1009,12 +1026,188 @@ Item {
             verify(sessionManager.itemCount >= rows)
         }
 
+        // A visible item of the tree for which the test holds.
+        function findWhere(item, test) {
+            if (!item || !item.visible)
+                return null
+            if (test(item))
+                return item
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i) {
+                var found = findWhere(kids[i], test)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The avatar beside a shown message of this sender: the own one beside a text
+        // sent here (sendflag 1), else the one beside a received text.
+        function senderPicture(account, sendflag) {
+            return findWhere(page.messageView, function (item) {
+                if (item.cardAccount === undefined)
+                    return false
+                if (sendflag === 1)
+                    return item.msg === undefined && item.cardAccount === account
+                return item.msg !== undefined && item.msg.fromuser === account
+            })
+        }
+
+        // What went to the group: its stored sends and the engine's send calls.
+        function sentToGroup() {
+            var calls = pageFixture.calls("SendMsgIM").concat(pageFixture.calls("SendMsgFile"))
+            return calls.filter(function (call) { return call.indexOf(group) >= 0 }).length
+                    + pageFixture.count("sendflag=1 and touser=" + q(group))
+        }
+
+        // What the sign-in's sync stores of a group holds at once, without a restart,
+        // though the group in memory was read before it: a ban on speech refuses a
+        // plain member's text, sticker and file; so it does once a manager is made a
+        // plain member; a ban on private chats refuses the chat with a member.
+        function test_theSyncedGroupHoldsAtOnce_data() {
+            var rows = []
+            var doors = ["text", "sticker", "file"]
+            for (var i = 0; i < doors.length; ++i) {
+                rows.push({ tag: "a ban on speech, " + doors[i], role: 3, bans: {}, door: doors[i],
+                            store: "update nq_group set banall=1", field: "banall", value: 1 })
+                rows.push({ tag: "a manager made a plain member, " + doors[i], role: 2, bans: { all: true },
+                            door: doors[i], store: "update nq_groupuser set role=3", field: "role", value: 3 })
+            }
+            rows.push({ tag: "a ban on private chats", role: 3, bans: {}, door: "sender's picture",
+                        store: "update nq_group set banchat=1", field: "banChat", value: 1 })
+            rows.push({ tag: "a manager made a plain member, private chats banned", role: 2, bans: { chat: true },
+                        door: "sender's picture", store: "update nq_groupuser set role=3", field: "role",
+                        value: 3 })
+            return rows
+        }
+
+        function test_theSyncedGroupHoldsAtOnce(data) {
+            seed(data.role, data.bans)
+            makePage()
+            open(group)
+            var entity = groupManager.getGroupEntity(group)
+            verify(entity !== null)
+            compare(groupManager.speechBan(group), 0, "nothing banned before the sync")
+            // The sync stores the group, then says so.
+            verify(pageFixture.exec(data.store + " where groupid=" + q(group)))
+            pageFixture.raise(100009, 0, 0, JSON.stringify({ notify: "status", group: [] }))
+            tryCompare(entity, data.field, data.value, 5000)
+            var before = sentToGroup()
+            banChatSpy.clear()
+            if (data.door === "text") {
+                type("hi")
+                compare(page.sendMessage(), false)
+            } else if (data.door === "sticker") {
+                page.openEmojiPopup(findChild(page, "emojiButton")).choose(2, 7)
+            } else if (data.door === "file") {
+                page.sendFile("file://" + pageFixture.textFile("notes.txt"))
+            } else {
+                var picture = senderPicture(bob, 0)
+                verify(picture !== null, "Bob's picture beside his message")
+                mouseClick(picture)
+                compare(banChatSpy.count, 1, "the ban is told")
+                compare(page.currentAccount, group, "no chat with Bob opens")
+                compare(rowOf(bob) >= 0 && sessionListManager.getSessionTotype(rowOf(bob)) === 0, true)
+                return
+            }
+            wait(100)
+            compare(sentToGroup() - before, 0, "nothing goes to the group")
+            compare(page.warningText(), VTr.bannedSpeechAll)
+        }
+
+        // The own account is nobody's peer: no door opens a chat with it, and nothing
+        // is forwarded or copied to it.
+        function test_noDoorOpensAChatWithTheOwnAccount_data() {
+            return [
+                { tag: "the drawer's own cell, as owner", role: 1, door: "cell" },
+                { tag: "the drawer's own cell, as manager", role: 2, door: "cell" },
+                { tag: "the drawer's own cell, as plain member", role: 3, door: "cell" },
+                { tag: "the own card", role: 3, door: "own card" },
+                { tag: "the own sender picture in a group", role: 3, door: "own sender picture" },
+                { tag: "a chat asked for from elsewhere", role: 3, door: "request" },
+                { tag: "a forward", role: 3, door: "forward" },
+                { tag: "a sync copy", role: 3, door: "sync copy" }
+            ]
+        }
+
+        function test_noDoorOpensAChatWithTheOwnAccount(data) {
+            seed(data.role, {})
+            verify(pageFixture.exec("insert into nq_contact(userid,account,name,isfriend) values(1000," + q(me)
+                                    + ",'Me',1),(3000," + q(bob) + ",'Bob',1)"))
+            contactsManager.initData()
+            // The own texts in the group: one sent here, one of another device.
+            store(me, group, 1, 0, "mine here", 1, 60000)
+            store(me, group, 1, 0, "mine elsewhere", 0, 50000)
+            makePage()
+            open(group)
+            banChatSpy.clear()
+            var door = data.door
+            if (door === "cell") {
+                var owner = data.role === 1 ? me : "9000@tesmo.x"
+                var reply = { code: 1, result: { groupid: group, groupname: "Traders", membercount: 3,
+                                                 owner: [{ account: owner, name: "Owner" }],
+                                                 admin: data.role === 2 ? [{ account: me, name: "Me" }] : [],
+                                                 member: [{ account: me, name: "Me" }, { account: bob, name: "Bob" }] } }
+                pageFixture.setReply(200301, 0, JSON.stringify(reply))
+                page.toggleDrawer()
+                var drawer = page.groupSettingsDrawer
+                tryVerify(function () { return drawer.isShowing() && !drawer.loading }, 5000)
+                var cells = findChild(drawer, data.role === 3 ? "memberCells" : "managerCells")
+                var cell = null
+                for (var i = 0; i < cells.count && cell === null; ++i) {
+                    if (cells.itemAt(i).item.account === me)
+                        cell = cells.itemAt(i)
+                }
+                verify(cell !== null, "the own cell")
+                mouseClick(cell)
+            } else if (door === "own card" || door === "own sender picture") {
+                var picture = senderPicture(me, door === "own card" ? 1 : 0)
+                verify(picture !== null, "the own picture beside the own text")
+                mouseClick(picture)
+                tryVerify(function () { return picture.card !== null && picture.card.visible }, 5000,
+                          "the own card shows")
+                verify(!findChild(picture.card.contentItem, "sendMessageButton").visible, "it offers no chat")
+                picture.card.close()
+            } else if (door === "request") {
+                vGlobal.openChat(me, false)
+                vGlobal.openChatWithNameAndIcon(me, false, "Me", "")
+            } else if (door === "forward") {
+                var source = sessionManager.get(sessionManager.itemCount - 1)
+                var dialog = createTemporaryObject(
+                            Qt.createComponent("qrc:/qml/conversations/VForwardPopupWindow.qml"), root)
+                dialog.open(source.id, source.content, source.msgtype)
+                for (var c = 0; c < contactsManager.itemCount; ++c)
+                    dialog.toggle(contactsManager.get(c))
+                dialog.accept()
+                tryVerify(function () { return pageFixture.calls("FwSendMsg").length > 0 }, 5000, "Bob gets it")
+            } else {
+                imLoginManager.syncMsgPower = true
+                contactsManager.setAllIsSync(true)
+                page.toggleSync()
+                type("to everyone")
+                verify(page.sendMessage())
+                tryVerify(function () {
+                    return pageFixture.calls("SendMsgIM").some(function (call) { return call.indexOf(bob) >= 0 })
+                }, 5000, "Bob gets a copy")
+                contactsManager.setAllIsSync(false)
+                imLoginManager.syncMsgPower = false
+            }
+            wait(100)
+            compare(page.currentAccount, group, "the group's chat stays open")
+            compare(sessionManager.currentSessionId, group)
+            compare(rowOf(me), -1, "no conversation with the own account")
+            compare(banChatSpy.count, 0, "no ban is told either")
+            var toMe = pageFixture.calls("FwSendMsg").concat(pageFixture.calls("SendMsgIM")).filter(function (call) {
+                return call.indexOf("(" + me + ",") >= 0
+            })
+            compare(toMe, [], "nothing goes to the own account")
+        }
+
         function test_managerMayRecallAnyMembersText() {
             seed(2)
             makePage()
             var menu = page.chatItemMenu
             open(group)
-            tryCompare(page, "isCurrentGroupManager", true, 5000)
             var index = sessionManager.itemCount - 1
             compare(sessionManager.get(index).sendflag, 0)
             page.showMessageMenu(index, 1, 1, "")

@@ -8,8 +8,8 @@ import "qrc:/qml/translator"
 // settings popup, the profile editor, "Local upload", a picture in the chooser
 // and "Finished"; the main window's avatar then shows the new picture. Then the
 // limits hold whatever way the text comes in (the profile editor's name, the message
-// input), and a right click in the group's settings ends nothing. The steps run in
-// order and build on each other.
+// input), a right click in the group's settings ends nothing, and leaving the settings
+// sends nothing. The steps run in order and build on each other.
 Item {
     id: root
 
@@ -481,6 +481,112 @@ Item {
             wait(1000)
             compare(e2e.groupCommandAnswers(), answers)
             compare(serverGroup(root.crew).info, before)
+        }
+
+        // The group's settings of the open group chat, shown.
+        function showSettings(chats) {
+            var drawer = chats.groupSettingsDrawer
+            if (drawer !== null && drawer.isShowing() && !drawer.loading)
+                return drawer
+            var settings = findWhere(root.main.contentItem, function(item) {
+                return String(item.source).indexOf("group_settings.png") >= 0
+            })
+            verify(settings !== null)
+            mouseClick(settings)
+            tryVerify(function() { var d = chats.groupSettingsDrawer
+                                   return d !== null && d.isShowing() && !d.loading }, 30000)
+            return chats.groupSettingsDrawer
+        }
+
+        // Leaving the group's settings while renaming the group ends the edit with
+        // nothing sent, however the user leaves: another conversation, the Contacts
+        // tab, a drag on the chat beside them, their own close, the window hidden;
+        // the group keeps its name on the server. Return, or a click elsewhere in the
+        // settings, still sends the name typed.
+        function test_9_leavingTheSettingsSendsNothing_data() {
+            return [
+                { tag: "another conversation", how: "row", typed: "Row typ" },
+                { tag: "the Contacts tab", how: "tab", typed: "Tab typ" },
+                { tag: "a drag on the chat", how: "drag", typed: "Drag typ" },
+                { tag: "the settings' own close", how: "close", typed: "Close typ" },
+                { tag: "the window hidden", how: "hide", typed: "Hide typ" },
+                { tag: "Return", how: "return", typed: "Crew by Return", sends: true },
+                { tag: "a click elsewhere in the settings", how: "inside", typed: "Crew by a click", sends: true }
+            ]
+        }
+
+        function test_9_leavingTheSettingsSendsNothing(data) {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            // Another conversation to go to, then the group's.
+            chats.openSession(root.near, false)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            chats.openSession(root.crew, true)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            var drawer = showSettings(chats)
+            verify(drawer.isOwner)
+            var flick = findChild(drawer, "settingsFlick")
+            flick.contentY = 0
+            wait(100)
+            mouseClick(findChild(drawer, "renamePencil"))
+            var input = findChild(drawer, "titleInput")
+            tryVerify(function() { return input.activeFocus })
+            var before = serverGroup(root.crew).name
+            var answers = e2e.groupCommandAnswers()
+            verify(e2e.typeIntoFocusWindow(data.typed))
+            compare(input.text, data.typed)
+
+            if (data.how === "row") {
+                var row = findWhere(root.main.contentItem, function(item) {
+                    return item.previewText !== undefined && item.account === root.near
+                })
+                verify(row !== null, "the friend's row")
+                mouseClick(row)
+                compare(chats.currentAccount, root.near)
+            } else if (data.how === "tab") {
+                var tab = findWhere(root.main.contentItem, function(item) {
+                    return item.tabIndex === 1 && item.name === "contact"
+                })
+                verify(tab !== null, "the Contacts tab")
+                mouseClick(tab)
+                wait(500)
+                root.main.selectTab(0)
+            } else if (data.how === "drag") {
+                var view = chats.messageView
+                mouseDrag(view, 40, view.height / 2, 0, -80)
+            } else if (data.how === "close") {
+                mouseClick(findWhere(root.main.contentItem, function(item) {
+                    return String(item.source).indexOf("group_settings.png") >= 0
+                }))
+            } else if (data.how === "hide") {
+                root.main.hide()
+                tryCompare(root.main, "visible", false)
+                wait(300)
+                root.main.show()
+                laidOut(root.main)
+                root.main.requestActivate()
+                tryVerify(function() { return root.main.active }, 5000)
+            } else if (data.how === "return") {
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            } else {
+                // A blank part, right of the settings' column.
+                mouseClick(drawer, drawer.width - 8, 10)
+            }
+            if (data.sends) {
+                tryVerify(function() { return serverGroup(root.crew).name === data.typed }, 30000,
+                          "the name reached the server")
+                verify(!input.visible)
+                return
+            }
+            tryVerify(function() { return !input.visible }, 5000, "the edit ended")
+            wait(1000)
+            verify(e2e.shot("13-left-the-settings-by-" + data.how))
+            compare(e2e.groupCommandAnswers(), answers, "nothing was sent")
+            compare(serverGroup(root.crew).name, before, "the group keeps its name")
+            // Return afterwards sends nothing either.
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+            wait(500)
+            compare(serverGroup(root.crew).name, before)
         }
     }
 }
