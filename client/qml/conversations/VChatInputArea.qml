@@ -64,8 +64,8 @@ Item {
                 var contacts = Logic.withoutAccount(contactsManager.isSyncAccounts(), page.currentAccount)
                 if (contacts.length > 0)
                     sessionManager.sendSyncTextMsg(contacts, text, 0)
-                var groups = Logic.withoutAccount(groupManager.isSyncAccounts(), page.currentAccount)
-                        .filter(function (groupid) { return maySpeak({ "account": groupid }) })
+                var groups = speakingGroups(Logic.withoutAccount(groupManager.isSyncAccounts(),
+                                                                 page.currentAccount))
                 if (groups.length > 0)
                     sessionManager.sendSyncTextMsg(groups, text, 1)
             }
@@ -164,10 +164,30 @@ Item {
     // a refusal says why, whichever conversation is open, and names a group not open.
     function maySpeak(subject) {
         var ban = groupManager.speechBan(subject.account)
-        var name = subject.account === page.currentAccount ? "" : groupManager.getGroupname(subject.account)
         if (ban !== 0)
-            page.warn(VTr.bannedSpeechIn(ban, name === "" ? "" : vGlobal.isolate(name)))
+            page.warn(VTr.bannedSpeechIn(ban, subject.account === page.currentAccount ? ""
+                                                                                  : _shownName(subject.account)))
         return ban === 0
+    }
+
+    // The groups of a copy to several where the user may speak; one tip names every
+    // group left out, and why.
+    function speakingGroups(groupids) {
+        var refused = []
+        var speaking = groupids.filter(function (groupid) {
+            var ban = groupManager.speechBan(groupid)
+            if (ban !== 0)
+                refused.push({ "ban": ban, "name": _shownName(groupid) })
+            return ban === 0
+        })
+        if (refused.length > 0)
+            page.warn(VTr.bannedSpeechInGroups(refused))
+        return speaking
+    }
+
+    function _shownName(groupid) {
+        var name = groupManager.getGroupname(groupid)
+        return name === "" ? "" : vGlobal.isolate(name)
     }
 
     // Only the open conversation's view follows what was sent.

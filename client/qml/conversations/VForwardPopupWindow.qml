@@ -61,17 +61,17 @@ VDialog {
     // chat page says which was left out and why.
     function accept() {
         sessionManager.transmitMsg(contactsManager.selectedAccounts(), modelId, msgtype, message, 0)
-        var refusal = ""
+        var refused = []
         var groups = groupManager.selectedAccounts().filter(function (groupid) {
             var ban = groupManager.speechBan(groupid)
             var name = groupManager.getGroupname(groupid)
             if (ban !== 0)
-                refusal = VTr.bannedSpeechIn(ban, name === "" ? "" : vGlobal.isolate(name))
+                refused.push({ "ban": ban, "name": name === "" ? "" : vGlobal.isolate(name) })
             return ban === 0
         })
         sessionManager.transmitMsg(groups, modelId, msgtype, message, 1)
         reset()
-        vGlobal.forwardFinished(refusal)
+        vGlobal.forwardFinished(VTr.bannedSpeechInGroups(refused))
         close()
     }
 

@@ -233,6 +233,28 @@ QtObject {
             return qsTr("You have been banned in %1", "你已在%1被禁言").arg(groupName) + vTranslator.i18n
         return ""
     }
+    // The same for every group a copy left out ({ ban, name } each), in one line: the
+    // groups of one reason named together, an unknown name leaving its reason unnamed.
+    function bannedSpeechInGroups(refused) {
+        var parts = []
+        for (var ban = 1; ban <= 2; ++ban) {
+            var names = []
+            var unnamed = false
+            for (var i = 0; i < refused.length; ++i) {
+                if (refused[i].ban !== ban)
+                    continue
+                if (refused[i].name === "")
+                    unnamed = true
+                else
+                    names.push(refused[i].name)
+            }
+            if (names.length > 0)
+                parts.push(bannedSpeechIn(ban, names.join(", ")))
+            else if (unnamed)
+                parts.push(bannedSpeech(ban))
+        }
+        return parts.join("; ")
+    }
     function selectedMembersCount(count) {
         return qsTr("%1 member(s) select", "已选择%1个成员").arg(count) + vTranslator.i18n
     }

@@ -123,12 +123,13 @@ Item {
             return id
         }
 
-        function addGroup(role, bans) {
+        function addGroup(role, bans, groupid, name) {
+            groupid = groupid || group
             verify(pageFixture.exec("insert into nq_group(groupid,groupname,usercount,groupstate,banall,banuser,"
-                                    + "banurl,banpic,banchat) values(" + q(group) + ",'Traders',3,0,"
-                                    + (bans.all ? 1 : 0) + "," + (bans.user ? 1 : 0) + "," + (bans.url ? 1 : 0)
-                                    + "," + (bans.pic ? 1 : 0) + "," + (bans.chat ? 1 : 0) + ")"))
-            verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(group) + ","
+                                    + "banurl,banpic,banchat) values(" + q(groupid) + "," + q(name || "Traders")
+                                    + ",3,0," + (bans.all ? 1 : 0) + "," + (bans.user ? 1 : 0) + ","
+                                    + (bans.url ? 1 : 0) + "," + (bans.pic ? 1 : 0) + "," + (bans.chat ? 1 : 0) + ")"))
+            verify(pageFixture.exec("insert into nq_groupuser(groupid,account,role) values(" + q(groupid) + ","
                                     + q(me) + "," + role + ")"))
         }
 
@@ -833,6 +834,39 @@ Item {
             compare(reached(), 0, "nothing goes to the group")
             compare(page.warningText(), data.named ? VTr.bannedSpeechIn(data.ban, vGlobal.isolate("Traders"))
                                                    : VTr[data.tip])
+        }
+
+        // A copy synced to several groups reaches those where the user may speak; the tip
+        // names every group left out, each by why, not only the last one asked.
+        function test_aSyncCopyNamesEveryGroupLeftOut() {
+            var makers = "78@group.tesmo.x"
+            var open_ = "79@group.tesmo.x"
+            addGroup(3, { user: true }, makers, "Makers")
+            addGroup(3, {}, open_, "Open Desk")
+            seed(3, { all: true })
+            makePage()
+            for (var g of [group, makers, open_])
+                groupManager.updateIsSync(g, true)
+            imLoginManager.syncMsgPower = true
+            open(ann)
+            page.toggleSync()
+            type("to everyone")
+            verify(page.sendMessage())
+            tryVerify(function () {
+                return pageFixture.calls("SendMsgIM").some(function (call) { return call.indexOf(open_) >= 0 })
+            }, 5000, "the group that takes it gets its copy")
+            groupManager.setAllIsSync(false)
+            imLoginManager.syncMsgPower = false
+            wait(100)
+            var banned = pageFixture.calls("SendMsgIM").concat(pageFixture.calls("FwSendMsg")).filter(function (call) {
+                return call.indexOf(group) >= 0 || call.indexOf(makers) >= 0
+            })
+            compare(banned.length, 0, "nothing goes to a group that bans it")
+            var tip = page.warningText()
+            verify(tip.indexOf("Traders") >= 0 && tip.indexOf("Makers") >= 0, tip)
+            verify(tip.indexOf("Open Desk") < 0, tip)
+            compare(tip, VTr.bannedSpeechIn(1, vGlobal.isolate("Traders")) + "; "
+                    + VTr.bannedSpeechIn(2, vGlobal.isolate("Makers")))
         }
 
         // The menu by message type, with the recall rule of the open conversation.
