@@ -10,6 +10,7 @@
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
+#include "services/TConversationRows.h"
 #include "services/TMessageType.h"
 #include "services/TSentMessageStore.h"
 #include "services/TServiceContext.h"
@@ -151,12 +152,9 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
-  std::string p = SqlQuoted(peer);
   // Read now: the rows keep no mention (KeepsMention).
-  const std::string set = "update nq_message set seeflag=1,atflag=" + Num(kAtNone);
-  std::string sql = IsGroupTarget(peer)
-                        ? set + " where touser=" + p
-                        : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
+  std::string sql = "update nq_message set seeflag=1,atflag=" + Num(kAtNone) + " where " +
+                    TConversationRows::Sql(peer, TConversationRows::OwnAccount());
   if (localId != 0) {
     TRecordSet at;
     if (!db->Exec(
@@ -237,23 +235,22 @@ int TMessageStore::DeleteMessage(int localId) {
   TDBManager* db = Database();
   if (!db) return 0;
   TRecordSet message;
-  if (!db->Exec("select totype from nq_message where id=" + Num(localId), &message) ||
+  if (!db->Exec("select id from nq_message where id=" + Num(localId), &message) ||
       message.GetRecordCount() < 1) {
     return 0;
   }
-  std::string totype = Num(message.GetInt(0, 0));
   if (!db->Exec("update nq_message set deleted=1 where ID=" + Num(localId))) return 0;
 
   TRecordSet conversations;
   db->Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
            &conversations);
+  const std::string own = TConversationRows::OwnAccount();
   for (int i = 0; i < conversations.GetRecordCount(); ++i) {
-    std::string key = SqlQuoted(conversations.GetString(i, 0));
-    // Only messages of the same kind of conversation: a group and a user may share
-    // an account text's number but never a conversation.
+    const std::string account = conversations.GetString(i, 0);
+    const std::string key = SqlQuoted(account);
     TRecordSet previous;
-    if (!db->Exec("select id,sendtime,msgtype,content from nq_message where (fromuser=" + key +
-                      " or touser=" + key + ") and totype=" + totype +
+    if (!db->Exec("select id,sendtime,msgtype,content from nq_message where " +
+                      TConversationRows::Sql(account, own) +
                       " and deleted=0 order by id desc LIMIT 1",
                   &previous)) {
       continue;
@@ -273,13 +270,14 @@ int TMessageStore::ClearAtFlag(const std::string& peer) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  return db->Exec("update nq_message set atflag=0 where touser=" + SqlQuoted(peer));
+  return db->Exec("update nq_message set atflag=0 where " +
+                  TConversationRows::Sql(peer, TConversationRows::OwnAccount()));
 }
 
 int TMessageStore::SearchAtMsg(const std::string& peer, int atflag) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  return db->QueryExists("select atflag from nq_message where atflag=" + Num(atflag) +
-                         " and touser=" + SqlQuoted(peer));
+  return db->QueryExists("select atflag from nq_message where atflag=" + Num(atflag) + " and " +
+                         TConversationRows::Sql(peer, TConversationRows::OwnAccount()));
 }

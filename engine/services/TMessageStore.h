@@ -30,10 +30,10 @@ class TMessageStore {
   // always replaces. 1 when written or kept, 0 when a statement failed.
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
-  // Marks the conversation's messages seen: all of them, or those that come no later
-  // than the message localId in the server's order (by server id; by send time for
-  // rows without one; an own message not yet sent is the newest), never by local id.
-  // A message read carries no mention.
+  // Marks the conversation's messages (TConversationRows) seen: all of them, or those
+  // that come no later than the message localId in the server's order (by server id;
+  // by send time for rows without one; an own message not yet sent is the newest),
+  // never by local id. A message read carries no mention.
   static int MarkConversationSeen(const std::string& peer, int localId);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
@@ -75,7 +75,7 @@ class TMessageStore {
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
-  // 1 when a message to peer carries the at flag.
+  // 1 when a message of the conversation carries the at flag.
   static int SearchAtMsg(const std::string& peer, int atflag);
 
   // The local time as "YYYY-MM-DD hh:mm:ss".

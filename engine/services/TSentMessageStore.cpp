@@ -1,7 +1,6 @@
 #include "services/TSentMessageStore.h"
 
 #include <climits>
-#include <vector>
 
 #include "base/TAPIPacket.h"
 #include "base/TAutoLock.h"
@@ -9,6 +8,7 @@
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
+#include "services/TConversationRows.h"
 #include "services/TMessageInsertLock.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
@@ -121,22 +121,17 @@ int TSentMessageStore::PlaceResent(int localId) {
   const std::string touser = row.GetString(0, 0);
   const int totype = row.GetInt(0, 1);
   const std::string key = SqlQuoted(touser);
-  // The conversation's rows as its chat reads them, each half along its index.
-  const std::string others = " and deleted=0 and id<>" + id + " order by sendtime desc limit 1";
-  std::vector<std::string> halves;
-  if (totype == 1) {
-    halves.push_back("select sendtime from nq_message where touser=" + key +
-                     " and totype=1 and fromgroup=" + key + others);
-  } else {
-    halves.push_back("select sendtime from nq_message where touser=" + key + " and totype=0" +
-                     others);
-    halves.push_back("select sendtime from nq_message where fromuser=" + key + " and totype=0" +
-                     others);
-  }
+  // The conversation's rows as its chat reads them (a group's from the group itself),
+  // each half along its index.
+  const std::string shown = totype == 1 ? " and fromgroup=" + key : std::string();
+  const std::string others =
+      shown + " and deleted=0 and id<>" + id + " order by sendtime desc limit 1";
   std::string newest;
-  for (const std::string& half : halves) {
+  for (const std::string& half :
+       TConversationRows::Halves(touser, TConversationRows::OwnAccount())) {
     TRecordSet found;
-    if (db->Exec(half, &found) && found.GetRecordCount() > 0 && found.GetString(0, 0) > newest)
+    if (db->Exec("select sendtime from nq_message where " + half + others, &found) &&
+        found.GetRecordCount() > 0 && found.GetString(0, 0) > newest)
       newest = found.GetString(0, 0);
   }
   std::string sendtime = GetLocalTimeString();

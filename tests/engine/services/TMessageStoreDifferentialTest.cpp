@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TEngineCore.h"
 #include "engine/db/StoreTestSupport.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
@@ -16,6 +17,8 @@
 using storetest::FacadeTest;
 
 namespace {
+
+constexpr char kMe[] = "1@tesmo.x";
 
 struct Msg {
   std::string from, to;
@@ -32,6 +35,14 @@ struct Conv {
   int type = 0;
   std::string content, crtime;
 };
+
+// The conversation's rows: a group's, the peer's both ways, or the notes to self.
+bool Holds(const std::string& key, const Msg& m) {
+  if (IsGroupTarget(key)) return m.to == key && m.totype == 1;
+  if (m.totype != 0) return false;
+  if (key == kMe) return m.from == kMe && m.to == kMe;
+  return m.from == key || m.to == key;
+}
 
 class Model {
  public:
@@ -51,7 +62,6 @@ class Model {
     auto mit = msgs.find(id);
     if (mit == msgs.end()) return 0;
     mit->second.deleted = 1;
-    int totype = mit->second.totype;
     std::vector<std::string> keys;
     for (auto& kv : convs) {
       if (kv.second.msgid == id) keys.push_back(kv.first);
@@ -60,7 +70,7 @@ class Model {
       int best = 0;
       for (auto& kv : msgs) {
         const Msg& m = kv.second;
-        if ((m.from == key || m.to == key) && m.totype == totype && !m.deleted) best = kv.first;
+        if (Holds(key, m) && !m.deleted) best = kv.first;
       }
       if (best) {
         const Msg& m = msgs[best];
@@ -79,9 +89,7 @@ class Model {
     if (upTo != 0 && at == msgs.end()) return;
     for (auto& kv : msgs) {
       Msg& m = kv.second;
-      bool match =
-          IsGroupTarget(peer) ? m.to == peer : ((m.from == peer || m.to == peer) && m.totype == 0);
-      if (!match) continue;
+      if (!Holds(peer, m)) continue;
       if (upTo == 0) {
         m.seen = 1;
         continue;
@@ -130,8 +138,10 @@ class MessageStoreDifferentialTest : public FacadeTest,
 TEST_P(MessageStoreDifferentialTest, MatchesModel) {
   std::mt19937 rng(GetParam());
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  const std::string me = "1@tesmo.x";
-  const std::vector<std::string> users = {"2@tesmo.x", "3@tesmo.x", "4'x@tesmo.x"};
+  const std::string me = kMe;
+  // The account itself too: a conversation of notes to self holds no other row.
+  TEngineCore::Instance()->SetUserAccount("1", kMe);
+  const std::vector<std::string> users = {"2@tesmo.x", "3@tesmo.x", "4'x@tesmo.x", kMe};
   const std::vector<std::string> groups = {"9@group.tesmo.x", "8@group.tesmo.x"};
   const std::vector<std::string> texts = {"hi", "it's", "'); drop table nq_message; --", "ok"};
   std::string other = dir.File("other.db");
@@ -159,7 +169,7 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
         m.to = key;
         m.totype = 1;
       } else {
-        key = users[static_cast<size_t>(pick(3))];
+        key = users[static_cast<size_t>(pick(4))];
         bool sent = pick(2) == 0;
         m.from = sent ? me : key;
         m.to = sent ? key : me;
@@ -174,7 +184,7 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
       ASSERT_EQ(api->DeleteMessage(id), model.Delete(id)) << "delete " << id;
     } else if (op < 9) {
       std::string peer =
-          pick(3) == 0 ? groups[static_cast<size_t>(pick(2))] : users[static_cast<size_t>(pick(3))];
+          pick(3) == 0 ? groups[static_cast<size_t>(pick(2))] : users[static_cast<size_t>(pick(4))];
       int upTo = pick(2) == 0 || model.msgs.empty() ? 0 : 1 + pick(model.msgs.rbegin()->first);
       ASSERT_EQ(TMessageStore::MarkConversationSeen(peer, upTo), 1);
       model.Seen(peer, upTo);

@@ -311,8 +311,8 @@ TEST_F(MessageStoreTest, LoadMessage) {
 
 TEST_F(MessageStoreTest, AtFlagExports) {
   const std::string peer = "8@group.tesmo.x";
-  ASSERT_TRUE(Exec("insert into nq_message(touser,atflag) values('" + peer + "',1),('" + peer +
-                   "',2),('other',1)"));
+  ASSERT_TRUE(Exec("insert into nq_message(touser,totype,atflag) values('" + peer + "',1,1),('" +
+                   peer + "',1,2),('other',0,1)"));
   EXPECT_EQ(api->SearchAtMsg(peer.c_str(), 1), 1);
   EXPECT_EQ(api->SearchAtMsg(peer.c_str(), 2), 1);
   EXPECT_EQ(api->SearchAtMsg("nobody", 1), 0);
