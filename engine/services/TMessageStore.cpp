@@ -11,28 +11,13 @@
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
 #include "services/TConversationRows.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageType.h"
-#include "services/TSentMessageStore.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 
 namespace {
 std::string Num(long long v) { return std::to_string(v); }
-
-// The rows that come no later than a message in the server's order: by server id
-// where the row has one, by send time where it has none. A message of the own
-// account not yet sent has no id either and is the newest: every row the server
-// numbered came before it. The local id only tells in what order this device
-// stored rows (a download stores older messages after newer live ones).
-std::string UpToMessage(long long msgid, const std::string& sendtime, bool unsentOwn) {
-  const std::string time = SqlQuoted(sendtime);
-  if (msgid > 0) {
-    return "((msgid>0 and msgid<=" + Num(msgid) + ") or (ifnull(msgid,0)<=0 and sendtime<=" + time +
-           "))";
-  }
-  if (unsentOwn) return "(msgid>0 or sendtime<=" + time + ")";
-  return "sendtime<=" + time;
-}
 }  // namespace
 
 // The notice names the recalled row by its local id, in the row's conversation: a
@@ -157,14 +142,10 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
                     TConversationRows::Sql(peer, TConversationRows::OwnAccount());
   if (localId != 0) {
     TRecordSet at;
-    if (!db->Exec(
-            "select msgid,sendtime,sendflag,sendstate from nq_message where id=" + Num(localId),
-            &at) ||
+    if (!db->Exec("select sendtime,msgid from nq_message where id=" + Num(localId), &at) ||
         at.GetRecordCount() < 1)
       return 1;
-    const long long msgid = at.GetInt64(0, 0);
-    const bool unsentOwn = msgid <= 0 && at.GetInt(0, 2) == 1 && at.GetInt(0, 3) != kSendStateSent;
-    sql += " and " + UpToMessage(msgid, at.GetString(0, 1), unsentOwn);
+    sql += " and " + TMessageOrder(at.GetString(0, 0), at.GetInt64(0, 1), localId).UpToSql();
   }
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
@@ -245,13 +226,16 @@ int TMessageStore::DeleteMessage(int localId) {
   db->Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
            &conversations);
   const std::string own = TConversationRows::OwnAccount();
+  const std::string rank = TMessageOrder::RankSql();
   for (int i = 0; i < conversations.GetRecordCount(); ++i) {
     const std::string account = conversations.GetString(i, 0);
     const std::string key = SqlQuoted(account);
+    // The conversation's newest undeleted row in the order of messages: rows of older
+    // pages are stored after newer ones.
     TRecordSet previous;
     if (!db->Exec("select id,sendtime,msgtype,content from nq_message where " +
-                      TConversationRows::Sql(account, own) +
-                      " and deleted=0 order by id desc LIMIT 1",
+                      TConversationRows::Sql(account, own) + " and deleted=0 order by sendtime " +
+                      "desc," + rank + " desc,id desc LIMIT 1",
                   &previous)) {
       continue;
     }

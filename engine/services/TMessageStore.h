@@ -31,9 +31,9 @@ class TMessageStore {
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
   // Marks the conversation's messages (TConversationRows) seen: all of them, or those
-  // that come no later than the message localId in the server's order (by server id;
-  // by send time for rows without one; an own message not yet sent is the newest),
-  // never by local id. A message read carries no mention.
+  // that come no later than the message localId in the order of messages
+  // (TMessageOrder), whatever order they were stored in. A message read carries no
+  // mention.
   static int MarkConversationSeen(const std::string& peer, int localId);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
@@ -55,9 +55,9 @@ class TMessageStore {
   // The same under the database lock; false without a database.
   static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
-  // conversation at the previous undeleted message of the same kind (type, content
-  // and time included) or removes the conversation row when none is left. 1 when
-  // the message was marked, 0 without a database or such a message.
+  // conversation at its newest undeleted message in the order of messages (type,
+  // content and time included) or removes the conversation row when none is left. 1
+  // when the message was marked, 0 without a database or such a message.
   static int DeleteMessage(int localId);
   // Stores a message that arrived from the server (a push, or a local notice with
   // msgid kLocalNoticeId) and keeps its conversation row. A message stored already

@@ -11,6 +11,7 @@
 
 #include "core/TEngineCore.h"
 #include "engine/db/StoreTestSupport.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
 
@@ -44,6 +45,8 @@ bool Holds(const std::string& key, const Msg& m) {
   return m.from == key || m.to == key;
 }
 
+TMessageOrder Place(int id, const Msg& m) { return TMessageOrder(m.time, m.msgid, id); }
+
 class Model {
  public:
   void Insert(int id, const Msg& m) { msgs[id] = m; }
@@ -70,7 +73,8 @@ class Model {
       int best = 0;
       for (auto& kv : msgs) {
         const Msg& m = kv.second;
-        if (Holds(key, m) && !m.deleted) best = kv.first;
+        if (Holds(key, m) && !m.deleted && (!best || Place(best, msgs[best]) < Place(kv.first, m)))
+          best = kv.first;
       }
       if (best) {
         const Msg& m = msgs[best];
@@ -82,20 +86,14 @@ class Model {
     return 1;
   }
 
-  // Up to a message in the server's order: by server id, by time where either has
-  // none. The model's messages are never the own account's unsent ones.
+  // Up to a message in the order of messages.
   void Seen(const std::string& peer, int upTo) {
     auto at = msgs.find(upTo);
     if (upTo != 0 && at == msgs.end()) return;
     for (auto& kv : msgs) {
       Msg& m = kv.second;
-      if (!Holds(peer, m)) continue;
-      if (upTo == 0) {
+      if (Holds(peer, m) && (upTo == 0 || Place(kv.first, m) <= Place(upTo, at->second)))
         m.seen = 1;
-        continue;
-      }
-      const Msg& line = at->second;
-      if (line.msgid > 0 && m.msgid > 0 ? m.msgid <= line.msgid : m.time <= line.time) m.seen = 1;
     }
   }
 

@@ -57,16 +57,18 @@ TEST_F(ReadOrderRoadsTest, AMessageComingLiveDuringTheStartsDownloadIsReadOnlyUp
     const int64_t own = ++id;
     const int64_t after = ++id;
     const int64_t liveId = row.ownNewer ? live : ++id;
-    world.AddMessage(Line(before, other, chat, Time(60)));
-    world.AddMessage(Line(own, kOwn, row.group ? chat : std::string(kFriend), Time(61)));
-    world.AddMessage(Line(after, other, chat, Time(62)));
+    // The server's clock: its ids grow with it.
+    const std::string second[] = {Time(60), Time(61), Time(62), Time(63)};
+    world.AddMessage(Line(before, other, chat, second[0]));
+    world.AddMessage(Line(own, kOwn, row.group ? chat : std::string(kFriend), second[1]));
+    world.AddMessage(Line(after, other, chat, second[2]));
 
     const char* path = row.group ? FakeSyncWorld::kGroupMidPath : FakeSyncWorld::kLoginTimePath;
     world.HoldAfter(path, world.Count(path));
     const size_t passes = Passes();
     ASSERT_NO_FATAL_FAILURE(BeginLogIn("a.db"));
     ASSERT_TRUE(world.WaitHeld(1, 120000));
-    FakeSyncWorld::Message message = Line(liveId, other, chat, Time(row.ownNewer ? 61 : 63));
+    FakeSyncWorld::Message message = Line(liveId, other, chat, second[row.ownNewer ? 1 : 3]);
     if (row.mention) message.remark = R"({"atUsers":[{"id":"1001@im.test","name":"Me"}]})";
     Push(message);
     const std::string marks =
