@@ -64,8 +64,10 @@ class TMessageStore {
   // (TReceivedRows::Insert) is not stored again. Returns the new local id; 0 for a
   // message stored already, without a database or when a statement failed. An empty
   // sendtime is stored as the local time now. The row is stored unseen unless seeflag
-  // is 1. *stored, when given, gets the row as stored, with what it took from the
-  // account (TReceivedRows::Complete).
+  // is 1 or the user wrote a newer message of its conversation before (TReadRule); a
+  // row the user wrote marks the conversation read up to itself. *stored, when given,
+  // gets the row as stored, with what it took from the account (TReceivedRows::Complete)
+  // and its read mark.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,

@@ -1,5 +1,6 @@
 #include "services/TSentMessageStore.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "base/TAPIPacket.h"
@@ -10,6 +11,7 @@
 #include "db/TRecordSet.h"
 #include "services/TConversationRows.h"
 #include "services/TMessageInsertLock.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
@@ -78,17 +80,27 @@ int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& t
   TAutoLock dbLock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
+  const std::string id = Num(localId);
+  TRecordSet was;
+  if (!db->Exec("select sendtime,msgid,touser from nq_message where id=" + id, &was) ||
+      was.GetRecordCount() < 1)
+    return 0;
   const std::string serverTime = SqlQuoted(time);
   std::string sql = "update nq_message set msgid=" + Num(msgid) +
                     ",sendtime=" + (resent ? "max(sendtime," + serverTime + ")" : serverTime) +
                     ",sendstate=" + Num(kSendStateSent);
   if (!content.empty()) sql += ",content=" + SqlQuoted(content);
-  sql += " where id=" + Num(localId);
+  sql += " where id=" + id;
   if (!UpdateRow(db, sql)) return 0;
+  // Placed later than where this device put it (a clock behind the server's), the
+  // message reads the rows it now comes after, as it would have had it been stored there.
+  const TMessageOrder before(was.GetString(0, 0), was.GetInt64(0, 1), localId);
+  const std::string placed = resent ? std::max(was.GetString(0, 0), time) : time;
+  if (before < TMessageOrder(placed, msgid, localId))
+    TMessageStore::MarkConversationSeen(was.GetString(0, 2), localId);
   // A history download that ran after the server took the message but before this
   // reply found no row with its msgid and stored a copy: the sent row stays, the copy
   // goes, and a conversation that named the copy names the sent row.
-  const std::string id = Num(localId);
   const std::string copies = "select id from nq_message where msgid=" + Num(msgid) + " and id<>" +
                              id + " and totype=(select totype from nq_message where id=" + id +
                              ") and touser=(select touser from nq_message where id=" + id + ")";
