@@ -82,6 +82,13 @@ const TIndexDefinition kIndexes[] = {
     // messages the account received. Only those rows are indexed.
     {"msg_recallnotice",
      "create index if not exists msg_recallnotice on nq_message(content,touser) where msgtype=9"},
+    // The rows the account sent to groups, by group and time: the newest message the
+    // user wrote in a group, which reads every row stored after it that is older, is
+    // one look-up however busy the group (a peer's are found along msg_touser). Only
+    // those rows are indexed.
+    {"msg_owngroup",
+     "create index if not exists msg_owngroup on nq_message(touser,sendtime) where sendflag=1 "
+     "and totype=1"},
 };
 #undef TESMO_CONVERSATION_ORDER
 

@@ -1,6 +1,6 @@
 // Downloaded rows written inside one transaction of the caller's: the rows that are
-// not stored yet, each conversation's list row, and the read marks that the own
-// account's newest message in a conversation sets.
+// not stored yet, each conversation's list row, and the read marks of the messages the
+// user wrote (TReadRule).
 #ifndef TESMO_SERVICES_THISTORYBATCH_H
 #define TESMO_SERVICES_THISTORYBATCH_H
 
@@ -26,8 +26,9 @@ class THistoryBatch {
 
   // Writes records inside the caller's transaction and brings each conversation of
   // conversations up to date: its list row points at its newest new row, and its
-  // rows up to the own account's newest new message, in the server's order, are
-  // read. The number of rows inserted, or -1 when a row could not be written.
+  // rows up to the newest message the user wrote in it, stored before or in the
+  // batch, are read. The number of rows inserted, or -1 when a row could not be
+  // written.
   int Write(const std::vector<THistoryRecord>& records, const std::set<std::string>& conversations);
 
  private:

@@ -10,28 +10,14 @@
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
 #include "db/TSqlStatement.h"
+#include "services/TConversationRows.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageType.h"
-#include "services/TSentMessageStore.h"
 #include "services/TServiceContext.h"
 #include "services/TServiceDatabase.h"
 
 namespace {
 std::string Num(long long v) { return std::to_string(v); }
-
-// The rows that come no later than a message in the server's order: by server id
-// where the row has one, by send time where it has none. A message of the own
-// account not yet sent has no id either and is the newest: every row the server
-// numbered came before it. The local id only tells in what order this device
-// stored rows (a download stores older messages after newer live ones).
-std::string UpToMessage(long long msgid, const std::string& sendtime, bool unsentOwn) {
-  const std::string time = SqlQuoted(sendtime);
-  if (msgid > 0) {
-    return "((msgid>0 and msgid<=" + Num(msgid) + ") or (ifnull(msgid,0)<=0 and sendtime<=" + time +
-           "))";
-  }
-  if (unsentOwn) return "(msgid>0 or sendtime<=" + time + ")";
-  return "sendtime<=" + time;
-}
 }  // namespace
 
 // The notice names the recalled row by its local id, in the row's conversation: a
@@ -151,22 +137,15 @@ int TMessageStore::MarkConversationSeen(const std::string& peer, int localId) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 1;
-  std::string p = SqlQuoted(peer);
   // Read now: the rows keep no mention (KeepsMention).
-  const std::string set = "update nq_message set seeflag=1,atflag=" + Num(kAtNone);
-  std::string sql = IsGroupTarget(peer)
-                        ? set + " where touser=" + p
-                        : set + " where (fromuser=" + p + " or touser=" + p + ") and totype=0";
+  std::string sql = "update nq_message set seeflag=1,atflag=" + Num(kAtNone) + " where " +
+                    TConversationRows::Sql(peer, TConversationRows::OwnAccount());
   if (localId != 0) {
     TRecordSet at;
-    if (!db->Exec(
-            "select msgid,sendtime,sendflag,sendstate from nq_message where id=" + Num(localId),
-            &at) ||
+    if (!db->Exec("select sendtime,msgid from nq_message where id=" + Num(localId), &at) ||
         at.GetRecordCount() < 1)
       return 1;
-    const long long msgid = at.GetInt64(0, 0);
-    const bool unsentOwn = msgid <= 0 && at.GetInt(0, 2) == 1 && at.GetInt(0, 3) != kSendStateSent;
-    sql += " and " + UpToMessage(msgid, at.GetString(0, 1), unsentOwn);
+    sql += " and " + TMessageOrder(at.GetString(0, 0), at.GetInt64(0, 1), localId).UpToSql();
   }
   // Rows already seen are left alone (a NULL flag counts as unseen): every send marks
   // its conversation, and a long conversation is marked page after page.
@@ -240,25 +219,27 @@ int TMessageStore::DeleteMessage(int localId) {
 
 int TMessageStore::DeleteMessage(TDBManager& db, long long localId) {
   TRecordSet message;
-  if (!db.Exec("select totype from nq_message where id=" + Num(localId), &message) ||
+  if (!db.Exec("select id from nq_message where id=" + Num(localId), &message) ||
       message.GetRecordCount() < 1) {
     return 0;
   }
-  std::string totype = Num(message.GetInt(0, 0));
   if (!db.Exec("update nq_message set deleted=1 where ID=" + Num(localId))) return 0;
 
   TRecordSet conversations;
   db.Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
-          &conversations);
+           &conversations);
+  const std::string own = TConversationRows::OwnAccount();
+  const std::string rank = TMessageOrder::RankSql();
   for (int i = 0; i < conversations.GetRecordCount(); ++i) {
-    std::string key = SqlQuoted(conversations.GetString(i, 0));
-    // Only messages of the same kind of conversation: a group and a user may share
-    // an account text's number but never a conversation.
+    const std::string account = conversations.GetString(i, 0);
+    const std::string key = SqlQuoted(account);
+    // The conversation's newest undeleted row in the order of messages: rows of older
+    // pages are stored after newer ones.
     TRecordSet previous;
-    if (!db.Exec("select id,sendtime,msgtype,content from nq_message where (fromuser=" + key +
-                     " or touser=" + key + ") and totype=" + totype +
-                     " and deleted=0 order by id desc LIMIT 1",
-                 &previous)) {
+    if (!db.Exec("select id,sendtime,msgtype,content from nq_message where " +
+                      TConversationRows::Sql(account, own) + " and deleted=0 order by sendtime " +
+                      "desc," + rank + " desc,id desc LIMIT 1",
+                  &previous)) {
       continue;
     }
     if (previous.GetRecordCount() > 0 && previous.GetInt(0, 0) > 0) {
@@ -276,13 +257,14 @@ int TMessageStore::ClearAtFlag(const std::string& peer) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  return db->Exec("update nq_message set atflag=0 where touser=" + SqlQuoted(peer));
+  return db->Exec("update nq_message set atflag=0 where " +
+                  TConversationRows::Sql(peer, TConversationRows::OwnAccount()));
 }
 
 int TMessageStore::SearchAtMsg(const std::string& peer, int atflag) {
   TAutoLock lock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
-  return db->QueryExists("select atflag from nq_message where atflag=" + Num(atflag) +
-                         " and touser=" + SqlQuoted(peer));
+  return db->QueryExists("select atflag from nq_message where atflag=" + Num(atflag) + " and " +
+                         TConversationRows::Sql(peer, TConversationRows::OwnAccount()));
 }

@@ -30,10 +30,10 @@ class TMessageStore {
   // always replaces. 1 when written or kept, 0 when a statement failed.
   static int UpsertConversation(const std::string& account, int localId, int msgtype,
                                 const std::string& content, const std::string& time);
-  // Marks the conversation's messages seen: all of them, or those that come no later
-  // than the message localId in the server's order (by server id; by send time for
-  // rows without one; an own message not yet sent is the newest), never by local id.
-  // A message read carries no mention.
+  // Marks the conversation's messages (TConversationRows) seen: all of them, or those
+  // that come no later than the message localId in the order of messages
+  // (TMessageOrder), whatever order they were stored in. A message read carries no
+  // mention.
   static int MarkConversationSeen(const std::string& peer, int localId);
   // Applies a recall that the server relayed (live or in history) from revoker into
   // touser: sets revokeflag on the message with the server id when it belongs to the
@@ -55,9 +55,9 @@ class TMessageStore {
   // The same under the database lock; false without a database.
   static bool RecallNoticeStored(long long localId);
   // Marks the message deleted and, when it was its conversation's latest, points the
-  // conversation at the previous undeleted message of the same kind (type, content
-  // and time included) or removes the conversation row when none is left. 1 when
-  // the message was marked, 0 without a database or such a message.
+  // conversation at its newest undeleted message in the order of messages (type,
+  // content and time included) or removes the conversation row when none is left. 1
+  // when the message was marked, 0 without a database or such a message.
   static int DeleteMessage(int localId);
   // The same for a caller that holds the database lock on db.
   static int DeleteMessage(TDBManager& db, long long localId);
@@ -66,8 +66,10 @@ class TMessageStore {
   // (TReceivedRows::Insert) is not stored again. Returns the new local id; 0 for a
   // message stored already, without a database or when a statement failed. An empty
   // sendtime is stored as the local time now. The row is stored unseen unless seeflag
-  // is 1. *stored, when given, gets the row as stored, with what it took from the
-  // account (TReceivedRows::Complete).
+  // is 1 or the user wrote a newer message of its conversation before (TReadRule); a
+  // row the user wrote marks the conversation read up to itself. *stored, when given,
+  // gets the row as stored, with what it took from the account (TReceivedRows::Complete)
+  // and its read mark.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
@@ -77,7 +79,7 @@ class TMessageStore {
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
-  // 1 when a message to peer carries the at flag.
+  // 1 when a message of the conversation carries the at flag.
   static int SearchAtMsg(const std::string& peer, int atflag);
 
   // The local time as "YYYY-MM-DD hh:mm:ss".

@@ -3,14 +3,18 @@
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
 #include "services/TMessageInsertLock.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
+#include "services/TReadRule.h"
 #include "services/TReceivedRows.h"
 
 int TMessageStore::StoreReceived(THistoryRecord* r) {
   TAutoLock insertLock(MessageInsertLock());
   if (r->sendtime.empty()) r->sendtime = NowText();
-  TReceivedRows::Complete(r, TReceivedRows::TAccount::Current());
+  const TReceivedRows::TAccount account = TReceivedRows::TAccount::Current();
+  TReceivedRows::Complete(r, account);
+  const bool reads = TReadRule::Reads(*r, account.own);
   int id = 0;
   {
     TAutoLock dbLock(DatabaseMutex());
@@ -19,7 +23,16 @@ int TMessageStore::StoreReceived(THistoryRecord* r) {
     // The recalled row was looked up before this lock was taken: whether its notice is
     // stored already is asked here, with the rest.
     TReceivedRows rows(*db, r->msgid, r->msgid);
-    id = rows.Insert(*r);
+    // The user may have written a newer message of its conversation before this one
+    // came (live, or stored by the download running meanwhile).
+    const bool read =
+        !reads && TReadRule(*db, account.own)
+                      .IsRead(*r, TMessageOrder(r->sendtime, r->msgid, TMessageOrder::kNotStored));
+    id = rows.Insert(*r, read);
+    if (read && id > 0) {
+      r->seeflag = 1;
+      r->atflag = kAtNone;
+    }
   }
   if (id <= 0) return 0;
 
@@ -31,7 +44,7 @@ int TMessageStore::StoreReceived(THistoryRecord* r) {
     UpsertConversation(r->touser, id, r->msgtype, r->content, r->sendtime);
   }
   // Written from another device of this account: the conversation is read up to here.
-  if (r->sendflag) MarkConversationSeen(r->touser, id);
+  if (reads) MarkConversationSeen(r->touser, id);
   return id;
 }
 

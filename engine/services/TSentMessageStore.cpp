@@ -1,7 +1,7 @@
 #include "services/TSentMessageStore.h"
 
+#include <algorithm>
 #include <climits>
-#include <vector>
 
 #include "base/TAPIPacket.h"
 #include "base/TAutoLock.h"
@@ -9,7 +9,9 @@
 #include "db/TDBManager.h"
 #include "db/TDatabaseLock.h"
 #include "db/TRecordSet.h"
+#include "services/TConversationRows.h"
 #include "services/TMessageInsertLock.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageService.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
@@ -78,17 +80,27 @@ int TSentMessageStore::MarkSent(int localId, int64_t msgid, const std::string& t
   TAutoLock dbLock(DatabaseMutex());
   TDBManager* db = Database();
   if (!db) return 0;
+  const std::string id = Num(localId);
+  TRecordSet was;
+  if (!db->Exec("select sendtime,msgid,touser from nq_message where id=" + id, &was) ||
+      was.GetRecordCount() < 1)
+    return 0;
   const std::string serverTime = SqlQuoted(time);
   std::string sql = "update nq_message set msgid=" + Num(msgid) +
                     ",sendtime=" + (resent ? "max(sendtime," + serverTime + ")" : serverTime) +
                     ",sendstate=" + Num(kSendStateSent);
   if (!content.empty()) sql += ",content=" + SqlQuoted(content);
-  sql += " where id=" + Num(localId);
+  sql += " where id=" + id;
   if (!UpdateRow(db, sql)) return 0;
+  // Placed later than where this device put it (a clock behind the server's), the
+  // message reads the rows it now comes after, as it would have had it been stored there.
+  const TMessageOrder before(was.GetString(0, 0), was.GetInt64(0, 1), localId);
+  const std::string placed = resent ? std::max(was.GetString(0, 0), time) : time;
+  if (before < TMessageOrder(placed, msgid, localId))
+    TMessageStore::MarkConversationSeen(was.GetString(0, 2), localId);
   // A history download that ran after the server took the message but before this
   // reply found no row with its msgid and stored a copy: the sent row stays, the copy
   // goes, and a conversation that named the copy names the sent row.
-  const std::string id = Num(localId);
   const std::string copies = "select id from nq_message where msgid=" + Num(msgid) + " and id<>" +
                              id + " and totype=(select totype from nq_message where id=" + id +
                              ") and touser=(select touser from nq_message where id=" + id + ")";
@@ -121,22 +133,17 @@ int TSentMessageStore::PlaceResent(int localId) {
   const std::string touser = row.GetString(0, 0);
   const int totype = row.GetInt(0, 1);
   const std::string key = SqlQuoted(touser);
-  // The conversation's rows as its chat reads them, each half along its index.
-  const std::string others = " and deleted=0 and id<>" + id + " order by sendtime desc limit 1";
-  std::vector<std::string> halves;
-  if (totype == 1) {
-    halves.push_back("select sendtime from nq_message where touser=" + key +
-                     " and totype=1 and fromgroup=" + key + others);
-  } else {
-    halves.push_back("select sendtime from nq_message where touser=" + key + " and totype=0" +
-                     others);
-    halves.push_back("select sendtime from nq_message where fromuser=" + key + " and totype=0" +
-                     others);
-  }
+  // The conversation's rows as its chat reads them (a group's from the group itself),
+  // each half along its index.
+  const std::string shown = totype == 1 ? " and fromgroup=" + key : std::string();
+  const std::string others =
+      shown + " and deleted=0 and id<>" + id + " order by sendtime desc limit 1";
   std::string newest;
-  for (const std::string& half : halves) {
+  for (const std::string& half :
+       TConversationRows::Halves(touser, TConversationRows::OwnAccount())) {
     TRecordSet found;
-    if (db->Exec(half, &found) && found.GetRecordCount() > 0 && found.GetString(0, 0) > newest)
+    if (db->Exec("select sendtime from nq_message where " + half + others, &found) &&
+        found.GetRecordCount() > 0 && found.GetString(0, 0) > newest)
       newest = found.GetString(0, 0);
   }
   std::string sendtime = GetLocalTimeString();

@@ -19,8 +19,8 @@ class TSentMessageStore {
   // State "sent" with the server's id and time (and the download URL as content
   // when not empty); the conversation takes the row's time. A resent row keeps its
   // stored time when that is the later: the resend put it after its conversation's
-  // newest row. 1 when the row was written, 0 when msgid or time is missing or
-  // nothing was written.
+  // newest row. Placed later than it stood, the row reads the rows it now comes after.
+  // 1 when the row was written, 0 when msgid or time is missing or nothing was written.
   static int MarkSent(int localId, int64_t msgid, const std::string& time,
                       const std::string& content, bool resent = false);
   // A message of the own account whose send failed, sent again, becomes its

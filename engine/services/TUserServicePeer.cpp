@@ -85,9 +85,13 @@ int TUserService::OnPeerMessage(TAPIPacket* packet) {
     }
   }
 
+  // The engine's own notice, with no id of the server's: it reads no other row of the
+  // conversation (a reply that came while the friendship was on its way stays unread),
+  // and is itself read when the user's own message made the friendship.
   const std::string now = TMessageStore::NowText();
-  const int id = TMessageStore::InsertReceivedMessage(kLocalNoticeId, sender, "", 1, 1, target,
-                                                      kNotifyType, kFriendNotice, "", now);
+  const int id =
+      TMessageStore::InsertReceivedMessage(kLocalNoticeId, sender, "", 1, 1, target, kNotifyType,
+                                           kFriendNotice, "", now, sender == own ? 1 : 0);
   if (id <= 0) return 1;
   m_service.RaiseEvent(
       _EVENT_COME_IMMESSAGE, 0, id,

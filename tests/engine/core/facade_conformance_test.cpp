@@ -176,10 +176,10 @@ std::vector<Row> Table() {
   {"GetHistoryMsg", Kind::kNumber,
    [](Env& e) { return Num(e.api->GetHistoryMsg("2@a.test", -1, 60)); },
    "0", "1[0-9]{4}", "1[0-9]{4}", _REQUEST_HTTP_GETHISTORYMSG},
-  {"SearchAtMsg", Kind::kNumber, [](Env& e) { return Num(e.api->SearchAtMsg("2@a.test", 1)); },
-   "0", "0", "1"},
-  {"ClearAtFlag", Kind::kNumber, [](Env& e) { return Num(e.api->ClearAtFlag("2@a.test")); },
-   "0", "0", "1"},
+  {"SearchAtMsg", Kind::kNumber,
+   [](Env& e) { return Num(e.api->SearchAtMsg("9@group.a.test", 1)); }, "0", "0", "1"},
+  {"ClearAtFlag", Kind::kNumber,
+   [](Env& e) { return Num(e.api->ClearAtFlag("9@group.a.test")); }, "0", "0", "1"},
   {"DeleteMessage", Kind::kNumber, [](Env& e) { return Num(e.api->DeleteMessage(e.stored)); },
    "0", "0", "1"},
 
@@ -375,6 +375,11 @@ TEST_F(FacadeConformanceTest, EveryExportWithoutACoreWithoutADatabaseAndWorking)
                           "'2026-01-01 10:00:00')"),
             1);
   env.stored = std::stoi(storetest::SelectOne(api, "select max(id) from nq_message"));
+  // A member's mention of the account in a group.
+  ASSERT_EQ(api.DBExecSql("insert into nq_message (msgid, msgtype, fromuser, touser, totype, "
+                          "content, atflag, sendtime) values (6, 0, '2@a.test', "
+                          "'9@group.a.test', 1, '@Me', 1, '2026-01-01 10:00:00')"),
+            1);
   const auto working = RunPhase(api, kWorking);
 
   ExpectAnsweredOnce(withoutDatabase);

@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "core/TEngineCore.h"
 #include "engine/db/StoreTestSupport.h"
+#include "services/TMessageOrder.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
 
 using storetest::FacadeTest;
 
 namespace {
+
+constexpr char kMe[] = "1@tesmo.x";
 
 struct Msg {
   std::string from, to;
@@ -32,6 +36,16 @@ struct Conv {
   int type = 0;
   std::string content, crtime;
 };
+
+// The conversation's rows: a group's, the peer's both ways, or the notes to self.
+bool Holds(const std::string& key, const Msg& m) {
+  if (IsGroupTarget(key)) return m.to == key && m.totype == 1;
+  if (m.totype != 0) return false;
+  if (key == kMe) return m.from == kMe && m.to == kMe;
+  return m.from == key || m.to == key;
+}
+
+TMessageOrder Place(int id, const Msg& m) { return TMessageOrder(m.time, m.msgid, id); }
 
 class Model {
  public:
@@ -51,7 +65,6 @@ class Model {
     auto mit = msgs.find(id);
     if (mit == msgs.end()) return 0;
     mit->second.deleted = 1;
-    int totype = mit->second.totype;
     std::vector<std::string> keys;
     for (auto& kv : convs) {
       if (kv.second.msgid == id) keys.push_back(kv.first);
@@ -60,7 +73,8 @@ class Model {
       int best = 0;
       for (auto& kv : msgs) {
         const Msg& m = kv.second;
-        if ((m.from == key || m.to == key) && m.totype == totype && !m.deleted) best = kv.first;
+        if (Holds(key, m) && !m.deleted && (!best || Place(best, msgs[best]) < Place(kv.first, m)))
+          best = kv.first;
       }
       if (best) {
         const Msg& m = msgs[best];
@@ -72,22 +86,14 @@ class Model {
     return 1;
   }
 
-  // Up to a message in the server's order: by server id, by time where either has
-  // none. The model's messages are never the own account's unsent ones.
+  // Up to a message in the order of messages.
   void Seen(const std::string& peer, int upTo) {
     auto at = msgs.find(upTo);
     if (upTo != 0 && at == msgs.end()) return;
     for (auto& kv : msgs) {
       Msg& m = kv.second;
-      bool match =
-          IsGroupTarget(peer) ? m.to == peer : ((m.from == peer || m.to == peer) && m.totype == 0);
-      if (!match) continue;
-      if (upTo == 0) {
+      if (Holds(peer, m) && (upTo == 0 || Place(kv.first, m) <= Place(upTo, at->second)))
         m.seen = 1;
-        continue;
-      }
-      const Msg& line = at->second;
-      if (line.msgid > 0 && m.msgid > 0 ? m.msgid <= line.msgid : m.time <= line.time) m.seen = 1;
     }
   }
 
@@ -130,8 +136,10 @@ class MessageStoreDifferentialTest : public FacadeTest,
 TEST_P(MessageStoreDifferentialTest, MatchesModel) {
   std::mt19937 rng(GetParam());
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  const std::string me = "1@tesmo.x";
-  const std::vector<std::string> users = {"2@tesmo.x", "3@tesmo.x", "4'x@tesmo.x"};
+  const std::string me = kMe;
+  // The account itself too: a conversation of notes to self holds no other row.
+  TEngineCore::Instance()->SetUserAccount("1", kMe);
+  const std::vector<std::string> users = {"2@tesmo.x", "3@tesmo.x", "4'x@tesmo.x", kMe};
   const std::vector<std::string> groups = {"9@group.tesmo.x", "8@group.tesmo.x"};
   const std::vector<std::string> texts = {"hi", "it's", "'); drop table nq_message; --", "ok"};
   std::string other = dir.File("other.db");
@@ -159,7 +167,7 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
         m.to = key;
         m.totype = 1;
       } else {
-        key = users[static_cast<size_t>(pick(3))];
+        key = users[static_cast<size_t>(pick(4))];
         bool sent = pick(2) == 0;
         m.from = sent ? me : key;
         m.to = sent ? key : me;
@@ -174,7 +182,7 @@ TEST_P(MessageStoreDifferentialTest, MatchesModel) {
       ASSERT_EQ(api->DeleteMessage(id), model.Delete(id)) << "delete " << id;
     } else if (op < 9) {
       std::string peer =
-          pick(3) == 0 ? groups[static_cast<size_t>(pick(2))] : users[static_cast<size_t>(pick(3))];
+          pick(3) == 0 ? groups[static_cast<size_t>(pick(2))] : users[static_cast<size_t>(pick(4))];
       int upTo = pick(2) == 0 || model.msgs.empty() ? 0 : 1 + pick(model.msgs.rbegin()->first);
       ASSERT_EQ(TMessageStore::MarkConversationSeen(peer, upTo), 1);
       model.Seen(peer, upTo);

@@ -76,9 +76,10 @@ TEST_F(MessageStoreTest, UpsertConversationTable) {
   }
 }
 
-// Read up to a message goes by the server's order: by server id, by send time where
-// either has none; an own message not yet sent comes after every numbered one. The
-// local id, the order rows happened to be stored in, decides nothing.
+// Read up to a message goes by the order of messages: by send time, within a second by
+// server id, a row without one (a notice, an own message not yet sent) the newest of its
+// second. The local id, the order rows happened to be stored in, decides only between
+// rows without an id.
 TEST_F(MessageStoreTest, MarkConversationSeenTable) {
   const std::string g = "8@group.tesmo.x";
   const std::string u = "7@tesmo.x";
@@ -94,9 +95,9 @@ TEST_F(MessageStoreTest, MarkConversationSeenTable) {
       {"group, up to an older message stored later", g, 1, "01000000"},
       {"user, all", u, -1, "00111011"},
       {"user, up to its newest", u, 3, "00111011"},
-      {"user, up to a message with an older one stored later", u, 2, "00101011"},
-      {"user, up to a notice without a server id: by time", u, 6, "00101011"},
-      {"user, up to an own message not yet sent: the newest", u, 7, "00111001"},
+      {"user, up to a message with an older one stored later", u, 2, "00101001"},
+      {"user, up to a notice without a server id: the newest of its second", u, 6, "00101011"},
+      {"user, up to an own message not yet sent: at its time", u, 7, "00001001"},
   };
   for (const Row& r : rows) {
     ASSERT_TRUE(Exec("delete from nq_message"));
@@ -279,6 +280,17 @@ TEST_F(MessageStoreTest, DeleteMessageTable) {
   EXPECT_EQ(SelectOne("select msgid||'|'||content from nq_messagenew where account='" + g + "'"),
             std::to_string(g1) + "|g one");
 
+  // The previous message is the newest in the order of messages, not the last stored: a
+  // page of older history comes after the newer rows.
+  ASSERT_TRUE(Exec("delete from nq_message; delete from nq_messagenew"));
+  const int newer = InsertMessage(u, me, 0, "newer", "2024-01-01 12:00:02", 0, 12);
+  InsertMessage(u, me, 0, "older, paged", "2024-01-01 12:00:00", 0, 10);
+  const int newest = InsertMessage(me, u, 0, "newest", "2024-01-01 12:00:05", 0, 15);
+  ASSERT_EQ(TMessageStore::UpsertConversation(u, newest, 0, "newest", "2024-01-01 12:00:05"), 1);
+  EXPECT_EQ(api->DeleteMessage(newest), 1);
+  EXPECT_EQ(SelectOne("select msgid||'|'||content from nq_messagenew where account='" + u + "'"),
+            std::to_string(newer) + "|newer");
+
   // Unknown ids are not reported as deleted.
   EXPECT_EQ(api->DeleteMessage(99999), 0);
   EXPECT_EQ(api->DeleteMessage(0), 0);
@@ -311,8 +323,8 @@ TEST_F(MessageStoreTest, LoadMessage) {
 
 TEST_F(MessageStoreTest, AtFlagExports) {
   const std::string peer = "8@group.tesmo.x";
-  ASSERT_TRUE(Exec("insert into nq_message(touser,atflag) values('" + peer + "',1),('" + peer +
-                   "',2),('other',1)"));
+  ASSERT_TRUE(Exec("insert into nq_message(touser,totype,atflag) values('" + peer + "',1,1),('" +
+                   peer + "',1,2),('other',0,1)"));
   EXPECT_EQ(api->SearchAtMsg(peer.c_str(), 1), 1);
   EXPECT_EQ(api->SearchAtMsg(peer.c_str(), 2), 1);
   EXPECT_EQ(api->SearchAtMsg("nobody", 1), 0);

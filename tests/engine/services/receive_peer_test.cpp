@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/net/PushTestEnv.h"
@@ -128,6 +131,57 @@ TEST_F(PeerTest, APushedReplyToOwnMessageMakesTheFriendOnce) {
   ASSERT_TRUE(im.WaitFor([this] { return core->GetRequestService()->QueuedCount() == 0; }));
   EXPECT_EQ(http.Requests(FakeUserServer::kUpdateFriendPath).size(), 1u);
   EXPECT_EQ(Notices(), 1);
+}
+
+// The notice is the engine's own, written when the server took the friendship: it reads
+// nothing. A reply of the peer's that came while the friendship was on its way, after
+// the user's message, stays unread with its mention.
+TEST_F(PeerTest, TheFriendshipsNoticeLeavesAReplyThatCameMeanwhileUnread) {
+  // The server holds its answer to the friendship until released; the handler may
+  // outlive the test's body, so it shares what it waits on.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool asked = false;
+    bool answer = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  http.Handle(FakeUserServer::kUpdateFriendPath, [gate](const FakeRequest&) {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->asked = true;
+    gate->changed.notify_all();
+    gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->answer; });
+    return FakeReply::Json(R"({"code": 1, "msg": "OK", "result": {}})");
+  });
+  auto release = [gate] {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    gate->answer = true;
+    gate->changed.notify_all();
+  };
+  LogIn();
+  Stored(kPeer, kOwn);
+  // The user answers from another device; the conversation now runs both ways.
+  Push(Chat(kOwn, kPeer, "msg", 8100, "mine", {{"curtime", "2026-05-01 10:00:00"}}));
+  bool exchanging = false;
+  {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    exchanging =
+        gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->asked; });
+  }
+  if (!exchanging) release();
+  ASSERT_TRUE(exchanging);
+  const std::string mention = R"({"atUsers":[{"id":")" + std::string(kOwn) + R"(","name":"Me"}]})";
+  Push(Chat(kPeer, kOwn, "msg", 8101, "reply",
+            {{"curtime", "2026-05-01 10:00:05"}, {"remark", mention}}));
+  const bool stored = im.WaitFor([this] { return Rows("msgid=8101") == 1; });
+  release();
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(im.WaitFor([this] { return Notices() == 1; }));
+  EXPECT_EQ(SelectOne("select atflag||seeflag from nq_message where msgid=8101"), "10");
+  EXPECT_EQ(SelectOne("select seeflag from nq_message where msgid=8100"), "1");
+  // The user's own message made the friendship: its notice is no news.
+  EXPECT_EQ(SelectOne("select seeflag from nq_message where content=" + storetest::Quote(kNotice)),
+            "1");
 }
 
 }  // namespace
