@@ -6,6 +6,12 @@ std::string TMessageOrder::RankSql() {
   return "(case when msgid>0 then msgid else " + std::to_string(kUnnumbered) + " end)";
 }
 
+std::string TMessageOrder::RankSql(const std::string& row) {
+  const std::string msgid = row + ".msgid";
+  return "(case when " + msgid + ">0 then " + msgid + " else " + std::to_string(kUnnumbered) +
+         " end)";
+}
+
 // "sendtime<=" first lets an index on the send time bound the range.
 std::string TMessageOrder::UpToSql() const {
   const std::string time = SqlQuoted(m_sendtime);

@@ -37,6 +37,8 @@ class TMessageOrder {
   // The same order over nq_message's columns: the rank, and the condition of the rows
   // that come no later than this place.
   static std::string RankSql();
+  // The rank of the row that the table alias row names in a join.
+  static std::string RankSql(const std::string& row);
   std::string UpToSql() const;
 
  private:

@@ -90,9 +90,15 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
   TSqlStatement* insert = db->Cached(
       "insert into nq_messagenew(account,accountid,msgid,msgtype,content,crtime) "
       "values(?,?,?,?,?,?)");
-  TSqlStatement* newer = db->Cached(
-      "select msgid from nq_messagenew where account=? and (crtime>? or (crtime=? and "
-      "msgid>=?))");
+  // Within one second the order of messages decides (the server's id, a row without one
+  // the newest of its second); the local id alone where a row is not in nq_message.
+  static const std::string kNewerSql =
+      "select 1 from nq_messagenew n where n.account=?1 and (n.crtime>?2 or (n.crtime=?2 and "
+      "(select case when s.id is null or x.id is null then n.msgid>=?3 else (" +
+      TMessageOrder::RankSql("s") + ",s.id)>=(" + TMessageOrder::RankSql("x") +
+      ",x.id) end from (select 1) left join nq_message s on s.id=n.msgid left join nq_message x "
+      "on x.id=?3)))";
+  TSqlStatement* newer = db->Cached(kNewerSql);
   TSqlStatement* update = db->Cached(
       "update nq_messagenew set msgid=?,msgtype=?,content=?,crtime=?,deleted=0 where account=?");
   if (!present || !insert || !newer || !update) return 0;
@@ -117,12 +123,10 @@ int TMessageStore::UpsertConversation(const std::string& account, int localId, i
     return run(insert);
   }
   if (!time.empty()) {
-    // Times have one-second resolution: within the same second the higher local id
-    // (the later insert) is the latest message.
+    // A row the list shows that is newer stays.
     newer->BindText(1, account);
     newer->BindText(2, time);
-    newer->BindText(3, time);
-    newer->BindInt(4, localId);
+    newer->BindInt(3, localId);
     if (exists(newer)) return 1;
   }
   update->BindInt(1, localId);
@@ -227,7 +231,7 @@ int TMessageStore::DeleteMessage(TDBManager& db, long long localId) {
 
   TRecordSet conversations;
   db.Exec("select account from nq_messagenew where msgid=" + Num(localId) + " and isservice=0",
-           &conversations);
+          &conversations);
   const std::string own = TConversationRows::OwnAccount();
   const std::string rank = TMessageOrder::RankSql();
   for (int i = 0; i < conversations.GetRecordCount(); ++i) {
@@ -237,9 +241,9 @@ int TMessageStore::DeleteMessage(TDBManager& db, long long localId) {
     // pages are stored after newer ones.
     TRecordSet previous;
     if (!db.Exec("select id,sendtime,msgtype,content from nq_message where " +
-                      TConversationRows::Sql(account, own) + " and deleted=0 order by sendtime " +
-                      "desc," + rank + " desc,id desc LIMIT 1",
-                  &previous)) {
+                     TConversationRows::Sql(account, own) + " and deleted=0 order by sendtime " +
+                     "desc," + rank + " desc,id desc LIMIT 1",
+                 &previous)) {
       continue;
     }
     if (previous.GetRecordCount() > 0 && previous.GetInt(0, 0) > 0) {

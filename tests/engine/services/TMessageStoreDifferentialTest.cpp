@@ -56,7 +56,10 @@ class Model {
     auto it = convs.find(key);
     if (it != convs.end()) {
       const Conv& c = it->second;
-      if (c.crtime > time || (c.crtime == time && c.msgid >= id)) return;
+      // Within one second the order of messages decides.
+      if (c.crtime > time ||
+          (c.crtime == time && !(Place(c.msgid, msgs[c.msgid]) < Place(id, msgs[id]))))
+        return;
     }
     convs[key] = Conv{id, type, content, time};
   }

@@ -76,6 +76,37 @@ TEST_F(MessageStoreTest, UpsertConversationTable) {
   }
 }
 
+// Within one second the list row shows the conversation's newest message in the order
+// of messages (the server's id, a row without one the newest of its second), not the
+// row stored last: a download stores older messages after newer live ones.
+TEST_F(MessageStoreTest, UpsertConversationKeepsTheNewestOfASecondInTheOrder) {
+  const std::string t = "2024-05-01 10:00:00";
+  const std::string me = "1@tesmo.x";
+  struct Row {
+    const char* what;
+    int shownMsgid;  // server id of the row the list shows; 0: none
+    int newMsgid;    // of the row stored after it in the same second
+    bool replaced;
+  } rows[] = {
+      {"a higher server id stored later", 40, 41, true},
+      {"a lower server id stored later", 41, 40, false},
+      {"a row without an id stored later", 41, 0, true},
+      {"a numbered row stored after one without an id", 0, 40, false},
+      {"two rows without an id: the later stored", 0, 0, true},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    const std::string peer = std::to_string(2000 + n++) + "@tesmo.x";
+    const int shown = InsertMessage(peer, me, 0, "shown", t, 0, r.shownMsgid);
+    const int stored = InsertMessage(peer, me, 0, "stored", t, 0, r.newMsgid);
+    ASSERT_EQ(TMessageStore::UpsertConversation(peer, shown, 0, "shown", t), 1) << r.what;
+    ASSERT_EQ(TMessageStore::UpsertConversation(peer, stored, 0, "stored", t), 1) << r.what;
+    EXPECT_EQ(SelectOne("select msgid from nq_messagenew where account='" + peer + "'"),
+              std::to_string(r.replaced ? stored : shown))
+        << r.what;
+  }
+}
+
 // Read up to a message goes by the order of messages: by send time, within a second by
 // server id, a row without one (a notice, an own message not yet sent) the newest of its
 // second. The local id, the order rows happened to be stored in, decides only between

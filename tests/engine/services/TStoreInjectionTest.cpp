@@ -51,7 +51,8 @@ TEST_F(StoreInjectionTest, EveryTextParameterIsEscaped) {
     EXPECT_EQ(db->GetSaveInfo(1, p), p + "2");
 
     // A conversation keyed, filled and timed by the payload.
-    int id = InsertMessage(p, "1@tesmo.x", 0, p, "2024-01-01 00:00:00");
+    // The server numbered both, the second later: it is the newer whatever the times say.
+    int id = InsertMessage(p, "1@tesmo.x", 0, p, "2024-01-01 00:00:00", 0, 300 + n);
     int id2 = InsertMessage(p, "1@tesmo.x", 0, "second", "2024-01-01 00:00:01", 0, 700 + n);
     EXPECT_EQ(TMessageStore::UpsertConversation(p, id, 0, p, p), 1);
     EXPECT_EQ(TMessageStore::UpsertConversation(p, id2, 0, "second", p), 1);

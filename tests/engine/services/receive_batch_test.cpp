@@ -92,14 +92,15 @@ TEST_F(ReceiveBatchTest, AnnouncedRowsAreCommittedAndASystemPushComesAfterThem) 
   EXPECT_EQ(SelectOne("select count(*) from (select msgid from nq_message group by msgid "
                       "having count(*)>1)"),
             "0");
-  // Each conversation row points at its newest message: all came in the same second,
-  // so the one stored last (a push resent after a drop may come late).
+  // Each conversation row points at its newest message in the order of messages, the
+  // highest server id of the newest second, whatever was stored last (a push resent
+  // after a drop may come late).
   for (const char* conversation : {"71@group.d.test", "31@d.test", "32@d.test", "33@d.test"}) {
     SCOPED_TRACE(conversation);
     const std::string c = conversation;
     EXPECT_EQ(SelectOne("select msgid from nq_messagenew where account='" + c + "'"),
-              SelectOne("select max(id) from nq_message where touser='" + c + "' or (fromuser='" +
-                        c + "' and totype=0)"));
+              SelectOne("select id from nq_message where touser='" + c + "' or (fromuser='" + c +
+                        "' and totype=0) order by sendtime desc,msgid desc limit 1"));
   }
   api.SetCallBack(&CallbackRecorder::Callback);
 }
