@@ -433,8 +433,13 @@ void ImContactsManager::onHttpReply(const UIMessage* pMsg) {
     emit setRemarkResult(result, d->m_remarkAccount);
   } else if (Answers(d->m_nSearchAccountDid, did) && !reply.isEmpty()) {
     const QVariant code = reply.value(Key("code"));
-    if (code.isValid() && !code.isNull()) emit searchAccountResult(code.toInt());
     const QVariant found = reply.value(Key("result"));
+    // The own account is no one to add: found, it is told as no one found.
+    const bool own = found.toMap().value(Key("account")).toString() ==
+                     QString::fromUtf8(ImUiInterface::instance()->GetMyAccount());
+    if (code.isValid() && !code.isNull())
+      emit searchAccountResult(own && code.toInt() == kSearchFound ? kSearchNotFound
+                                                                   : code.toInt());
     if (found.isValid() && !found.isNull())
       ImSearchUserManager::accountInstance()->addData(
           QJsonArray{QJsonObject::fromVariantMap(found.toMap())});

@@ -25,6 +25,9 @@ class ImContactsManager : public ImBaseListModel {
   // Result of a request whose reply did not carry "code" 1.
   static constexpr int kFailure = -999;
   static constexpr int kCheckPageSize = 100;
+  // The server's codes of an account search: someone found, no one found.
+  static constexpr int kSearchFound = 1;
+  static constexpr int kSearchNotFound = -5;
 
   static ImContactsManager* instance();
 

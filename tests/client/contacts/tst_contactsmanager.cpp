@@ -671,6 +671,8 @@ class TestContactsManager : public QObject {
     contacts()->searchAccount("me");
     GroupTest::Settle();
     QCOMPARE(found->rowCount(), 0);
+    // ... and is told as no one found, so the dialog says so instead of an empty list.
+    QCOMPARE(searched.last().first().toInt(), -5);
     QCOMPARE(ImSearchUserManager::instance()->rowCount(), 1);
     ImSearchUserManager::instance()->wipeData();
   }
