@@ -13,6 +13,7 @@
 //        [--log FILE (/dev/null): the program's and the engine's diagnostics]
 // Run it through bench/conversation_scale.sh (a virtual X server of 1366x768).
 #include <malloc.h>
+#include <sqlite3.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -102,6 +103,7 @@ struct Memory {
   double rssKiB = 0;
   double trimmedKiB = 0;  // the resident set once free heap pages went back (malloc_trim)
   double heapKiB = 0;     // in use on the heap, every thread's arena and mmapped blocks
+  double sqliteKiB = 0;   // of that, what SQLite holds (the engine's page cache)
 };
 
 double FieldKiB(const QString& path, const QByteArray& key) {
@@ -145,6 +147,7 @@ Memory ReadMemory(bool trimFirst) {
   if (trimFirst) malloc_trim(0);
   m.rssKiB = FieldKiB(QStringLiteral("/proc/self/status"), "VmRSS:");
   m.heapKiB = HeapInUseKiB();
+  m.sqliteKiB = double(sqlite3_memory_used()) / 1024.0;
   malloc_trim(0);
   m.trimmedKiB = FieldKiB(QStringLiteral("/proc/self/status"), "VmRSS:");
   return m;
@@ -339,10 +342,10 @@ PhaseResult RunMessages(QQmlEngine& engine, ShownWatch& watch, int n, bool bare,
 }
 
 void PrintMemory(const char* label, const Memory& m) {
-  fprintf(
-      g_out,
-      "  %-34s RSS %7.1f MiB (%7.1f MiB with free heap pages returned), heap in use %6.1f MiB\n",
-      label, m.rssKiB / 1024, m.trimmedKiB / 1024, m.heapKiB / 1024);
+  fprintf(g_out,
+          "  %-34s RSS %7.1f MiB (%7.1f MiB with free heap pages returned), heap in use %6.1f MiB"
+          " (SQLite %5.2f MiB)\n",
+          label, m.rssKiB / 1024, m.trimmedKiB / 1024, m.heapKiB / 1024, m.sqliteKiB / 1024);
 }
 
 struct PerMessage {
