@@ -57,7 +57,13 @@ Item {
         return false
     }
 
-    function placeAtEndSoon() {
+    // The view goes to its end once rows stop coming. A row added at the end of a view
+    // that follows it takes the view there at once, so that it is drawn only there.
+    function placeAtEndSoon(rowAdded) {
+        if (rowAdded && followsEnd && !sessionListView.moving && !page.isCurrentAccountLoading) {
+            _endTries = 0
+            _placeAtEnd()
+        }
         positionAtEndTimer.restart()
     }
 
@@ -609,9 +615,10 @@ Item {
                     onResendClicked: chatColumn.resend(id)
                 }
 
+                // The banner is placed only while it waits for a mention.
                 onContentYChanged: {
                     chatColumn.followsEnd = atYEnd
-                    if (page)
+                    if (page && page.atMeWaiting)
                         page.placeAtMeBanner()
                 }
                 // A view that shows the newest messages goes where the end moved (rows
@@ -633,7 +640,7 @@ Item {
                 onContentHeightChanged: {
                     _followEnd()
                     _followAtMe()
-                    if (page)
+                    if (page && page.atMeWaiting)
                         page.placeAtMeBanner()
                 }
                 onOriginYChanged: {
@@ -642,9 +649,11 @@ Item {
                 }
                 onMovementStarted: chatColumn._atMeId = -1
                 onAtYEndChanged: {
+                    // A view that follows its end stands at its end whatever atYEnd says.
                     if (!page)
                         return
-                    page.tellView()
+                    if (!chatColumn.followsEnd)
+                        page.tellView()
                     if (atYEnd && !delegateLoadingTimer.running)
                         Qt.callLater(chatColumn._releaseFarRows)
                     if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)
