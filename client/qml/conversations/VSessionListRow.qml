@@ -37,15 +37,12 @@ Rectangle {
             return draftText
         if (!item)
             return ""
-        return Logic.preview({
-            revokeflag: item.revokeflag, sendflag: item.sendflag, msgtype: item.msgtype,
-            content: item.content, fromName: item.fromName, name: item.name, totype: item.totype
-        }, {
-            youRecall: VTr.youRecall, someoneRecall: VTr.someoneRecall, picture: VTr.picture,
-            file: VTr.file, audio: VTr.audio, video: VTr.video, redEnvelope: VTr.redEnvelope,
-            quotes: VTr.quotes
-        }, function (group) { return VSettings.getEmojiTextByFormatText(group) },
-        function (text) { return vGlobal.isolate(text) })
+        // The rule reads of the item and the words only what the row's kind needs, so the
+        // preview follows that alone (a text's follows no word, a picture's no content).
+        // The line reads left to right: only right-to-left text needs its marks.
+        return Logic.preview(item, VTr,
+                             function (group) { return VSettings.getEmojiTextByFormatText(group) },
+                             function (text) { return vGlobal.isolateRightToLeft(text) })
     }
     readonly property string tipText: {
         switch (tip) {
