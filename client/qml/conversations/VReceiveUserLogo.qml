@@ -14,9 +14,6 @@ VUserLogo {
     source: msg.icon
     champflag: msg.champflag
     cardAccount: msg.fromuser
-    cardName: msg.name
-    cardIcon: msg.icon
-    cardGroup: msg.totype === 1 ? msg.touser : ""
 
     onLogoClicked: {
         // In a group the message's own group decides whether its sender may be chatted
@@ -28,6 +25,10 @@ VUserLogo {
                 vGlobal.banSingleChat()
             return
         }
+        // The rest of the card is read when it is asked for, not for every message shown.
+        cardName = msg.name
+        cardIcon = msg.icon
+        cardGroup = ""
         cardSummary = vGlobal.getSummaryByAccount(msg.fromuser)
         cardUid = vGlobal.getUseridByAccount(msg.fromuser)
         showCard(x, y)
