@@ -90,8 +90,13 @@ Item {
     // Rows far from the screen have no item and only a guessed height: once those
     // near the end are built the end may have moved, and the view goes there again.
     property int _endTries: 0
+    // While the view places itself, the rows it builds change its height: _placeAtEnd
+    // looks again afterwards, the height's handler need not.
+    property bool _placing: false
     function _placeAtEnd() {
+        _placing = true
         sessionListView.positionViewAtEnd()
+        _placing = false
         followsEnd = true
         if (_shortOfEnd() && _endTries++ < 10)
             Qt.callLater(_keepAtEnd)
@@ -625,7 +630,8 @@ Item {
                 // built or reused for another message, a picture loaded). Under a window
                 // the end stays: newer rows come a page at a time.
                 function _followEnd() {
-                    if (sessionManager.showsNewest && chatColumn._shortOfEnd() && !moving) {
+                    if (!chatColumn._placing && sessionManager.showsNewest && chatColumn._shortOfEnd()
+                            && !moving) {
                         chatColumn._endTries = 0
                         Qt.callLater(chatColumn._keepAtEnd)
                     }
