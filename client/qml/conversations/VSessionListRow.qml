@@ -30,6 +30,8 @@ Rectangle {
     readonly property int totype: item ? item.totype : 0
     readonly property string parentName: item && item.parentName ? item.parentName : ""
     readonly property int unread: item ? item.unReadMsgCount : 0
+    // What the badge shows: past 99 it no longer changes with each message.
+    readonly property string badge: Logic.badgeText(unread)
     readonly property int tip: Logic.tipKind(item ? item.atflag : 0, draftText !== "")
     readonly property string timeText: item ? Logic.rowTime(item.sendtime, now, VTr.yesterday) : ""
     readonly property string previewText: {
@@ -211,7 +213,7 @@ Rectangle {
             }
 
             Rectangle {
-                visible: row.unread > 0
+                visible: row.badge !== ""
                 x: -10
                 y: 3
                 width: 8
@@ -227,9 +229,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         y: 36
-        active: !row.muted && row.unread > 0
+        active: !row.muted && row.badge !== ""
         sourceComponent: Rectangle {
-            readonly property string text: Logic.badgeText(row.unread)
+            readonly property string text: row.badge
 
             width: Math.max(18, badgeLabel.implicitWidth + 10)
             height: 18
