@@ -4,15 +4,16 @@
 // the end of the view before the next is pushed. In the same run a bare Qt Quick
 // ListView over a ListModel appends the same N plain-text rows the same way.
 // Measured: memory retained per message (the resident set as it stands and once
-// free heap pages went back to the system, and the heap in use over all arenas,
-// each after the script collector ran), the GUI thread's CPU time per message, and
-// the program's memory after it opens another conversation.
+// free heap pages went back to the system, and the heap in use over all arenas with
+// what SQLite holds of it, each after the script collector ran), the GUI thread's CPU
+// time per message, and the program's memory after it opens another conversation.
 //
 // Usage: conversation_scale_bench [--messages N (2000)] [--warmup W (50)]
 //        [--order bare-first|program-first]
 //        [--log FILE (/dev/null): the program's and the engine's diagnostics]
 // Run it through bench/conversation_scale.sh (a virtual X server of 1366x768).
 #include <malloc.h>
+#include <sqlite3.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -102,6 +103,7 @@ struct Memory {
   double rssKiB = 0;
   double trimmedKiB = 0;  // the resident set once free heap pages went back (malloc_trim)
   double heapKiB = 0;     // in use on the heap, every thread's arena and mmapped blocks
+  double sqliteKiB = 0;   // of that, what SQLite holds (the engine's page cache)
 };
 
 double FieldKiB(const QString& path, const QByteArray& key) {
@@ -145,6 +147,7 @@ Memory ReadMemory(bool trimFirst) {
   if (trimFirst) malloc_trim(0);
   m.rssKiB = FieldKiB(QStringLiteral("/proc/self/status"), "VmRSS:");
   m.heapKiB = HeapInUseKiB();
+  m.sqliteKiB = double(sqlite3_memory_used()) / 1024.0;
   malloc_trim(0);
   m.trimmedKiB = FieldKiB(QStringLiteral("/proc/self/status"), "VmRSS:");
   return m;
@@ -339,14 +342,14 @@ PhaseResult RunMessages(QQmlEngine& engine, ShownWatch& watch, int n, bool bare,
 }
 
 void PrintMemory(const char* label, const Memory& m) {
-  fprintf(
-      g_out,
-      "  %-34s RSS %7.1f MiB (%7.1f MiB with free heap pages returned), heap in use %6.1f MiB\n",
-      label, m.rssKiB / 1024, m.trimmedKiB / 1024, m.heapKiB / 1024);
+  fprintf(g_out,
+          "  %-34s RSS %7.1f MiB (%7.1f MiB with free heap pages returned), heap in use %6.1f MiB"
+          " (SQLite %5.2f MiB)\n",
+          label, m.rssKiB / 1024, m.trimmedKiB / 1024, m.heapKiB / 1024, m.sqliteKiB / 1024);
 }
 
 struct PerMessage {
-  double rssKiB, trimmedKiB, heapKiB, guiCpuMs;
+  double rssKiB, trimmedKiB, heapKiB, sqliteKiB, guiCpuMs;
 };
 
 PerMessage Report(const char* name, const PhaseResult& r, int n) {
@@ -355,11 +358,15 @@ PerMessage Report(const char* name, const PhaseResult& r, int n) {
   PrintMemory("after them:", r.after);
   const PerMessage per{(r.after.rssKiB - r.before.rssKiB) / n,
                        (r.after.trimmedKiB - r.before.trimmedKiB) / n,
-                       (r.after.heapKiB - r.before.heapKiB) / n, r.guiCpuMs / n};
+                       (r.after.heapKiB - r.before.heapKiB) / n,
+                       (r.after.sqliteKiB - r.before.sqliteKiB) / n, r.guiCpuMs / n};
   fprintf(g_out,
           "  retained per message: RSS %.2f KiB (%.2f KiB with free heap pages returned), heap "
           "%.2f KiB\n",
           per.rssKiB, per.trimmedKiB, per.heapKiB);
+  // SQLite's page cache (2 MB by default) fills as long as the store is smaller: in an
+  // account whose store is larger it stays full, whatever comes.
+  fprintf(g_out, "  of that, SQLite's page cache: %.2f KiB\n", per.sqliteKiB);
   fprintf(g_out, "  GUI thread CPU per message: %.3f ms (process %.3f ms, wall %.1f ms)\n",
           per.guiCpuMs, r.processCpuMs / n, r.wallMs / n);
   fprintf(g_out, "  rows in the model: %d, items in the view: %d, frames per message: %.1f%s\n",
@@ -529,11 +536,19 @@ class Bench {
   }
 
   void summary() {
-    fprintf(g_out, "Ratios to the bare view (targets: memory 2x, CPU 3x; switch within 10 %%)\n");
+    fprintf(g_out,
+            "Ratios to the bare view (targets: memory 1.5x, CPU 2.5x; switch within 10 %%)\n");
     fprintf(g_out,
             "  retained per message: RSS %.2fx (%.2fx with free heap pages returned), heap %.2fx\n",
             m_program.rssKiB / m_bare.rssKiB, m_program.trimmedKiB / m_bare.trimmedKiB,
             m_program.heapKiB / m_bare.heapKiB);
+    const double cache = m_program.sqliteKiB - m_bare.sqliteKiB;
+    fprintf(g_out,
+            "  the same without SQLite's page cache: RSS %.2fx (%.2fx with free heap pages "
+            "returned), heap %.2fx\n",
+            (m_program.rssKiB - cache) / m_bare.rssKiB,
+            (m_program.trimmedKiB - cache) / m_bare.trimmedKiB,
+            (m_program.heapKiB - cache) / m_bare.heapKiB);
     fprintf(g_out, "  GUI thread CPU per message: %.2fx\n", m_program.guiCpuMs / m_bare.guiCpuMs);
     fprintf(g_out, "  RSS after the switch: %+.1f %% of before the messages\n",
             (m_switchRatio - 1) * 100);

@@ -134,6 +134,9 @@ class VGlobal : public QObject {
   Q_INVOKABLE QString richTextToPlainText(const QString& html) const;
   // Another user's text as shown: its direction marks end with it (VTextIsolation).
   Q_INVOKABLE QString isolate(const QString& text) const;
+  // The same for a text in a left-to-right line, isolated only where that changes
+  // how it reads (VTextIsolation::isolateRightToLeft).
+  Q_INVOKABLE QString isolateRightToLeft(const QString& text) const;
 
  signals:
   void currentOsIsWindowsChanged();

@@ -237,3 +237,7 @@ QUrl VGlobal::picturesFolder() const {
 }
 
 QString VGlobal::isolate(const QString& text) const { return VTextIsolation::isolate(text); }
+
+QString VGlobal::isolateRightToLeft(const QString& text) const {
+  return VTextIsolation::isolateRightToLeft(text);
+}

@@ -26,6 +26,27 @@ void AppendIsolatedLine(const QStringRef& line, QString* shown) {
   shown->append(kPopDirectionalIsolate);
 }
 
+// Whether a character of this class is right to left or turns the direction of others.
+bool TurnsDirection(QChar::Direction direction) {
+  switch (direction) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool EndsParagraph(QChar c) {
   return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == kParagraphSeparator;
 }
@@ -45,6 +66,19 @@ QString isolate(const QString& text) {
     start = i + 1;
   }
   return shown;
+}
+
+QString isolateRightToLeft(const QString& text) {
+  // A character outside the basic plane is looked at whole, not by its halves.
+  for (int i = 0; i < text.size(); ++i) {
+    uint code = text.at(i).unicode();
+    if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+      ++i;
+    }
+    if (TurnsDirection(QChar::direction(code))) return isolate(text);
+  }
+  return text;
 }
 
 }  // namespace VTextIsolation

@@ -10,6 +10,11 @@
 namespace VTextIsolation {
 
 QString isolate(const QString& text);
+// The same where it matters: a text with nothing of right-to-left (no right-to-left
+// letter, Arabic digit or direction mark) stays as it is, since in a left-to-right
+// line it reads the same isolated or not, and a line laid out without isolates costs
+// less. For a line whose own words are left to right only.
+QString isolateRightToLeft(const QString& text);
 
 }  // namespace VTextIsolation
 

@@ -57,7 +57,13 @@ Item {
         return false
     }
 
-    function placeAtEndSoon() {
+    // The view goes to its end once rows stop coming. A row added at the end of a view
+    // that follows it takes the view there at once, so that it is drawn only there.
+    function placeAtEndSoon(rowAdded) {
+        if (rowAdded && followsEnd && !sessionListView.moving && !page.isCurrentAccountLoading) {
+            _endTries = 0
+            _placeAtEnd()
+        }
         positionAtEndTimer.restart()
     }
 
@@ -84,8 +90,13 @@ Item {
     // Rows far from the screen have no item and only a guessed height: once those
     // near the end are built the end may have moved, and the view goes there again.
     property int _endTries: 0
+    // While the view places itself, the rows it builds change its height: _placeAtEnd
+    // looks again afterwards, the height's handler need not.
+    property bool _placing: false
     function _placeAtEnd() {
+        _placing = true
         sessionListView.positionViewAtEnd()
+        _placing = false
         followsEnd = true
         if (_shortOfEnd() && _endTries++ < 10)
             Qt.callLater(_keepAtEnd)
@@ -609,16 +620,18 @@ Item {
                     onResendClicked: chatColumn.resend(id)
                 }
 
+                // The banner is placed only while it waits for a mention.
                 onContentYChanged: {
                     chatColumn.followsEnd = atYEnd
-                    if (page)
+                    if (page && page.atMeWaiting)
                         page.placeAtMeBanner()
                 }
                 // A view that shows the newest messages goes where the end moved (rows
                 // built or reused for another message, a picture loaded). Under a window
                 // the end stays: newer rows come a page at a time.
                 function _followEnd() {
-                    if (sessionManager.showsNewest && chatColumn._shortOfEnd() && !moving) {
+                    if (!chatColumn._placing && sessionManager.showsNewest && chatColumn._shortOfEnd()
+                            && !moving) {
                         chatColumn._endTries = 0
                         Qt.callLater(chatColumn._keepAtEnd)
                     }
@@ -633,7 +646,7 @@ Item {
                 onContentHeightChanged: {
                     _followEnd()
                     _followAtMe()
-                    if (page)
+                    if (page && page.atMeWaiting)
                         page.placeAtMeBanner()
                 }
                 onOriginYChanged: {
@@ -642,9 +655,11 @@ Item {
                 }
                 onMovementStarted: chatColumn._atMeId = -1
                 onAtYEndChanged: {
+                    // A view that follows its end stands at its end whatever atYEnd says.
                     if (!page)
                         return
-                    page.tellView()
+                    if (!chatColumn.followsEnd)
+                        page.tellView()
                     if (atYEnd && !delegateLoadingTimer.running)
                         Qt.callLater(chatColumn._releaseFarRows)
                     if (atYEnd && !page.isCurrentAccountLoading && !sessionManager.holdsNewest)

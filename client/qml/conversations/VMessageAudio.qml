@@ -101,8 +101,9 @@ VMessageBubble {
         VTranslationSection {
             bubble: audio
             translation: audio.hasText ? audio.msg.translation : ""
-            toTr: audio.msg.audioText
-            modelId: audio.msg.id
+            // Read once there is a translation: most rows never get one.
+            toTr: translation !== "" ? audio.msg.audioText : ""
+            modelId: translation !== "" ? audio.msg.id : -1
             viewWidth: audio.viewWidth
             labelText: qsTr("Tesmo Chat translate") + vTranslator.i18n
         }

@@ -37,8 +37,9 @@ VMessageBubble {
 
             bubble: textBubble
             translation: textBubble.msg.translation
-            toTr: textBubble.msg.content
-            modelId: textBubble.msg.id
+            // Read once there is a translation: most rows never get one.
+            toTr: translation !== "" ? textBubble.msg.content : ""
+            modelId: translation !== "" ? textBubble.msg.id : -1
             viewWidth: textBubble.viewWidth
             labelText: qsTr("Tesmo Chat translate") + vTranslator.i18n
         }

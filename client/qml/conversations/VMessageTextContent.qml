@@ -36,7 +36,7 @@ Item {
 
     // Line ends as the view shows them (a carriage return would show as a box).
     function plainShown() {
-        return plainText.replace(/\r\n?/g, "\n")
+        return plainText.indexOf("\r") < 0 ? plainText : plainText.replace(/\r\n?/g, "\n")
     }
 
     function makeEditor() {

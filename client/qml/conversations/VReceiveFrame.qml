@@ -18,10 +18,12 @@ Item {
     width: row && row.view ? row.view.width : (parent ? parent.width : 600)
     height: Math.max(logo.height, userName.height + 5 + contentLoader.height + belowLoader.height)
 
+    // Both take the frame's message rather than each working it out from the row.
     VReceiveUserLogo {
         id: logo
 
         row: frame.row
+        msg: frame.msg
         x: 20
         anchors.top: parent.top
     }
@@ -30,6 +32,7 @@ Item {
         id: userName
 
         row: frame.row
+        msg: frame.msg
         anchors.left: logo.right
         anchors.leftMargin: 15
         anchors.top: parent.top

@@ -7,6 +7,7 @@ VReceiveFrame {
     content: Component {
         VMessageText {
             row: frame.row
+            msg: frame.msg
             isSend: false
         }
     }

@@ -14,12 +14,9 @@ VUserLogo {
     source: msg.icon
     champflag: msg.champflag
     cardAccount: msg.fromuser
-    cardName: msg.name
-    cardIcon: msg.icon
-    cardGroup: msg.totype === 1 ? msg.touser : ""
-    cardOffersChat: contactsManager.mayChatWith(msg.fromuser)
 
     onLogoClicked: {
+        cardOffersChat = contactsManager.mayChatWith(msg.fromuser)
         // In a group the message's own group decides whether its sender may be chatted
         // with alone, whatever conversation is open by now. The own account (a message
         // of another of its devices) is nobody's peer: its card shows.
@@ -30,6 +27,10 @@ VUserLogo {
                 vGlobal.banSingleChat()
             return
         }
+        // The rest of the card is read when it is asked for, not for every message shown.
+        cardName = msg.name
+        cardIcon = msg.icon
+        cardGroup = msg.totype === 1 ? msg.touser : ""
         cardSummary = vGlobal.getSummaryByAccount(msg.fromuser)
         cardUid = vGlobal.getUseridByAccount(msg.fromuser)
         showCard(x, y)

@@ -8,6 +8,7 @@ VSendFrame {
     content: Component {
         VMessageText {
             row: frame.row
+            msg: frame.msg
             isSend: true
         }
     }

@@ -26,9 +26,10 @@ Item {
 
     readonly property var messageItem: typeof model !== "undefined" && model && model.modelData
                                        ? model.modelData : null
+    // Only a recall notice's kind depends on its content: no other row reads it here.
     readonly property string componentFile: messageItem
         ? Logic.componentFile(messageItem.revokeflag, messageItem.msgtype, messageItem.sendflag,
-                              messageItem.content) : ""
+                              messageItem.msgtype === 9 ? messageItem.content : "") : ""
 
     signal rightClicked(real mouseX, real mouseY, string copyText)
     signal fileOpenOptionsClicked(real mouseX, real mouseY, string filePath)

@@ -589,7 +589,7 @@ Item {
         target: sessionManager
         function onListViewToEnd() {
             if (sessionManager.showsNewest)
-                chatColumn.placeAtEndSoon()
+                chatColumn.placeAtEndSoon(true)
         }
         function onDestroyGroupNotify(groupid) {
             if (groupid !== sessionListPage.currentAccount)

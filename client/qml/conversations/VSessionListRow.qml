@@ -30,6 +30,8 @@ Rectangle {
     readonly property int totype: item ? item.totype : 0
     readonly property string parentName: item && item.parentName ? item.parentName : ""
     readonly property int unread: item ? item.unReadMsgCount : 0
+    // What the badge shows: past 99 it no longer changes with each message.
+    readonly property string badge: Logic.badgeText(unread)
     readonly property int tip: Logic.tipKind(item ? item.atflag : 0, draftText !== "")
     readonly property string timeText: item ? Logic.rowTime(item.sendtime, now, VTr.yesterday) : ""
     readonly property string previewText: {
@@ -37,15 +39,12 @@ Rectangle {
             return draftText
         if (!item)
             return ""
-        return Logic.preview({
-            revokeflag: item.revokeflag, sendflag: item.sendflag, msgtype: item.msgtype,
-            content: item.content, fromName: item.fromName, name: item.name, totype: item.totype
-        }, {
-            youRecall: VTr.youRecall, someoneRecall: VTr.someoneRecall, picture: VTr.picture,
-            file: VTr.file, audio: VTr.audio, video: VTr.video, redEnvelope: VTr.redEnvelope,
-            quotes: VTr.quotes
-        }, function (group) { return VSettings.getEmojiTextByFormatText(group) },
-        function (text) { return vGlobal.isolate(text) })
+        // The rule reads of the item and the words only what the row's kind needs, so the
+        // preview follows that alone (a text's follows no word, a picture's no content).
+        // The line reads left to right: only right-to-left text needs its marks.
+        return Logic.preview(item, VTr,
+                             function (group) { return VSettings.getEmojiTextByFormatText(group) },
+                             function (text) { return vGlobal.isolateRightToLeft(text) })
     }
     readonly property string tipText: {
         switch (tip) {
@@ -214,7 +213,7 @@ Rectangle {
             }
 
             Rectangle {
-                visible: row.unread > 0
+                visible: row.badge !== ""
                 x: -10
                 y: 3
                 width: 8
@@ -230,9 +229,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         y: 36
-        active: !row.muted && row.unread > 0
+        active: !row.muted && row.badge !== ""
         sourceComponent: Rectangle {
-            readonly property string text: Logic.badgeText(row.unread)
+            readonly property string text: row.badge
 
             width: Math.max(18, badgeLabel.implicitWidth + 10)
             height: 18

@@ -45,7 +45,11 @@ function badgeText(count) {
 
 // Every shortest bracketed group of a text through captionOf (emoji codes to captions).
 function replaceBracketGroups(text, captionOf) {
-    return String(text).replace(/\[[^\[\]]*\]/g, function (group) {
+    var shown = String(text)
+    // Most texts hold no bracket at all.
+    if (shown.indexOf("[") < 0)
+        return shown
+    return shown.replace(/\[[^\[\]]*\]/g, function (group) {
         return captionOf(group)
     })
 }
@@ -57,15 +61,20 @@ function replaceBracketGroups(text, captionOf) {
 function preview(row, words, captionOf, isolate) {
     var own = isolate || function (text) { return text }
     var content = row.content === undefined || row.content === null ? "" : String(row.content)
-    // fromName carries the ": " of the group preview; a person's row may have none.
-    var who = row.fromName ? String(row.fromName).replace(/:\s*$/, "") : ""
+    // fromName carries the ": " of the group preview; a person's row may have none. Read
+    // only where it is shown.
+    function sender() {
+        return row.fromName ? String(row.fromName).replace(/:\s*$/, "") : ""
+    }
     if (row.revokeflag === 1) {
         if (row.sendflag === 1)
             return words.youRecall
+        var who = sender()
         return words.someoneRecall.arg(own(who !== "" ? who : (row.name || "")))
     }
     // A sender without a nick leaves only the ": ", which is no prefix.
-    var prefix = row.totype === 1 && /[^:\s]/.test(who) ? own(who) + ": " : ""
+    var from = row.totype === 1 ? sender() : ""
+    var prefix = from !== "" && /[^:\s]/.test(from) ? own(from) + ": " : ""
     switch (row.msgtype) {
     case 1:
     case 6:

@@ -246,8 +246,11 @@ QtObject {
         if (plainText === undefined || plainText === null || plainText === "")
             return false
         var text = String(plainText)
-        if (new RegExp(_linkSource, "i").test(text))
+        // A link holds a dot, an emoji code a bracket: most texts hold neither.
+        if (text.indexOf(".") >= 0 && new RegExp(_linkSource, "i").test(text))
             return true
+        if (text.indexOf("[") < 0)
+            return false
         var groups = text.match(/\[[^\[\]]*\]/g) || []
         for (var i = 0; i < groups.length; ++i) {
             if (getQrcUrlByName(groups[i]) !== "")

@@ -561,6 +561,61 @@ class TestVGlobal : public QObject {
     QCOMPARE(Global()->isolate(text), shown);
   }
 
+  // For a left-to-right line: a text with nothing of right-to-left stays as it is,
+  // anything else is isolated as isolate() does.
+  void isolatesOnlyRightToLeftText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isolated");
+    const QString hebrew = QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd");
+    const QString arabic = QString::fromUtf8(u8"\u0634\u0631\u064a\u0641");
+    QTest::newRow("a plain name") << "Ann" << false;
+    QTest::newRow("digits and signs") << "Bob: 3 (ok), 4.5%!" << false;
+    QTest::newRow("Chinese and Korean")
+        << QString::fromUtf8(u8"\u5f20\u4e09 \uae40\ucca0\uc218") << false;
+    QTest::newRow("a combining mark") << QString::fromUtf8(u8"e\u0301") << false;
+    QTest::newRow("a left-to-right mark") << QString::fromUtf8(u8"a\u200eb") << false;
+    QTest::newRow("an emoji outside the basic plane")
+        << QString::fromUtf8(u8"hi \U0001F600") << false;
+    QTest::newRow("Hebrew") << hebrew << true;
+    QTest::newRow("Arabic among Latin") << "Ann " + arabic << true;
+    QTest::newRow("Arabic digits") << QString::fromUtf8(u8"\u0661\u0662") << true;
+    QTest::newRow("a right-to-left mark") << QString::fromUtf8(u8"a\u200f") << true;
+    QTest::newRow("an override") << QString(QChar(0x202E)) + "txt.exe" << true;
+    QTest::newRow("a stray closing isolate") << "a" + QString(QChar(0x2069)) << true;
+    QTest::newRow("right to left outside the basic plane")
+        << QString::fromUtf8(u8"\U0001E900") << true;
+    QTest::newRow("one line of two") << "one\n" + hebrew << true;
+    QTest::newRow("empty") << "" << false;
+  }
+
+  void isolatesOnlyRightToLeftText() {
+    QFETCH(QString, text);
+    QFETCH(bool, isolated);
+    QCOMPARE(Global()->isolateRightToLeft(text), isolated ? Global()->isolate(text) : text);
+  }
+
+  // What is left without marks is laid out as its isolated form, also after an
+  // isolated right-to-left name: each character stands where it stood.
+  void leftToRightTextStandsWhereItsIsolatedFormDoes() {
+    const QString hebrew = QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd");
+    const QString who = Global()->isolate(hebrew) + QStringLiteral(": ");
+    const auto place = [](const QString& line, int from, int count) {
+      QTextLayout layout(line);
+      layout.beginLayout();
+      QTextLine laid = layout.createLine();
+      layout.endLayout();
+      QList<qreal> xs;
+      for (int i = 0; i <= count; ++i) xs << laid.cursorToX(from + i);
+      return xs;
+    };
+    for (const QString& text : {QStringLiteral("Ann"), QStringLiteral("(3) ok!"),
+                                QStringLiteral("1, 2 and 3."), QStringLiteral("!hi?")}) {
+      const QString isolated = who + Global()->isolate(text);
+      const QString kept = who + Global()->isolateRightToLeft(text);
+      QCOMPARE(place(kept, who.size(), text.size()), place(isolated, who.size() + 1, text.size()));
+    }
+  }
+
   // The text after an isolated name keeps its own direction: "(5)" after a name
   // carrying a right-to-left override reads left to right, right of the name, as
   // Qt lays it out for a shown line.
