@@ -13,40 +13,26 @@
 #include "conversations/ImMessageQuery.h"
 #include "shell/ImLoginManager.h"
 #include "shell/ImUiInterface.h"
-#include "support/OnScreenSteps.h"
+#include "support/OnScreenSetup.h"
 
 namespace {
 const char kWorld[] = TESMO_DEMO_WORLD;
 }  // namespace
 
-class GroupBanFixture : public QObject {
+class GroupBanFixture : public ClientTest::OnScreenFixture {
   Q_OBJECT
 
  public:
   GroupBanFixture(LocalServerProcess* server, ImCreateClassManager* classes,
                   const QString& stateDir)
-      : m_server(server), m_stateDir(stateDir) {
+      : OnScreenFixture(server, QStringLiteral(TESMO_ARTEFACT_DIR "/groupban")),
+        m_stateDir(stateDir) {
     ImLoginManager* login = ImLoginManager::instance();
     // What the login page does when a login succeeds: the stored lists load.
     connect(login, &ImLoginManager::loginSuccess, this, [classes] {
       if (classes) classes->createPostClass();
     });
     connect(login, &ImLoginManager::recvKickOut, this, [this] { ++m_kickOuts; });
-  }
-
-  Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
-
-  Q_INVOKABLE bool login(const QString& phone, const QString& code) {
-    return m_session.login(phone, code);
-  }
-
-  Q_INVOKABLE bool shot(const QString& name) {
-    return ClientTest::KeepScreen(QStringLiteral(TESMO_ARTEFACT_DIR "/groupban"), name);
-  }
-
-  // A control command of the local server; its answer.
-  Q_INVOKABLE QString command(const QString& line) const {
-    return QString::fromStdString(m_server->Command(line.toStdString()));
   }
 
   // The send requests the server received for the target.
@@ -82,36 +68,15 @@ class GroupBanFixture : public QObject {
   }
 
  private:
-  LocalServerProcess* m_server;
   QString m_stateDir;
-  ClientTest::OnScreenSession m_session;
   int m_kickOuts = 0;
-};
-
-class GroupBanSetup : public QObject {
-  Q_OBJECT
-
- public slots:
-  void applicationAvailable() { m_run.applicationAvailable(kWorld); }
-
-  void qmlEngineAvailable(QQmlEngine* engine) {
-    m_run.qmlEngineAvailable(engine, [this] {
-      if (!m_fixture)
-        m_fixture.reset(new GroupBanFixture(m_run.server(), m_run.classes(), m_run.stateDir()));
-      return m_fixture.data();
-    });
-  }
-
-  void cleanupTestCase() { m_run.cleanupTestCase(); }
-
- private:
-  ClientTest::OnScreenRun m_run;
-  QScopedPointer<GroupBanFixture> m_fixture;
 };
 
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
-  GroupBanSetup setup;
+  ClientTest::OnScreenSetup setup(kWorld, [](ClientTest::OnScreenRun& run) -> QObject* {
+    return new GroupBanFixture(run.server(), run.classes(), run.stateDir());
+  });
   return ClientTest::RunQuickTests(argc, argv, "tesmochat_groupban_onscreen", QUICK_TEST_SOURCE_DIR,
                                    &setup);
 }
