@@ -240,33 +240,39 @@ TEST_F(LocalServerNoticesTest, TheControlRecallsOnlyAsTheNamedAccountMay) {
 }
 
 // "groupnotify" changes the group as its owner would: the server keeps the change,
-// and the members hear the group server's "set" notice (a ban on private chats: its
-// "groupban" notice), which the engine stores.
+// and the members hear the group server's "set" notice (a ban on private chats or on
+// speech: its "groupban" notice), which the engine stores.
 TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
   const struct {
     const char* name;
     std::string command;
     std::string answer;
-    const char* kind;    // the notice the members hear
-    std::string told;    // a text the reported notice holds ("" when none is told)
-    std::string stored;  // name|introduction|join type|ban on private chats stored afterwards
+    const char* kind;  // the notice the members hear
+    std::string told;  // a text the reported notice holds ("" when none is told)
+    // name|introduction|join type|ban on private chats|ban on speech stored afterwards
+    std::string stored;
   } rows[] = {
       {"a new name", "name Crew Two", "notified\n", "set", "\"groupname\":\"Crew Two\"",
-       "Crew Two|crew notes|0|0"},
+       "Crew Two|crew notes|0|0|0"},
       {"the same name again", "name Crew Two", "unchanged: nobody told\n", "set", "",
-       "Crew Two|crew notes|0|0"},
+       "Crew Two|crew notes|0|0|0"},
       {"a new introduction", "info meet at noon", "notified\n", "set", "\"info\":\"meet at noon\"",
-       "Crew Two|meet at noon|0|0"},
-      {"the introduction emptied", "info", "notified\n", "set", "\"info\":\"\"", "Crew Two||0|0"},
-      {"nobody joins by himself", "type 1", "notified\n", "set", "\"type\":1", "Crew Two||1|0"},
+       "Crew Two|meet at noon|0|0|0"},
+      {"the introduction emptied", "info", "notified\n", "set", "\"info\":\"\"", "Crew Two||0|0|0"},
+      {"nobody joins by himself", "type 1", "notified\n", "set", "\"type\":1", "Crew Two||1|0|0"},
       {"private chats banned", "banchat 1", "notified\n", "groupban", "\"banchat\":1",
-       "Crew Two||1|1"},
-      {"banned again", "banchat 1", "unchanged: nobody told\n", "groupban", "", "Crew Two||1|1"},
+       "Crew Two||1|1|0"},
+      {"banned again", "banchat 1", "unchanged: nobody told\n", "groupban", "", "Crew Two||1|1|0"},
       {"private chats allowed", "banchat 0", "notified\n", "groupban", "\"banchat\":0",
-       "Crew Two||1|0"},
+       "Crew Two||1|0|0"},
+      {"speech banned", "banall 1", "notified\n", "groupban", "\"banall\":1", "Crew Two||1|0|1"},
+      {"speech banned again", "banall 1", "unchanged: nobody told\n", "groupban", "",
+       "Crew Two||1|0|1"},
+      {"speech allowed", "banall 0", "notified\n", "groupban", "\"banall\":0", "Crew Two||1|0|0"},
   };
   const std::string stored =
-      "select groupname||'|'||groupinfo||'|'||type||'|'||banchat from nq_group where groupid='" +
+      "select groupname||'|'||groupinfo||'|'||type||'|'||banchat||'|'||banall from nq_group "
+      "where groupid='" +
       kCrew + "'";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -288,18 +294,20 @@ TEST_F(LocalServerNoticesTest, GroupnotifyChangesTheGroupAsItsOwnerWould) {
   EXPECT_EQ(info["groupname"].asString(), "Crew Two");
   EXPECT_EQ(info["info"].asString(), "");
   EXPECT_EQ(info["banchat"].asInt(), 0);
+  EXPECT_EQ(info["banall"].asInt(), 0);
   EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=6 and touser='" + kCrew +
                               "' and content like '%\"set\"%'"),
             4);
   EXPECT_EQ(QueryInt(api, "select count(*) from nq_message where msgtype=6 and touser='" + kCrew +
                               "' and content like '%\"groupban\"%'"),
-            2);
+            4);
   // What it cannot do.
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " welcome everyone").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " name").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " type 2").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " banchat 2").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " banchat").rfind("usage: ", 0), 0u);
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " banall yes").rfind("usage: ", 0), 0u);
   EXPECT_EQ(server->Command("groupnotify 339999@group.notices.test name X"),
             "unknown group 339999@group.notices.test\n");
 }
@@ -333,6 +341,50 @@ TEST_F(LocalServerNoticesTest, GroupnotifyRemovesAMemberAsItsOwnerWould) {
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove " + kOwner),
             "the owner is never removed\n");
   EXPECT_EQ(server->Command("groupnotify " + kCrew + " remove").rfind("usage: ", 0), 0u);
+}
+
+// A ban on speech the owner sets while the member's program is not running is kept by
+// the server, across a restart too, and comes with the next sign-in's group list, which
+// stores it, as does the group's information; the server itself takes the member's text
+// all the same (a group's bans are the devices' to keep). Lifted live, the member hears
+// the "groupban" notice at once.
+TEST_F(LocalServerNoticesTest, ABanOnSpeechSetWhileAwayComesWithTheSignInsGroupList) {
+  const std::string stored = "select banall from nq_group where groupid='" + kCrew + "'";
+  ASSERT_EQ(QueryInt(api, stored), 0);
+  api.Release();
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " banall 1"), "notified\n");
+  ASSERT_NO_FATAL_FAILURE(RestartServer());
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  EXPECT_EQ(QueryInt(api, stored), 1);
+  const std::vector<std::string> notices = Notices(kCrew);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(notices.back().find(" groupban"), std::string::npos) << notices.back();
+  // What the group list and the group's information say of it.
+  Json::Value update;
+  update["cmd"] = "getupdate";
+  update["group"] = Json::Value(Json::arrayValue);
+  int listed = 0;
+  const Json::Value list = CommandAs(SessionToken(kMe), update);
+  for (const Json::Value& g : list["result"]["group"]) {
+    const int expected = g["groupid"].asString() == kCrew ? 1 : 0;
+    listed += expected;
+    EXPECT_EQ(g["banall"].asInt(), expected) << g;
+  }
+  EXPECT_EQ(listed, 1);
+  Json::Value args;
+  args["groupid"] = kCrew;
+  EXPECT_EQ(Group("getinfo", args)["result"]["banall"].asInt(), 1);
+  EXPECT_EQ(QueryInt(api, stored), 1);
+
+  EXPECT_EQ(server->Command("sends " + kCrew), "sends: 0 received\n");
+  Sent(kCrew, "said under the ban");
+  EXPECT_EQ(server->Command("sends " + kCrew), "sends: 1 received\n");
+
+  EXPECT_EQ(server->Command("groupnotify " + kCrew + " banall 0"), "notified\n");
+  const Json::Value lifted = NoticeReported("groupban", "\"banall\":0");
+  ASSERT_TRUE(lifted.isObject());
+  EXPECT_EQ(lifted["groupid"].asString(), kCrew);
+  EXPECT_TRUE(Eventually([&] { return QueryInt(api, stored) == 0; }));
 }
 
 // "sends" counts the requests to targets that exist, refused or not: one to a target

@@ -133,8 +133,10 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
   for (const auto& m : before.members)
     if (m.role == 1) owner = m.account;
   if (owner.empty()) return "no owner in " + groupId + "\n";
+  // The owner's bans go as the program's "banuser" sends them, each under its own key.
+  const char* ban = key == "banall" ? "all" : key == "banchat" ? "chat" : nullptr;
   Json::Value body(Json::objectValue);
-  body["cmd"] = key == "remove" ? "remove" : key == "banchat" ? "banuser" : "set";
+  body["cmd"] = key == "remove" ? "remove" : ban ? "banuser" : "set";
   body["groupid"] = groupId;
   body["transid"] = "control";
   if (key == "remove") {
@@ -150,11 +152,11 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
         result.isObject() && result["cmd"].isString() ? result["cmd"].asString() : std::string();
     return word == "OK" ? "removed " + value + "\n" : "refused: " + word + "\n";
   }
-  // The join type and the ban on private chats go as numbers, as the program sends them.
+  // The join type and the bans go as numbers, as the program sends them.
   if (key == "type")
     body[key] = std::atoi(value.c_str());
-  else if (key == "banchat")
-    body["chat"] = std::atoi(value.c_str());
+  else if (ban)
+    body[ban] = std::atoi(value.c_str());
   else
     body[key] = value;
   const Json::Value answer = m_groups->Command(owner, body);
@@ -164,7 +166,8 @@ std::string LocalGroups::Set(const std::string& groupId, const std::string& key,
   if (word != "OK") return "refused: " + word + "\n";
   const FakeGroupServer::Group after = m_groups->GetGroup(groupId);
   const bool changed = before.groupname != after.groupname || before.info != after.info ||
-                       before.type != after.type || before.banchat != after.banchat;
+                       before.type != after.type || before.banchat != after.banchat ||
+                       before.banall != after.banall;
   return changed ? "notified\n" : "unchanged: nobody told\n";
 }
 

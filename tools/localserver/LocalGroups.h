@@ -40,9 +40,9 @@ class LocalGroups {
   void Changed(const FakeGroupServer::Change& change);
   void Save();
   std::vector<std::string> MembersOf(const std::string& groupId);
-  // The owner's "set" of key to value, the owner's ban on private chats ("banchat", 0 or
-  // 1), or ("remove") the owner's removal of the member value, for the control command;
-  // its answer.
+  // The owner's "set" of key to value, the owner's ban on speech ("banall", 0 or 1) or on
+  // private chats ("banchat"), or ("remove") the owner's removal of the member value, for
+  // the control command; its answer.
   std::string Set(const std::string& groupId, const std::string& key, const std::string& value);
 
   LocalServer& m_server;

@@ -30,6 +30,9 @@ const char* kHelp =
     "                                history for those who are not online)\n"
     "groupnotify GROUP info [TEXT]   the same for the group's introduction (no TEXT: emptied)\n"
     "groupnotify GROUP type 0|1      the same for who may join (1: nobody joins by himself)\n"
+    "groupnotify GROUP banall 0|1    the owner bans speech in GROUP (1) or lifts the ban\n"
+    "                                (0): the members get the \"groupban\" notice; the\n"
+    "                                group's information and list carry the ban\n"
     "groupnotify GROUP banchat 0|1   the owner bans private chats between members (1) or\n"
     "                                allows them (0): the members get the \"groupban\" notice\n"
     "groupnotify GROUP remove ACCOUNT  the group's owner removes ACCOUNT: every member,\n"
@@ -193,9 +196,9 @@ std::string LocalServer::Command(const std::string& line) {
     const std::string value = Rest(in);
     const char* usage =
         "usage: groupnotify GROUP name NAME | groupnotify GROUP info [TEXT] | "
-        "groupnotify GROUP type 0|1 | groupnotify GROUP banchat 0|1 | "
-        "groupnotify GROUP remove ACCOUNT\n";
-    const bool flag = what == "type" || what == "banchat";
+        "groupnotify GROUP type 0|1 | groupnotify GROUP banall 0|1 | "
+        "groupnotify GROUP banchat 0|1 | groupnotify GROUP remove ACCOUNT\n";
+    const bool flag = what == "type" || what == "banall" || what == "banchat";
     if (group.empty() || (what != "name" && what != "info" && !flag && what != "remove") ||
         ((what == "name" || what == "remove") && value.empty()) ||
         (flag && value != "0" && value != "1"))

@@ -10,31 +10,22 @@
 #include "shell/ImNotifyManager.h"
 #include "shell/ImUiInterface.h"
 #include "shell/UIMessage.h"
-#include "support/OnScreenSteps.h"
+#include "support/OnScreenSetup.h"
 
 namespace {
 const char kWorld[] = TESMO_TEST_DATA_DIR "/localserver-paging-world.json";
 }  // namespace
 
-class HistoryOnScreenFixture : public QObject {
+class HistoryOnScreenFixture : public ClientTest::OnScreenFixture {
   Q_OBJECT
 
  public:
-  explicit HistoryOnScreenFixture(LocalServerProcess* server) : m_server(server) {
+  explicit HistoryOnScreenFixture(LocalServerProcess* server)
+      : OnScreenFixture(server, QStringLiteral(TESMO_ARTEFACT_DIR "/history")) {
     connect(ImUiInterface::instance()->notifyManager(), &ImNotifyManager::notify, this,
             [this](const UIMessage* msg) {
               if (msg->m_Method == _REQUEST_HTTP_GETHISTORYMSG) ++m_historyAnswers;
             });
-  }
-
-  Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
-
-  Q_INVOKABLE bool login(const QString& phone, const QString& code) {
-    return m_session.login(phone, code);
-  }
-
-  Q_INVOKABLE bool shot(const QString& name) {
-    return ClientTest::KeepScreen(QStringLiteral(TESMO_ARTEFACT_DIR "/history"), name);
   }
 
   // Stored one-to-one messages with that account, either way.
@@ -49,34 +40,14 @@ class HistoryOnScreenFixture : public QObject {
   Q_INVOKABLE int historyAnswers() const { return m_historyAnswers; }
 
  private:
-  LocalServerProcess* m_server;
-  ClientTest::OnScreenSession m_session;
   int m_historyAnswers = 0;
-};
-
-class HistoryOnScreenSetup : public QObject {
-  Q_OBJECT
-
- public slots:
-  void applicationAvailable() { m_run.applicationAvailable(kWorld); }
-
-  void qmlEngineAvailable(QQmlEngine* engine) {
-    m_run.qmlEngineAvailable(engine, [this] {
-      if (!m_fixture) m_fixture.reset(new HistoryOnScreenFixture(m_run.server()));
-      return m_fixture.data();
-    });
-  }
-
-  void cleanupTestCase() { m_run.cleanupTestCase(); }
-
- private:
-  ClientTest::OnScreenRun m_run;
-  QScopedPointer<HistoryOnScreenFixture> m_fixture;
 };
 
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
-  HistoryOnScreenSetup setup;
+  ClientTest::OnScreenSetup setup(kWorld, [](ClientTest::OnScreenRun& run) -> QObject* {
+    return new HistoryOnScreenFixture(run.server());
+  });
   return ClientTest::RunQuickTests(argc, argv, "tesmochat_history_onscreen", QUICK_TEST_SOURCE_DIR,
                                    &setup);
 }

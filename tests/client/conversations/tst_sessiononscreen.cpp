@@ -4,8 +4,8 @@
 // the main window's contacts tab, type there and on the chat tab after a message's
 // menu, press the chat's shortcuts and keys behind the contacts tab (none acts), leave
 // a group while a file is being chosen for it, undo after a switch of conversation,
-// with keys going where the keyboard really is. Under a virtual X server the screen is kept after each step
-// (artefacts/conversations).
+// with keys going where the keyboard really is. Under a virtual X server the screen is kept after
+// each step (artefacts/conversations).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -16,34 +16,20 @@
 
 #include "conversations/ImMessageQuery.h"
 #include "shell/ImUiInterface.h"
-#include "support/OnScreenSteps.h"
+#include "support/OnScreenSetup.h"
 #include "support/ShownFileChooser.h"
 
 namespace {
 const char kWorld[] = TESMO_DEMO_WORLD;
 }  // namespace
 
-class OnScreenFixture : public QObject {
+class SessionOnScreenFixture : public ClientTest::OnScreenFixture {
   Q_OBJECT
 
  public:
-  OnScreenFixture(LocalServerProcess* server, const QString& stateDir)
-      : m_server(server), m_stateDir(stateDir) {}
-
-  Q_INVOKABLE bool serverStarted() const { return m_server->Value("TESMO_SERVER") != ""; }
-
-  Q_INVOKABLE bool login(const QString& phone, const QString& code) {
-    return m_session.login(phone, code);
-  }
-
-  Q_INVOKABLE bool shot(const QString& name) {
-    return ClientTest::KeepScreen(QStringLiteral(TESMO_ARTEFACT_DIR "/conversations"), name);
-  }
-
-  // A control command of the local server ("push TO FROM TEXT", ...); its answer.
-  Q_INVOKABLE QString command(const QString& line) const {
-    return QString::fromStdString(m_server->Command(line.toStdString()));
-  }
+  SessionOnScreenFixture(LocalServerProcess* server, const QString& stateDir)
+      : OnScreenFixture(server, QStringLiteral(TESMO_ARTEFACT_DIR "/conversations")),
+        m_stateDir(stateDir) {}
 
   // Stored messages from that account not yet read.
   Q_INVOKABLE int unreadFrom(const QString& account) const {
@@ -104,34 +90,14 @@ class OnScreenFixture : public QObject {
   }
 
  private:
-  LocalServerProcess* m_server;
   QString m_stateDir;
-  ClientTest::OnScreenSession m_session;
-};
-
-class OnScreenSetup : public QObject {
-  Q_OBJECT
-
- public slots:
-  void applicationAvailable() { m_run.applicationAvailable(kWorld); }
-
-  void qmlEngineAvailable(QQmlEngine* engine) {
-    m_run.qmlEngineAvailable(engine, [this] {
-      if (!m_fixture) m_fixture.reset(new OnScreenFixture(m_run.server(), m_run.stateDir()));
-      return m_fixture.data();
-    });
-  }
-
-  void cleanupTestCase() { m_run.cleanupTestCase(); }
-
- private:
-  ClientTest::OnScreenRun m_run;
-  QScopedPointer<OnScreenFixture> m_fixture;
 };
 
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
-  OnScreenSetup setup;
+  ClientTest::OnScreenSetup setup(kWorld, [](ClientTest::OnScreenRun& run) -> QObject* {
+    return new SessionOnScreenFixture(run.server(), run.stateDir());
+  });
   return ClientTest::RunQuickTests(argc, argv, "tesmochat_conversations_onscreen",
                                    QUICK_TEST_SOURCE_DIR, &setup);
 }

@@ -40,7 +40,7 @@ bool WaitFor(Condition condition, int ms = kOnScreenWaitMs) {
   return true;
 }
 
-// Remembers the engine's reports from its making on, so a login can wait for the
+// Remembers the engine's reports from its making on, so a login can wait for its
 // first history sync.
 class OnScreenSession : public QObject {
  public:
@@ -54,6 +54,8 @@ class OnScreenSession : public QObject {
     bool done = false, ok = false;
     auto success = connect(login, &ImLoginManager::loginSuccess, this, [&] { done = ok = true; });
     auto failure = connect(login, &ImLoginManager::loginFailure, this, [&] { done = true; });
+    // A login after a kick-out waits for its own pass, not for the one before.
+    m_reports.clear();
     login->login(phone, QStringLiteral("+86"), code);
     WaitFor([&] { return done; });
     disconnect(success);
@@ -122,6 +124,10 @@ class OnScreenRun {
   }
 
   LocalServerProcess* server() { return &m_server; }
+  // The managers of the newest QML engine, as the login page has them.
+  ImCreateClassManager* classes() const {
+    return m_managers.isEmpty() ? nullptr : m_managers.last().data();
+  }
   const QString& stateDir() const { return m_stateDir; }
 
  private:
