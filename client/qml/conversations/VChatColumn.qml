@@ -1,19 +1,22 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.13
-import QtMultimedia 5.12
 import "../commons"
 import "../popups"
 import "../settings"
 import "../translator"
 import "VSessionPageLogic.js" as Logic
+import "../VDialogTable.js" as DialogTable
 
 // The chat column of the open conversation: the title area with the settings
-// drawers, the message view with its paging and menus, and the input area.
+// drawers (VChatTitleArea.qml), the message view with its paging and the menus on
+// its messages (VChatMessageMenus.qml), and the input area (VChatInputArea.qml).
 Item {
     id: chatColumn
 
     // The chat page: the open conversation, the player and the popups it keeps.
     property Item page: null
+    // When the "@ me" banner comes up and where it points (VAtMeTracker).
+    property var atMe: null
     readonly property alias messageView: sessionListView
     readonly property alias inputPane: inputPane
     readonly property alias bannerHost: atMeHost
@@ -39,22 +42,11 @@ Item {
         positionAtEndTimer.restart()
     }
 
-    // Whether holder is in a settings drawer that is in, or is one of its popups: the
-    // drawer keeps the keyboard, and an edit open in it, until the user leaves it.
-    function drawerHolds(holder) {
-        var drawers = [page.groupSettingsDrawer, page.singleChatDrawer]
-        for (var i = 0; i < drawers.length; ++i) {
-            var drawer = drawers[i]
-            if (!drawer || !drawer.isOpening())
-                continue
-            if (drawer.holdsKeyboard && drawer.holdsKeyboard(holder))
-                return true
-            for (var item = holder; item; item = item.parent) {
-                if (item === drawer)
-                    return true
-            }
-        }
-        return false
+    // Whether holder is in a settings drawer that is in, or is one of its popups.
+    function drawerHolds(holder) { return titlePart.item !== null && titlePart.item.drawerHolds(holder) }
+    function toggleDrawer() {
+        if (titlePart.item)
+            titlePart.item.toggleDrawer()
     }
 
     // The view goes to its end once rows stop coming. A row added at the end of a view
@@ -175,89 +167,15 @@ Item {
         warningTip.text = text
     }
 
-    // The message menu of a row, its entries chosen by the message type.
-    function showMessageMenu(index, posX, posY, copyText) {
-        if (page.drawerShowing || page.chatItemMenu === null || page.chatItemMenu.visible)
-            return
-        var item = sessionManager.get(index)
-        if (!item)
-            return
-        var recall = Logic.canRecall(page.isGroup, groupManager.managesGroup(page.currentAccount),
-                                     item.sendflag, vGlobal.isRecallable(item.sendtime),
-                                     item.sendflag !== 1 || item.sendstate === 1, sessionManager.maySend)
-        var entries = Logic.menuEntries(item, recall, _playerState())
-        if (entries === null)
-            return
-        var menu = page.chatItemMenu
-        menu.copyText = entries.copyText !== null ? entries.copyText : copyText
-        menu.modelContent = item.content
-        menu.modelId = item.id
-        menu.localpath = item.localpath
-        menu.fileName = item.fileName
-        menu.msgtype = item.msgtype
-        menu.clickedIndex = index
-        menu.toTr = entries.toTr === undefined || entries.toTr === null ? "" : entries.toTr
-        _switchMenuEntries(menu, entries)
-        var place = sessionListView.mapToItem(page, posX, posY)
-        menu.popup(place.x, place.y)
-    }
+    // ---- the menus on the messages ----
 
-    // The menu on a translation: copying it, and the player for a voice message.
+    function showMessageMenu(index, posX, posY, copyText) { messageMenus.showMessageMenu(index, posX, posY, copyText) }
     function showTranslationMenu(index, posX, posY, copyText) {
-        if (page.drawerShowing || page.chatItemMenu === null || page.chatItemMenu.visible)
-            return
-        var item = sessionManager.get(index)
-        if (!item)
-            return
-        var entries = Logic.menuEntries({ msgtype: -1 }, false, _playerState()) || {
-            copy: false, forward: false, recall: false, play: false, pause: false, stop: false,
-            saveAs: false, translate: false, remove: false
-        }
-        var menu = page.chatItemMenu
-        menu.modelContent = item.content
-        menu.modelId = item.id
-        menu.localpath = item.localpath
-        menu.fileName = item.fileName
-        menu.msgtype = item.msgtype
-        menu.clickedIndex = index
-        if (item.msgtype === 0) {
-            entries.copy = true
-            menu.copyText = copyText
-        } else if (item.msgtype === 4) {
-            entries.copy = item.audioText !== ""
-            menu.copyText = item.translation
-            if (item.downloadState === 1) {
-                var player = Logic.playerEntries(_playerState(), item.id)
-                entries.play = player.play
-                entries.pause = player.pause
-                entries.stop = player.stop
-            }
-        } else {
-            return
-        }
-        _switchMenuEntries(menu, entries)
-        var place = sessionListView.mapToItem(page, posX, posY)
-        menu.popup(place.x, place.y)
+        messageMenus.showTranslationMenu(index, posX, posY, copyText)
     }
-
-    function _playerState() {
-        return {
-            modelId: page.voicePlayer.modelId,
-            playing: page.voicePlayer.playbackState === MediaPlayer.PlayingState,
-            paused: page.voicePlayer.playbackState === MediaPlayer.PausedState
-        }
-    }
-
-    function _switchMenuEntries(menu, entries) {
-        var names = {
-            copy: "copyVisible", forward: "forwardVisible", recall: "recallVisible",
-            play: "playVisible", pause: "pauseVisible", stop: "stopVisible",
-            saveAs: "saveAsVisible", translate: "translateVisible", remove: "deleteVisible"
-        }
-        for (var key in names) {
-            if (menu.hasOwnProperty(names[key]))
-                menu[names[key]] = entries[key] === true
-        }
+    function showFileOptions(posX, posY, filePath) { messageMenus.showFileOptions(posX, posY, filePath) }
+    function showTranslationSwitchMenu(posX, posY, toTr, modelId) {
+        messageMenus.showTranslationSwitchMenu(posX, posY, toTr, modelId)
     }
 
     // A translation asked for from the menu on the last message: keep it in sight.
@@ -268,77 +186,6 @@ Item {
             return
         positionAtEndTimer.restart()
         menu.translating = false
-    }
-
-    function showFileOptions(posX, posY, filePath) {
-        if (page.fileOpenOptionsMenu === null) {
-            page.fileOpenOptionsMenu = page._make("VFileOpenOptionsMenu.qml", page)
-            if (page.fileOpenOptionsMenu === null)
-                return
-            page.fileOpenOptionsMenu.openFailed.connect(function () { warn(VTr.openFailed) })
-        }
-        var place = sessionListView.mapToItem(page, posX, posY)
-        page.fileOpenOptionsMenu.filePath = filePath
-        page.fileOpenOptionsMenu.popup(place.x - page.fileOpenOptionsMenu.width, place.y)
-    }
-
-    function showTranslationSwitchMenu(posX, posY, toTr, modelId) {
-        if (page.translationSwitchPopup === null)
-            page.translationSwitchPopup = page._make("VTranslationSwitchPopupWindow.qml", page)
-        if (page.translationSwitchPopup === null)
-            return
-        // Placed in the view's coordinates, shown over the page.
-        var place = sessionListView.mapToItem(page, posX, posY)
-        page.translationSwitchPopup.x = place.x
-        page.translationSwitchPopup.y = place.y
-        page.translationSwitchPopup.toTr = toTr
-        page.translationSwitchPopup.modelId = modelId
-        page.translationSwitchPopup.open()
-    }
-
-    function toggleDrawer() {
-        if (page.currentAccount === "")
-            return
-        if (page.isGroup) {
-            if (page.groupSettingsDrawer === null) {
-                page.groupSettingsDrawer = page._make("VGroupSettingsDrawer.qml", drawerHost,
-                                                      { "keyboardBack": page.keyboardBack })
-                if (page.groupSettingsDrawer === null)
-                    return
-                if (page.groupSettingsDrawer.waring)
-                    page.groupSettingsDrawer.waring.connect(function (info) { warn(info) })
-                if (page.groupSettingsDrawer.updateCurrentGroupMuteValue) {
-                    // The answer may come after another conversation was opened:
-                    // it marks the group the switch was clicked for.
-                    page.groupSettingsDrawer.updateCurrentGroupMuteValue.connect(function (groupid) {
-                        var overrides = page.muteOverrides
-                        overrides[groupid] = groupManager.isGroupMute(groupid)
-                        page.muteOverrides = overrides
-                        page.muteOverridesChanged()
-                    })
-                }
-            }
-            if (page.groupSettingsDrawer.isShowing())
-                page.groupSettingsDrawer.close()
-            else
-                page.groupSettingsDrawer.open(page.currentAccount)
-        } else {
-            if (page.singleChatDrawer === null) {
-                page.singleChatDrawer = page._make("VSingleChatDrawer.qml", drawerHost,
-                                                   { "keyboardBack": page.keyboardBack })
-                if (page.singleChatDrawer === null)
-                    return
-            }
-            if (page.singleChatDrawer.isShowing()) {
-                page.singleChatDrawer.close()
-            } else {
-                page.singleChatDrawer.source = page.currentIcon
-                page.singleChatDrawer.name = page.currentName
-                page.singleChatDrawer.uid = VTr.uid + page.currentUid
-                page.singleChatDrawer.summery = page.currentSummery
-                page.singleChatDrawer.open(page.currentAccount)
-            }
-        }
     }
 
     // Where the open conversation's last mention stands for the user: -1 above the
@@ -360,7 +207,8 @@ Item {
     }
 
     function _gotoAtMe() {
-        page.atMeWaiting = false
+        if (atMe)
+            atMe.jumped()
         // Looked up before the flags are cleared: after a start only they tell where it is.
         var index = sessionManager.getToLastAtMessage()
         sessionManager.clearAtFlag(sessionManager.currentSessionId)
@@ -426,7 +274,8 @@ Item {
             }
             chatColumn.positionViewAtEnd()
             page.isCurrentAccountLoading = false
-            page._showAtMeWhenMentioned()
+            if (chatColumn.atMe)
+                chatColumn.atMe.showWhenMentioned()
             Qt.callLater(chatColumn._fillShortView)
             refreshTimer.start()
         }
@@ -448,89 +297,36 @@ Item {
         }
     }
 
-    Item {
-        id: titleArea
+    Loader {
+        id: titlePart
 
         width: parent.width
         height: VSettings.titleBarAreaHeight
         enabled: chatColumn.hasConversation
+        Component.onCompleted: setSource(DialogTable.url("VChatTitleArea.qml"), {
+            "page": Qt.binding(function () { return chatColumn.page }),
+            "drawerHost": drawerHost
+        })
+    }
 
-        VRoundImage {
-            id: titleAvatar
+    Connections {
+        target: titlePart.item
+        ignoreUnknownSignals: true
+        function onWarning(text) { chatColumn.warn(text) }
+    }
 
-            x: 20
-            anchors.verticalCenter: parent.verticalCenter
-            width: 36
-            height: 36
-            source: chatColumn.isGroup ? groupManager.groupIcon : page ? page.currentIcon : ""
-            champflag: chatColumn.isGroup || !page ? 0 : page.currentChampFlag
+    VChatMessageMenus {
+        id: messageMenus
 
-            VOfficialIndicatorTesmo {
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                visible: chatColumn.isGroup && page.currentGroupTitle === 1
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: chatColumn.toggleDrawer()
-            }
-        }
-
-        Text {
-            x: titleAvatar.x + titleAvatar.width + 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: settingsButton.x - x - 12
-            text: !chatColumn.hasConversation ? ""
-                  : chatColumn.isGroup ? vGlobal.isolate(groupManager.groupname) + "(" + groupManager.memberCount + ")"
-                                            : vGlobal.isolate(page.currentName)
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignLeft
-            elide: Text.ElideMiddle
-            font.pixelSize: 16
-            color: "#333333"
-        }
-
-        Image {
-            id: settingsButton
-
-            anchors.right: parent.right
-            anchors.rightMargin: vGlobal.osIsWindows ? 110 : 15
-            anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            height: 20
-            visible: chatColumn.hasConversation
-            source: chatColumn.isGroup ? "qrc:/images/session_page/group_settings.png"
-                                            : "qrc:/images/session_page/single_settings.png"
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -5
-                onClicked: chatColumn.toggleDrawer()
-            }
-        }
-
-        Rectangle {
-            visible: vGlobal.osIsWindows
-            x: parent.width - 94
-            anchors.verticalCenter: parent.verticalCenter
-            width: 1
-            height: 20
-            color: "#E5E5E5"
-        }
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: "#E5E5E5"
-        }
+        page: chatColumn.page
+        view: sessionListView
+        onWarning: chatColumn.warn(text)
     }
 
     SplitView {
         id: chatSplit
 
-        y: titleArea.height
+        y: titlePart.height
         width: parent.width
         height: parent.height - y
         orientation: Qt.Vertical
@@ -623,8 +419,8 @@ Item {
                 // The banner is placed only while it waits for a mention.
                 onContentYChanged: {
                     chatColumn.followsEnd = atYEnd
-                    if (page && page.atMeWaiting)
-                        page.placeAtMeBanner()
+                    if (chatColumn.atMe && chatColumn.atMe.waiting)
+                        chatColumn.atMe.place()
                 }
                 // A view that shows the newest messages goes where the end moved (rows
                 // built or reused for another message, a picture loaded). Under a window
@@ -646,8 +442,8 @@ Item {
                 onContentHeightChanged: {
                     _followEnd()
                     _followAtMe()
-                    if (page && page.atMeWaiting)
-                        page.placeAtMeBanner()
+                    if (chatColumn.atMe && chatColumn.atMe.waiting)
+                        chatColumn.atMe.place()
                 }
                 onOriginYChanged: {
                     _followEnd()
@@ -726,7 +522,7 @@ Item {
     Item {
         id: drawerHost
 
-        y: titleArea.height
+        y: titlePart.height
         width: parent.width
         height: parent.height - y
         clip: true

@@ -216,7 +216,7 @@ Item {
             return
         page.keyboardBack()
         if (page.atSomebodyPopup === null)
-            page.atSomebodyPopup = page._make("VAtSomebodyPopupWindow.qml", popupHost, { "members": atSearchUserManager })
+            page.atSomebodyPopup = page.make("VAtSomebodyPopupWindow.qml", popupHost, { "members": atSearchUserManager })
         if (page.atSomebodyPopup === null)
             return
         page.atSomebodyPopup.canAtAll = groupManager.managesGroup(page.currentAccount)
@@ -246,7 +246,7 @@ Item {
     }
 
     function openEmojiPopup(button) {
-        var emoji = page._make("VEmojiPopupWindow.qml", page)
+        var emoji = page.make("VEmojiPopupWindow.qml", page)
         if (emoji === null)
             return null
         var subject = page.actionSubject()
@@ -270,7 +270,7 @@ Item {
 
     function startScreenshot(hideWindow) {
         if (page.screenshot === null) {
-            page.screenshot = page._make("VScreenshot.qml", page)
+            page.screenshot = page.make("VScreenshot.qml", page)
             if (page.screenshot === null)
                 return
             page.screenshot.canceled.connect(function () {

@@ -12,9 +12,11 @@ import "../VDialogTable.js" as DialogTable
 
 // The chat tab: the conversation list at the left, the open conversation at the
 // right (title, messages, input). The page holds no messages itself; it drives
-// "sessionListManager" and "sessionManager" and keeps the drafts and the one
-// voice player of the tab. The chat column (VChatColumn.qml, with its input area
-// VChatInputArea.qml) does its work through the state kept here.
+// "sessionListManager" and "sessionManager" and keeps the one voice player of the
+// tab. The conversation list (VSessionListColumn.qml), the conversation switch with
+// the drafts (VConversationSwitch.qml), the "@ me" banner's tracker (VAtMeTracker.qml)
+// and the chat column (VChatColumn.qml, with its input area VChatInputArea.qml) do
+// their work through the state kept here.
 Item {
     id: sessionListPage
 
@@ -53,15 +55,14 @@ Item {
     property int atSearchFromId: 0
     // Mute states the group settings drawer changed, by account.
     property var muteOverrides: ({})
-    // Bumped on every draftsChanged, so rows look their drafts up again.
-    property int draftsVersion: 0
     property date now: new Date()
+    // The open group that stopped taking sends while this page was hidden: its alert comes
+    // once what showed the page is done, unless a conversation opened on the way dropped it.
+    property string notMemberPending: ""
 
-    readonly property alias listMenu: sessionListMenu
+    readonly property var listMenu: listPart.item ? listPart.item.menu : null
     readonly property alias messageView: chatColumn.messageView
     readonly property alias voicePlayer: globalQMLMediaPlayer
-
-    signal draftsChanged()
 
     readonly property bool isGroup: currentTotype === 1
     readonly property bool drawerShowing: (groupSettingsDrawer !== null && groupSettingsDrawer.visible)
@@ -79,7 +80,7 @@ Item {
 
     // Makes a popup or part of the page from the dialog table; a file that is not
     // there or does not load is an error, and gives null.
-    function _make(file, parentObject, properties) {
+    function make(file, parentObject, properties) {
         var path = DialogTable.url(file)
         if (path === "")
             return null
@@ -94,41 +95,22 @@ Item {
         return made
     }
 
-    // ---- drafts ----
+    // ---- drafts, opening, switching and removing, done by the conversation switch ----
 
-    function draftOf(account) {
-        var draft = drafts.value(account)
-        return draft === undefined ? "" : draft
+    function draftOf(account) { return conversationSwitch.draftOf(account) }
+    function draftPlainText(html) { return conversationSwitch.draftPlainText(html) }
+    function rowDraftText(account) { return conversationSwitch.rowDraftText(account) }
+    function forgetDraft(account) { conversationSwitch.forgetDraft(account) }
+    function rowOfAccount(account) { return conversationSwitch.rowOfAccount(account) }
+    function openRow(index) { conversationSwitch.openRow(index) }
+    function openSession(account, isGroup) { conversationSwitch.openFromOutside(account, isGroup) }
+    function openSessionWithNameAndIcon(account, isGroup, name, icon) {
+        conversationSwitch.openFromOutside(account, isGroup, name, icon)
     }
-
-    // A rich text as the plain text a draft shows: pictures left out, trimmed.
-    function draftPlainText(html) {
-        return vGlobal.htmlTextToPlainText(VSettings.htmlTextToPlainTextBase(html, false)).trim()
-    }
-
-    // What the row of an account shows instead of its preview; empty for none.
-    function rowDraftText(account) {
-        if (account === currentAccount)
-            return ""
-        var draft = draftOf(account)
-        return draft === "" ? "" : draftPlainText(draft)
-    }
-
-    function forgetDraft(account) {
-        drafts.remove(account)
-        draftsChanged()
-    }
-
-    function _keepDraft(account) {
-        if (account === "")
-            return
-        var html = fieldHtml()
-        if (draftPlainText(html) !== "")
-            drafts.put(account, html.trim())
-        else
-            drafts.remove(account)
-        draftsChanged()
-    }
+    function afterCreateGroupChatSuccessed(groupid, groupname, parentid) { openSession(groupid, true) }
+    function removeGroup(groupid) { conversationSwitch.removeGroup(groupid) }
+    function removeSession(account) { conversationSwitch.removeSession(account) }
+    function removeRowAt(index) { conversationSwitch.removeRowAt(index) }
 
     // ---- the input field ----
 
@@ -207,182 +189,6 @@ Item {
     readonly property bool sendEnabled: inputArea !== null && inputArea !== undefined
                                         && /\S/.test(inputArea.length >= 0 ? fieldPlain() : "")
 
-    // ---- opening and switching ----
-
-    // Runs the switch steps when the open conversation changes.
-    function _setCurrentAccount(account) {
-        if (account === currentAccount)
-            return false
-        var previous = currentAccount
-        _notMemberPending = ""
-        var openedRow = rowOfAccount(account)
-        _pendingAtMe = openedRow >= 0 && sessionListManager.get(openedRow).atflag > 0
-        currentAccount = account
-        isCurrentAccountLoading = true
-        sessionManager.endPage()
-        if (globalQMLMediaPlayer.playbackState === MediaPlayer.PlayingState)
-            globalQMLMediaPlayer.stop()
-        atMeWaiting = false
-        _atMePlaced = false
-        if (atMeBanner)
-            atMeBanner.hide()
-        // A drawer shows the settings of the conversation it was opened on.
-        if (groupSettingsDrawer !== null)
-            groupSettingsDrawer.close()
-        if (singleChatDrawer !== null)
-            singleChatDrawer.close()
-        // The field holds the text typed in the conversation that was open, so that
-        // is whose draft it becomes; the one opened starts with its own draft and an
-        // undo history of its own.
-        _keepDraft(previous)
-        if (inputArea)
-            inputArea.giveText(draftOf(account))
-        keyboardBack()
-        chatColumn.restartLoading()
-        if (account !== "") {
-            currentUid = String(contactsManager.getUserid(account))
-            currentSummery = contactsManager.getSummary(account)
-        } else {
-            currentUid = ""
-            currentSummery = ""
-        }
-        return true
-    }
-
-    // The open one-to-one conversation's title after the list was rebuilt: its row's
-    // name and picture (the newest profile known), else the friend's; a person the
-    // program knows nothing of keeps the title it has.
-    function _refreshCurrentPerson() {
-        var account = currentAccount
-        var row = rowOfAccount(account)
-        var name = row >= 0 ? sessionListManager.getSessionName(row) : ""
-        var icon = row >= 0 ? sessionListManager.getSessionIcon(row) : ""
-        if (name === "")
-            name = contactsManager.getName(account)
-        if (icon === "")
-            icon = contactsManager.getLogo(account)
-        if (name !== "")
-            currentName = name
-        if (icon !== "")
-            currentIcon = icon
-    }
-
-    function _readCurrentFromRow(index) {
-        currentName = sessionListManager.getSessionName(index)
-        currentIcon = sessionListManager.getSessionIcon(index)
-        currentTotype = sessionListManager.getSessionTotype(index)
-        currentGroupTitle = sessionListManager.getSessionTitle(index)
-        currentChampFlag = sessionListManager.getSessionChampFlag(index)
-        sessionList.positionViewAtIndex(index, ListView.Contain)
-    }
-
-    // The row of an account; with "Auto move to top" off an opened row may stay
-    // where it was, so it is looked up rather than assumed at 0.
-    function rowOfAccount(account) {
-        for (var i = 0; i < sessionList.count; ++i) {
-            if (sessionListManager.getSessionAccount(i) === account)
-                return i
-        }
-        return -1
-    }
-
-    // A left click on a row.
-    function openRow(index) {
-        var item = sessionListManager.get(index)
-        if (!item)
-            return
-        clickedIndex = index
-        if (item.account !== currentAccount) {
-            _setCurrentAccount(item.account)
-            sessionManager.entrySession(item.account, item.totype)
-            currentName = item.name
-            currentIcon = item.icon
-            currentTotype = item.totype
-            currentGroupTitle = item.title
-            currentChampFlag = item.champflag
-            sessionList.positionViewAtIndex(index, ListView.Contain)
-        }
-        // The group manager knows a removal told live; the row's copy is read at start.
-        if (item.totype === 1 && !groupManager.isMember(item.account))
-            vGlobal.notGroupMember(item.account, item.name)
-        keyboardBack()
-    }
-
-    function _openFromOutside(account, isGroup, name, icon) {
-        if (!isGroup && !contactsManager.mayChatWith(account))
-            return
-        _setCurrentAccount(account)
-        if (name === undefined)
-            sessionManager.entrySession(account, isGroup ? 1 : 0, true)
-        else
-            sessionManager.entrySession(account, isGroup ? 1 : 0, true, name, icon)
-        var row = rowOfAccount(account)
-        _readCurrentFromRow(row < 0 ? 0 : row)
-        if (row >= 0)
-            clickedIndex = row
-    }
-
-    function openSession(account, isGroup) {
-        _openFromOutside(account, isGroup)
-    }
-
-    function openSessionWithNameAndIcon(account, isGroup, name, icon) {
-        _openFromOutside(account, isGroup, name, icon)
-    }
-
-    function afterCreateGroupChatSuccessed(groupid, groupname, parentid) {
-        openSession(groupid, true)
-    }
-
-    // Removes a group the user left or is out of, and its conversation.
-    function removeGroup(groupid) {
-        if (groupid === undefined || groupid === "")
-            return
-        groupManager.removeData(groupid)
-        removeSession(groupid)
-    }
-
-    // Removes a conversation and opens the row that stands at the remembered index.
-    function removeSession(account) {
-        sessionListManager.removeSession(account)
-        // The field holds the removed conversation's text: it goes with it, history
-        // and all, rather than become its draft on the switch.
-        if (account === currentAccount && inputArea)
-            inputArea.giveText("")
-        forgetDraft(account)
-        var count = sessionListManager.itemCount
-        if (count <= 0) {
-            // Nothing left to open: the chat column shows its empty state.
-            _setCurrentAccount("")
-            currentName = ""
-            currentIcon = ""
-            currentTotype = -1
-            currentGroupTitle = 0
-            currentChampFlag = 0
-            clickedIndex = -1
-            isCurrentAccountLoading = false
-            return
-        }
-        // Removing another conversation leaves the open one open, wherever its row
-        // moved to.
-        var openRow = account !== currentAccount ? rowOfAccount(currentAccount) : -1
-        if (openRow >= 0) {
-            clickedIndex = openRow
-            return
-        }
-        var index = Logic.indexAfterRemoval(clickedIndex, count)
-        var next = sessionListManager.getSessionAccount(index)
-        var changed = _setCurrentAccount(next)
-        if (changed)
-            sessionManager.entrySession(next, sessionListManager.getSessionTotype(index))
-        _readCurrentFromRow(index)
-    }
-
-    function removeRowAt(index) {
-        clickedIndex = index
-        sessionList.forceActiveFocus()
-        removeSession(sessionListManager.getSessionAccount(index))
-    }
     // Tells the manager what this page shows: whether it is on screen and whether its
     // view stands at its end. From these, the rows it holds and the window's activity
     // the manager decides whether the view shows the newest messages and whether the
@@ -404,7 +210,7 @@ Item {
         tellView()
         if (sessionManager.showsNewest)
             chatColumn.placeAtEndSoon()
-        if (_notMemberPending !== "")
+        if (notMemberPending !== "")
             Qt.callLater(_raiseHeldAlert)
         // The tab shown gives the keyboard back to what had it here; what went while
         // the page was hidden (a drawer, a menu) gives it to the input.
@@ -457,67 +263,11 @@ Item {
         fileSaveDialog.open()
     }
 
-    // The open group that stopped taking sends while this page was hidden: its alert comes
-    // once what showed the page is done, unless a conversation opened on the way dropped it.
-    property string _notMemberPending: ""
     function _raiseHeldAlert() {
-        if (_notMemberPending !== "" && _notMemberPending === currentAccount && visible)
+        if (notMemberPending !== "" && notMemberPending === currentAccount && visible)
             vGlobal.notGroupMember(currentAccount, currentName)
-        _notMemberPending = ""
+        notMemberPending = ""
     }
-
-    // The banner comes up for a mention in the open conversation: one its row
-    // carried when it was opened (opening clears the row's mark) or one arriving
-    // while it is open. It shows while the mention is out of view, pointing where it
-    // is, and goes for good once the mention came into view or was jumped to.
-    property bool _pendingAtMe: false
-    property bool atMeWaiting: false
-    // The banner was placed for a stored mention of the open conversation.
-    property bool _atMePlaced: false
-
-    function _showAtMeWhenMentioned() {
-        var row = _openRowItem
-        var mentioned = _pendingAtMe || (row !== null && row.account === currentAccount && row.atflag > 0)
-        _pendingAtMe = false
-        if (mentioned)
-            atMeWaiting = true
-        // Once the rows just changed are laid out (a mention told while the
-        // conversation was loading is placed when it has loaded).
-        if (atMeWaiting)
-            Qt.callLater(placeAtMeBanner)
-    }
-
-    function placeAtMeBanner() {
-        if (!atMeWaiting || !atMeBanner || isCurrentAccountLoading)
-            return
-        var place = chatColumn.atMePlace()
-        // A mark with no stored mention to follow: the jump looks among the older rows.
-        // A mention placed before and no longer found leaves nothing to point at.
-        if (place === null) {
-            atMeWaiting = false
-            if (_atMePlaced)
-                atMeBanner.hide()
-            else
-                atMeBanner.show(-1, false)
-            return
-        }
-        _atMePlaced = true
-        // The view follows the newest rows: a mention among them comes into view.
-        if (place === 0 || (place === 1 && sessionManager.showsNewest && !atMeBanner.hasAtMe)) {
-            if (place === 0) {
-                atMeWaiting = false
-                atMeBanner.hide()
-            }
-            return
-        }
-        atMeBanner.show(-1, place === 1)
-    }
-
-    VMap {
-        id: drafts
-    }
-
-    onDraftsChanged: draftsVersion++
 
     MediaPlayer {
         id: globalQMLMediaPlayer
@@ -537,14 +287,23 @@ Item {
         onSaveAsResult: sessionListPage.warn(successed ? VTr.fileSaveFinished : VTr.fileSaveFailed)
     }
 
-    VSessionListMenu {
-        id: sessionListMenu
+    VConversationSwitch {
+        id: conversationSwitch
 
-        onClosed: sessionListPage.keyboardBack("popup")
-        onDeleteChatTriggered: {
-            if (currentAccount !== "")
-                sessionListPage.removeSession(currentAccount)
-        }
+        page: sessionListPage
+        list: listPart.item
+        column: chatColumn
+        atMe: atMeTracker
+    }
+
+    VAtMeTracker {
+        id: atMeTracker
+
+        banner: sessionListPage.atMeBanner
+        column: chatColumn
+        openRow: sessionListPage._openRowItem
+        loading: sessionListPage.isCurrentAccountLoading
+        openAccount: sessionListPage.currentAccount
     }
 
     // Keeps the row times right across midnight.
@@ -558,8 +317,8 @@ Item {
     Component.onCompleted: {
         if (visible)
             tellView()
-        chatItemMenu = _make("VChatItemMenu.qml", sessionListPage, { "player": globalQMLMediaPlayer })
-        atMeBanner = _make("VAlertSomeoneAtMe.qml", chatColumn.bannerHost)
+        chatItemMenu = make("VChatItemMenu.qml", sessionListPage, { "player": globalQMLMediaPlayer })
+        atMeBanner = make("VAlertSomeoneAtMe.qml", chatColumn.bannerHost)
     }
 
     Connections {
@@ -574,8 +333,8 @@ Item {
         }
         function onPositionToUnReadSession() {
             var index = sessionListManager.getNextUnReadIndex()
-            if (index >= 0)
-                sessionList.positionViewAtIndex(index, ListView.Beginning)
+            if (index >= 0 && listPart.item)
+                listPart.item.positionViewAtIndex(index, ListView.Beginning)
         }
         function onAddGroupMembersSuccessed() { sessionListPage.keyboardBack("popup") }
         function onDeleteGroupMembersSuccessed() { sessionListPage.keyboardBack("popup") }
@@ -609,7 +368,7 @@ Item {
             if (sessionListPage.visible)
                 vGlobal.notGroupMember(account, sessionListPage.currentName)
             else
-                sessionListPage._notMemberPending = account
+                sessionListPage.notMemberPending = account
         }
         // The server refused the recall (the user's role changed, say): say so.
         function onRecallMsgNotify(state) {
@@ -638,7 +397,7 @@ Item {
         function onDataComplete() {
             sessionListPage._findOpenRowItem()
             if (sessionListPage.currentAccount !== "" && !sessionListPage.isGroup)
-                sessionListPage._refreshCurrentPerson()
+                conversationSwitch.refreshCurrentPerson()
         }
     }
 
@@ -674,7 +433,7 @@ Item {
         function onClosed() { sessionListPage.keyboardBack("popup") }
     }
 
-    // The open row's at-flag brings the banner up.
+    // The open row's at-flag brings the "@ me" banner up.
     property var _openRowItem: null
 
     // Found again whenever the rows change: a rebuild makes new items.
@@ -685,10 +444,16 @@ Item {
 
     onCurrentAccountChanged: _findOpenRowItem()
 
+
+    // What the user does with the rows of the list.
     Connections {
-        target: sessionListPage._openRowItem
+        target: listPart.item
         ignoreUnknownSignals: true
-        function onAtflagChanged() { sessionListPage._showAtMeWhenMentioned() }
+        function onRowClicked(index) { sessionListPage.openRow(index) }
+        function onOpenRowToEnd() { sessionListPage.positionViewAtEnd() }
+        function onRemoveClicked(index) { sessionListPage.removeRowAt(index) }
+        function onDeleteChatTriggered(account) { sessionListPage.removeSession(account) }
+        function onMenuClosed() { sessionListPage.keyboardBack("popup") }
     }
 
     SplitView {
@@ -703,82 +468,19 @@ Item {
         }
 
         // ---- the conversation list ----
-        Rectangle {
-            id: listColumn
+        Loader {
+            id: listPart
 
             SplitView.preferredWidth: VSettings.sessionInfoItemWidth
             SplitView.minimumWidth: VSettings.sessionInfoItemWidth
             SplitView.maximumWidth: 350
-            color: "#F5F5F5"
-
-            Item {
-                id: listTop
-
-                width: parent.width
-                height: VSettings.titleBarAreaHeight
-
-                VSearchBar {
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - x - addButton.width - 24
-                    height: 26
-                    functionIsDeveloping: true
-                }
-
-                VAddButton {
-                    id: addButton
-
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-
-            ListView {
-                id: sessionList
-
-                y: listTop.height
-                width: parent.width
-                height: parent.height - y
-                clip: true
-                model: sessionListManager
-                currentIndex: -1
-                enabled: count > 0
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
-
-                delegate: VSessionListRow {
-                    width: sessionList.width
-                    item: model.modelData
-                    now: sessionListPage.now
-                    isOpen: item !== null && item.account === sessionListPage.currentAccount
-                    hovered: sessionList.currentIndex === index
-                    muted: {
-                        var overrides = sessionListPage.muteOverrides
-                        if (item && isOpen && overrides[item.account] !== undefined)
-                            return overrides[item.account]
-                        return item ? item.isMute : false
-                    }
-                    draftText: sessionListPage.draftsVersion >= 0 && item
-                               ? sessionListPage.rowDraftText(item.account) : ""
-                    onEntered: sessionList.currentIndex = index
-                    onExited: if (sessionList.currentIndex === index) sessionList.currentIndex = -1
-                    onClicked: sessionListPage.openRow(index)
-                    onDoubleClicked: if (isOpen) sessionListPage.positionViewAtEnd()
-                    onBadgeClicked: if (isOpen) sessionListPage.positionViewAtEnd()
-                    onRemoveClicked: sessionListPage.removeRowAt(index)
-                    onRightClicked: {
-                        sessionListMenu.currentAccount = item.account
-                        var place = mapToItem(sessionListPage, mouseX, mouseY)
-                        sessionListMenu.popup(place.x, place.y)
-                    }
-                }
-            }
-
-            VSessionEmptyLoader {
-                anchors.fill: sessionList
-                active: sessionList.count === 0
-            }
+            Component.onCompleted: setSource(DialogTable.url("VSessionListColumn.qml"), {
+                "openAccount": Qt.binding(function () { return sessionListPage.currentAccount }),
+                "now": Qt.binding(function () { return sessionListPage.now }),
+                "muteOverrides": Qt.binding(function () { return sessionListPage.muteOverrides }),
+                "draftsVersion": Qt.binding(function () { return conversationSwitch.draftsVersion }),
+                "draftText": sessionListPage.rowDraftText
+            })
         }
 
         VChatColumn {
@@ -788,6 +490,7 @@ Item {
             SplitView.minimumWidth: 470
             SplitView.fillWidth: true
             page: sessionListPage
+            atMe: atMeTracker
         }
     }
 }

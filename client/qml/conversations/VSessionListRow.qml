@@ -71,25 +71,28 @@ Rectangle {
                 row.clicked()
         }
         onDoubleClicked: if (mouse.button === Qt.LeftButton) row.doubleClicked()
-    }
 
-    // The remove mark of the hovered row.
-    Loader {
-        x: 2
-        anchors.verticalCenter: parent.verticalCenter
-        active: row.hovered
-        sourceComponent: Image {
-            width: 14
-            height: 14
-            source: removeArea.containsMouse ? "qrc:/images/session_page/remove_highlight.png"
-                                             : "qrc:/images/session_page/remove.png"
+        // The remove mark of the hovered row. Inside the row's area: the pointer moved
+        // onto it is still over the row, which neither leaves the row's hover nor lets
+        // the mark go from under a click.
+        Loader {
+            x: 2
+            anchors.verticalCenter: parent.verticalCenter
+            active: row.hovered
+            sourceComponent: Image {
+                objectName: "removeMark"
+                width: 14
+                height: 14
+                source: removeArea.containsMouse ? "qrc:/images/session_page/remove_highlight.png"
+                                                 : "qrc:/images/session_page/remove.png"
 
-            MouseArea {
-                id: removeArea
+                MouseArea {
+                    id: removeArea
 
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: row.removeClicked()
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: row.removeClicked()
+                }
             }
         }
     }

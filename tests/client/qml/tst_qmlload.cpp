@@ -214,7 +214,7 @@ class TestQmlLoad : public QObject {
     QVariantMap paths;
     QVERIFY(ReadDialogTable(&paths));
     const QRegularExpression asked(QStringLiteral(
-        "(?:DialogTable\\.url|_make|dialogSlot|showDialog|_tryCreate)\\(\\s*\"([^\"]+)\""));
+        "(?:DialogTable\\.url|\\bmake|dialogSlot|showDialog|_tryCreate)\\(\\s*\"([^\"]+)\""));
     int found = 0;
     QStringList missing;
     for (const QString& url : ResourceQmlFiles()) {

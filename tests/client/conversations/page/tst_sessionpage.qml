@@ -412,6 +412,40 @@ Item {
             compare(page.clickedIndex, rowOf(bob))
         }
 
+        // The pointer rests on a row, moves onto its remove mark and clicks at once: the
+        // row goes, and the conversation open stays or gives way to the row at its place.
+        // Resting on the mark, the mark and the row's tint stay.
+        function test_theRemoveMarkTakesTheClick_data() {
+            return [
+                { tag: "another row", account: ann, opened: group, after: group },
+                { tag: "the open row", account: bob, opened: bob, after: ann }
+            ]
+        }
+
+        function test_theRemoveMarkTakesTheClick(data) {
+            seed(0)
+            makePage()
+            open(data.opened)
+            tryVerify(function () { return listRow(page, data.account) !== null }, 5000)
+            var row = listRow(page, data.account)
+            mouseMove(row, row.width / 2, row.height / 2)
+            tryVerify(function () { return findChild(row, "removeMark") !== null }, 5000, "the hovered row shows its mark")
+            var mark = findChild(row, "removeMark")
+            var spot = mark.mapToItem(row, mark.width / 2, mark.height / 2)
+            mouseMove(row, spot.x, spot.y)
+            for (var i = 0; i < 10; ++i) {
+                mark = findChild(row, "removeMark")
+                verify(mark !== null && mark.visible, "the mark stays under the pointer")
+                verify(row.hovered, "the row keeps its tint")
+                wait(20)
+            }
+            mouseClick(row, spot.x, spot.y)
+            tryVerify(function () { return rowOf(data.account) < 0 }, 5000)
+            compare(sessionListManager.itemCount, 2)
+            compare(page.currentAccount, data.after)
+            compare(sessionManager.currentSessionId, data.after)
+        }
+
         // Owner or member x each ban: what is sent and what is refused.
         function test_sendPipeline_data() {
             return [
