@@ -14,6 +14,7 @@ namespace {
 using historyroads::kFriend;
 using historyroads::kOwn;
 using historyroads::Line;
+using historyroads::RefusalNotice;
 using historyroads::Time;
 
 class RefusalDownloadTest : public historyroads::HistoryRoadsEnv {};
@@ -72,11 +73,7 @@ TEST_F(RefusalDownloadTest, ARefusalRememberedDuringTheStartsDownloadHoldsForIts
       if (refusedLive) Black("deluser", peer);
       refusedLive = refusedLive && !HasFatalFailure();
     } else if (held) {
-      FakeSyncWorld::Message notice = Line(sends.TakeMsgid(), kOwn, peer, Time(2), "notify");
-      notice.content = "对方拒收你的消息";
-      notice.remark = R"({"en":"The other party refused your message.","dest":")" + peer +
-                      R"(","msgid":")" + std::to_string(refused) + R"("})";
-      Push(notice);
+      Push(RefusalNotice(sends.TakeMsgid(), peer, refused, Time(2)));
       // Pushes are handled in order: once this one is stored, the notice was taken.
       const int64_t marker = sends.TakeMsgid();
       Push(Line(marker, kFriend, kOwn, Time(2)));
@@ -91,10 +88,7 @@ TEST_F(RefusalDownloadTest, ARefusalRememberedDuringTheStartsDownloadHoldsForIts
 
     EXPECT_EQ(One("select count(*) from nq_message where msgid=" + std::to_string(first)), "1");
     EXPECT_EQ(One("select count(*) from nq_message where msgid=" + std::to_string(refused)), "0");
-    EXPECT_EQ(One("select msgid from nq_message where id=(select msgid from nq_messagenew "
-                  "where account='" +
-                  peer + "')"),
-              std::to_string(earlier));
+    EXPECT_EQ(RowNames(peer), std::to_string(earlier));
     // Told once, live, on the first road; the notice of the second was another device's.
     EXPECT_EQ(Refusals(), refusals + (row.road == Road::kRefusedLive ? 1u : 0u));
     LogOut();
