@@ -1,17 +1,20 @@
 #include "services/THistoryBatch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
 #include "db/TDBManager.h"
 #include "db/TSqlStatement.h"
 #include "services/TConversationRows.h"
+#include "services/TMessageFilter.h"
 #include "services/TMessageOrder.h"
 #include "services/TMessageStore.h"
 #include "services/TMessageType.h"
 #include "services/TReadRule.h"
 #include "services/TReceivedRows.h"
+#include "services/TRefusedTexts.h"
 
 namespace {
 
@@ -46,6 +49,26 @@ void Note(TListRows* rows, const THistoryRecord& r, int id) {
   }
 }
 
+// records without the texts the account refused since refusalsAt: a refusal kept by
+// another road (the live one, another device's notice) after the records were judged.
+// The generation moves only under the insert lock the caller holds, so a refusal kept
+// after this look finds the rows stored and takes them out. *left holds the records
+// left when some are refused.
+const std::vector<THistoryRecord>& Unrefused(const std::vector<THistoryRecord>& records,
+                                             long long refusalsAt, const std::string& own,
+                                             std::vector<THistoryRecord>* left) {
+  if (refusalsAt == TRefusedTexts::Generation()) return records;
+  const TRefusedTexts refused = TRefusedTexts::Load();
+  auto isRefused = [&](const THistoryRecord& r) {
+    return TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, r.msgid, own,
+                                 std::string(), refused) == TMessageFilter::kRefusedBefore;
+  };
+  if (std::none_of(records.begin(), records.end(), isRefused)) return records;
+  std::copy_if(records.begin(), records.end(), std::back_inserter(*left),
+               [&](const THistoryRecord& r) { return !isRefused(r); });
+  return *left;
+}
+
 }  // namespace
 
 THistoryBatch::THistoryBatch(TDBManager& db) : m_db(db) {
@@ -66,8 +89,12 @@ THistoryBatch::~THistoryBatch() {
   if (m_widened) m_db.Exec("PRAGMA cache_size=" + std::to_string(m_cacheBefore), nullptr, 0);
 }
 
-int THistoryBatch::Write(const std::vector<THistoryRecord>& records,
-                         const std::set<std::string>& conversations) {
+int THistoryBatch::Write(const std::vector<THistoryRecord>& judged,
+                         const std::set<std::string>& conversations, long long refusalsAt) {
+  if (judged.empty()) return 0;
+  const std::string own = TReceivedRows::TAccount::Current().own;
+  std::vector<THistoryRecord> left;
+  const std::vector<THistoryRecord>& records = Unrefused(judged, refusalsAt, own, &left);
   if (records.empty()) return 0;
   // The stored ids of the batch's range are read once, and the writer remembers what
   // this batch adds.
@@ -79,7 +106,6 @@ int THistoryBatch::Write(const std::vector<THistoryRecord>& records,
   }
   TReceivedRows rows(m_db, low, high);
   if (!rows.Ready()) return -1;
-  const std::string own = TReceivedRows::TAccount::Current().own;
   // Rows that a message the user wrote reads, stored before or in this batch, are
   // stored read at once: marking them afterwards wrote most rows of a download twice.
   TReadRule reads(m_db, own);

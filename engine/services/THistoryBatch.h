@@ -27,9 +27,11 @@ class THistoryBatch {
   // Writes records inside the caller's transaction and brings each conversation of
   // conversations up to date: its list row points at its newest new row, and its
   // rows up to the newest message the user wrote in it, stored before or in the
-  // batch, are read. The number of rows inserted, or -1 when a row could not be
-  // written.
-  int Write(const std::vector<THistoryRecord>& records, const std::set<std::string>& conversations);
+  // batch, are read. refusalsAt: the generation of the account's refusals the
+  // records were judged by (TRefusedTexts::Generation); the texts refused since are
+  // left out. The number of rows inserted, or -1 when a row could not be written.
+  int Write(const std::vector<THistoryRecord>& records, const std::set<std::string>& conversations,
+            long long refusalsAt);
 
  private:
   TDBManager& m_db;

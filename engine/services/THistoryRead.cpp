@@ -63,6 +63,9 @@ int THistorySync::ReadHistory(const std::string& reply, int seeflag, THistoryPag
     refused = &loaded.emplace(TRefusedTexts::Load());
     for (const auto& [msgid, sender] : page->refusals) refused->Add(msgid, sender);
   }
+  // A page read from several replies is as old as the oldest refusals it was judged by.
+  if (page->refusalsAt == 0 || refused->ReadAt() < page->refusalsAt)
+    page->refusalsAt = refused->ReadAt();
   auto judge = [&](const THistoryRecord& r) {
     return TMessageFilter::Judge(r.fromuser, r.touser, r.msgtype, r.content, r.msgid, own,
                                  blackList, *refused);

@@ -410,7 +410,9 @@ void THistorySync::StoreFetchedPage(const std::string& target, THistoryPage* pag
   // download stored already is taken out with it.
   std::set<std::string> takenOut;
   bool stored = page->refusals.empty() || TRefusedTexts::RememberTold(page->refusals, &takenOut);
-  stored = StoreHistoryBatch(page->records, page->conversations) != kStoreFailed && stored;
+  stored =
+      StoreHistoryBatch(page->records, page->conversations, page->refusalsAt) != kStoreFailed &&
+      stored;
   // Revokes after the messages they came with are stored, so a revoke finds the
   // message it names even when both came in one page.
   if (!page->revokes.empty()) {
@@ -459,7 +461,8 @@ void THistorySync::FetchUnknownSenders(TAPIPacket* packet, const std::set<std::s
 }
 
 int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
-                                    const std::set<std::string>& conversations) {
+                                    const std::set<std::string>& conversations,
+                                    long long refusalsAt) {
   // The message insert lock first: the send and receive paths read back their own
   // rows by the newest id and must not see these in between.
   TAutoLock insertLock(MessageInsertLock());
@@ -469,7 +472,7 @@ int THistorySync::StoreHistoryBatch(const std::vector<THistoryRecord>& records,
   if (records.empty()) return 0;
   THistoryBatch batch(*db);
   if (!db->BeginTransaction(0)) return kStoreFailed;
-  const int inserted = batch.Write(records, conversations);
+  const int inserted = batch.Write(records, conversations, refusalsAt);
   if (inserted < 0 || !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return kStoreFailed;
@@ -499,7 +502,10 @@ bool THistorySync::StoreRecalls(std::vector<THistoryRecord>* revokes,
     conversations->insert(r.touser);
     kept.push_back(std::move(r));
   }
-  if ((!kept.empty() && batch.Write(kept, *conversations) < 0) || !db->CommitTransaction(0)) {
+  // A recall is no text to refuse.
+  const long long refusalsAt = TRefusedTexts::Generation();
+  if ((!kept.empty() && batch.Write(kept, *conversations, refusalsAt) < 0) ||
+      !db->CommitTransaction(0)) {
     db->RollbackTransaction(0);
     return false;
   }

@@ -28,6 +28,9 @@ struct THistoryPage {
   // The texts the account's refusal notices among these messages refuse: server id ->
   // sender. Kept with the rows; no text among them is stored.
   std::map<long long, std::string> refusals;
+  // The generation of the account's refusals its records were judged by
+  // (TRefusedTexts::Generation); 0 when none was read at once.
+  long long refusalsAt = 0;
   long long maxid = 0;
   int finish = 0;  // of the last reply read
 };
@@ -124,11 +127,11 @@ class THistorySync {
   // exchange.
   void StoreFetchedPage(const std::string& target, THistoryPage* page, int finishConversations);
   // Stores the records that are not stored yet, in one transaction, and brings each
-  // conversation's list row up to date. Returns the number of rows inserted, or
-  // kStoreFailed with none of them kept.
+  // conversation's list row up to date; refusalsAt as THistoryPage's. Returns the
+  // number of rows inserted, or kStoreFailed with none of them kept.
   static constexpr int kStoreFailed = -1;
   static int StoreHistoryBatch(const std::vector<THistoryRecord>& records,
-                               const std::set<std::string>& conversations);
+                               const std::set<std::string>& conversations, long long refusalsAt);
   // Applies the recalls (a revoke of a message never stored is dropped) and stores the
   // notices of those applied, in one transaction; their conversations are added to
   // *conversations. False when nothing of it could be kept.
@@ -161,7 +164,8 @@ class THistorySync {
 
   // What the account refused, read once per download (not per page: a page of the
   // download may be waiting for the database while the one before it is stored) and
-  // told every refusal notice the download reads.
+  // told every refusal notice the download reads. A refusal kept by another road
+  // since is applied as the page is stored (THistoryBatch).
   TRefusedTexts* Refused();
 
   THttpRequestService& m_service;

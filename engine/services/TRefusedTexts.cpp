@@ -1,6 +1,7 @@
 #include "services/TRefusedTexts.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/TAutoLock.h"
 #include "db/SqlText.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr char kMsgidKey[] = "msgid";
+
+// Starts above 0, the generation of refusals never read at once.
+std::atomic<long long> g_generation{1};
 
 std::string OfKind(int kind) { return "nq_saveinfo where Type=" + std::to_string(kind); }
 
@@ -97,6 +101,7 @@ bool TRefusedTexts::Remember(const std::map<long long, std::string>& refusals, b
     db->RollbackTransaction(0);
     return false;
   }
+  ++g_generation;
   if (takenOut) takenOut->insert(senders.begin(), senders.end());
   return true;
 }
@@ -129,9 +134,14 @@ bool TRefusedTexts::IsDue(long long msgid) {
   return db && !db->GetSaveInfo(kSaveInfoRefusalDue, std::to_string(msgid)).empty();
 }
 
+long long TRefusedTexts::Generation() { return g_generation.load(); }
+
 TRefusedTexts TRefusedTexts::Load() {
   TRefusedTexts refused;
+  // Under the database lock, as Remember moves the generation on: the rows read are
+  // those of the generation noted.
   TAutoLock lock(DatabaseMutex());
+  refused.m_readAt = g_generation.load();
   TDBManager* db = ServiceDatabase();
   TRecordSet rows;
   if (!db || !db->Exec("select Key,Content from " + OfKind(kSaveInfoRefusedText), &rows))

@@ -35,6 +35,13 @@ class TRefusedTexts {
   // Adds a refusal learned since these were read (a notice read in the same download).
   void Add(long long msgid, const std::string& sender);
 
+  // Moves on with every refusal kept, under the message insert lock: a writer holding
+  // that lock that finds it where it was when its refusals were read knows they are
+  // whole, and a refusal kept after the writer's commit takes its rows out.
+  static long long Generation();
+  // The generation these refusals were read at; 0 when they were not read at once.
+  long long ReadAt() const { return m_readAt; }
+
   // Keeps refusals that another device told their senders: refused, and owed no more.
   // A copy of a text stored before its refusal came is taken out of the chat (flagged
   // deleted) in the same transaction; the senders whose chats lost a line are added to
@@ -65,6 +72,7 @@ class TRefusedTexts {
 
   std::map<long long, std::string> m_senders;  // by server id
   bool m_onDemand = false;
+  long long m_readAt = 0;
 };
 
 #endif

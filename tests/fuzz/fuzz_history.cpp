@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(page.records.empty() && page.revokes.empty());
       continue;
     }
-    THistorySync::StoreHistoryBatch(page.records, page.conversations);
+    THistorySync::StoreHistoryBatch(page.records, page.conversations, page.refusalsAt);
     const long long rows = db->QueryInt("select count(*) from nq_message", -1);
-    FUZZ_CHECK(THistorySync::StoreHistoryBatch(page.records, page.conversations) == 0);
+    FUZZ_CHECK(THistorySync::StoreHistoryBatch(page.records, page.conversations, page.refusalsAt) ==
+               0);
     FUZZ_CHECK(db->QueryInt("select count(*) from nq_message", -1) == rows);
     FUZZ_CHECK(db->QueryInt("select count(*) from (select 1 from nq_message group by msgid, "
                             "case when totype=1 then touser else '' end having count(*)>1)",

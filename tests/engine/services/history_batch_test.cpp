@@ -47,7 +47,8 @@ class HistoryBatchTest : public storetest::FacadeTest {
     THistoryReadLine line;
     line.afterId = 0;
     ASSERT_EQ(THistorySync::ReadHistory(Json::FastWriter().write(root), 0, &page, line), 1);
-    ASSERT_GE(THistorySync::StoreHistoryBatch(page.records, page.conversations), 0);
+    ASSERT_GE(THistorySync::StoreHistoryBatch(page.records, page.conversations, page.refusalsAt),
+              0);
   }
   // One line (see Line) stored by road.
   void StoreBy(Road road, const std::string& code, bool group);

@@ -64,6 +64,17 @@ inline FakeSyncWorld::Message Recall(int64_t id, const std::string& from, const 
   return m;
 }
 
+// The notice another device of the own account sent peer when it refused peer's text
+// refused, as the server keeps it in their conversation.
+inline FakeSyncWorld::Message RefusalNotice(int64_t id, const std::string& peer, int64_t refused,
+                                            const std::string& curtime) {
+  FakeSyncWorld::Message m = Line(id, kOwn, peer, curtime, "notify");
+  m.content = "对方拒收你的消息";
+  m.remark = R"({"en":"The other party refused your message.","dest":")" + peer + R"(","msgid":")" +
+             std::to_string(refused) + R"("})";
+  return m;
+}
+
 class HistoryRoadsEnv : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -175,6 +186,13 @@ class HistoryRoadsEnv : public ::testing::Test {
     return true;
   }
   long long Number(const std::string& sql) { return std::stoll("0" + One(sql)); }
+  // The server id of the line the conversation's row names.
+  std::string RowNames(const std::string& conversation) {
+    return One(
+        "select msgid from nq_message where id=(select msgid from nq_messagenew where "
+        "account='" +
+        conversation + "')");
+  }
 
   FakeLoginServer servers;
   FakeIMSessionServer im;

@@ -26,6 +26,7 @@ using historyroads::kOwn;
 using historyroads::kWait;
 using historyroads::Line;
 using historyroads::Recall;
+using historyroads::RefusalNotice;
 using historyroads::Time;
 
 class HistoryRoadsTest : public historyroads::HistoryRoadsEnv {};
@@ -433,11 +434,7 @@ TEST_F(HistoryRoadsTest, ARefusalToldLiveByAnotherDeviceRefusesTheTextHistorySer
     AddUser(peer);
     const int64_t before = sends.TakeMsgid();
     const int64_t refused = sends.TakeMsgid();
-    FakeSyncWorld::Message notice = Line(sends.TakeMsgid(), kOwn, peer, Time(1), "notify");
-    notice.content = "对方拒收你的消息";
-    notice.remark = R"({"en":"The other party refused your message.","dest":")" + peer +
-                    R"(","msgid":")" + std::to_string(refused) + R"("})";
-    Push(notice);
+    Push(RefusalNotice(sends.TakeMsgid(), peer, refused, Time(1)));
     // Pushes are handled in order: once this one is stored, so is the notice.
     const int64_t marker = sends.TakeMsgid();
     Push(Line(marker, kFriend, kOwn, Time(0)));
@@ -498,10 +495,7 @@ TEST_F(HistoryRoadsTest, ATextStoredBeforeItsRefusalCameIsTakenOut) {
       id += between;
     }
     // Another device of the account refuses the text and tells its sender.
-    FakeSyncWorld::Message notice = Line(++id, kOwn, peer, Time(3), "notify");
-    notice.content = "对方拒收你的消息";
-    notice.remark = R"({"en":"The other party refused your message.","dest":")" + peer +
-                    R"(","msgid":")" + std::to_string(refused) + R"("})";
+    const FakeSyncWorld::Message notice = RefusalNotice(++id, peer, refused, Time(3));
     if (row.road == Road::kLive) {
       Push(notice);
     } else {
@@ -515,10 +509,7 @@ TEST_F(HistoryRoadsTest, ATextStoredBeforeItsRefusalCameIsTakenOut) {
     EXPECT_TRUE(Reads(shown + std::to_string(refused), "0"));
     EXPECT_EQ(One(shown + std::to_string(earlier)), "1");
     // The conversation's row names its newest line still shown.
-    EXPECT_EQ(One("select msgid from nq_message where id=(select msgid from nq_messagenew "
-                  "where account='" +
-                  peer + "')"),
-              std::to_string(earlier));
+    EXPECT_EQ(RowNames(peer), std::to_string(earlier));
     EXPECT_EQ(One("select count(*) from nq_message where touser='" + peer + "'"), "0");
     EXPECT_EQ(Refusals(), 0u);
     LogOut();
