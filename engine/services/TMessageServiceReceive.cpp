@@ -93,7 +93,9 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
     RefreshSenderDetail(sender, fromver);
 
   // As every history road judges it; whole entries only: "12@d" is not blocked
-  // because "112@d" is.
+  // because "112@d" is. The refusals' generation is noted first: one kept after it is
+  // looked for again as the text is stored.
+  const long long refusalsAt = TRefusedTexts::Generation();
   switch (TMessageFilter::Judge(sender, target, type, content, msgid, own,
                                 core ? core->GetBlackList() : std::string(),
                                 TRefusedTexts::OnDemand())) {
@@ -164,7 +166,7 @@ int TMessageService::OnChatMessage(const TIMPacket& packet, std::string* json) {
   THistoryRecord r;  // the row as stored
   const int id =
       TMessageStore::InsertReceivedMessage(msgid, sender, fromgroup, device, fromver, target, type,
-                                           content, remark, curtime, seeflag, &r);
+                                           content, remark, curtime, seeflag, &r, refusalsAt);
   if (id <= 0) return 0;
   if (json) {
     *json =

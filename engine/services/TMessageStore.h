@@ -69,13 +69,15 @@ class TMessageStore {
   // is 1 or the user wrote a newer message of its conversation before (TReadRule); a
   // row the user wrote marks the conversation read up to itself. *stored, when given,
   // gets the row as stored, with what it took from the account (TReceivedRows::Complete)
-  // and its read mark.
+  // and its read mark. refusalsAt, when not 0, is the generation of the account's
+  // refusals the message was judged by (TRefusedTexts::Generation): a text refused
+  // since is not stored.
   static int InsertReceivedMessage(long long msgid, const std::string& fromuser,
                                    const std::string& fromgroup, int device, int fromver,
                                    const std::string& touser, int msgtype,
                                    const std::string& content, const std::string& remark,
                                    const std::string& sendtime, int seeflag = 0,
-                                   THistoryRecord* stored = nullptr);
+                                   THistoryRecord* stored = nullptr, long long refusalsAt = 0);
 
   // atflag of the conversation's messages back to 0; 1 on success.
   static int ClearAtFlag(const std::string& peer);
@@ -87,7 +89,7 @@ class TMessageStore {
 
  private:
   static TDBManager* Database();
-  static int StoreReceived(THistoryRecord* r);
+  static int StoreReceived(THistoryRecord* r, long long refusalsAt = 0);
 };
 
 #endif

@@ -8,11 +8,20 @@
 #include "services/TMessageType.h"
 #include "services/TReadRule.h"
 #include "services/TReceivedRows.h"
+#include "services/TRefusedTexts.h"
 
-int TMessageStore::StoreReceived(THistoryRecord* r) {
+int TMessageStore::StoreReceived(THistoryRecord* r, long long refusalsAt) {
   TAutoLock insertLock(MessageInsertLock());
   if (r->sendtime.empty()) r->sendtime = NowText();
   const TReceivedRows::TAccount account = TReceivedRows::TAccount::Current();
+  // A refusal kept since the text was judged (a download's page with another device's
+  // notice) found no copy of it to take out; under the insert lock it is seen here, and
+  // one kept after this takes the stored row out.
+  if (refusalsAt != 0 && refusalsAt != TRefusedTexts::Generation() && !account.own.empty() &&
+      r->touser == account.own && r->fromuser != account.own &&
+      TRefusedTexts::OnDemand().Contains(r->msgid, r->fromuser)) {
+    return 0;
+  }
   TReceivedRows::Complete(r, account);
   const bool reads = TReadRule::Reads(*r, account.own);
   int id = 0;
@@ -53,7 +62,7 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
                                          const std::string& touser, int msgtype,
                                          const std::string& content, const std::string& remark,
                                          const std::string& sendtime, int seeflag,
-                                         THistoryRecord* stored) {
+                                         THistoryRecord* stored, long long refusalsAt) {
   THistoryRecord local;
   THistoryRecord& r = stored ? *stored : local;
   r.msgid = msgid;
@@ -67,5 +76,5 @@ int TMessageStore::InsertReceivedMessage(long long msgid, const std::string& fro
   r.remark = remark;
   r.sendtime = sendtime;
   r.seeflag = seeflag;
-  return StoreReceived(&r);
+  return StoreReceived(&r, refusalsAt);
 }

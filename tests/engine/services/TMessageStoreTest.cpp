@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "core/TEngineCore.h"
 #include "db/TSaveInfoType.h"
 #include "engine/db/StoreTestSupport.h"
 #include "services/TMessageIds.h"
@@ -410,4 +411,34 @@ TEST_F(MessageStoreTest, RefusedTextsKeepTheNewestByServerId) {
   for (const auto& row : rows)
     EXPECT_EQ(refused.Contains(row.msgid, row.sender), row.kept) << row.msgid << " " << row.sender;
   EXPECT_EQ(TRefusedTexts::Due(), (std::map<long long, std::string>{{kept + 2, "6@tesmo.x"}}));
+}
+
+// A push judged before a refusal of its text was kept (another device's notice, stored by
+// the download meanwhile) is looked at again as it is stored: that refusal found no copy
+// to take out, so the text stays out here.
+TEST_F(MessageStoreTest, ATextRefusedAfterItWasJudgedIsNotStored) {
+  TEngineCore::Instance()->SetUserAccount("1001", "1001@tesmo.x");
+  const struct {
+    const char* name;
+    long long refused;  // the text refused since the push was judged
+    const char* refusedSender;
+    long long msgid;  // the push
+    bool stored;
+  } rows[] = {
+      {"its own text", 501, "5@tesmo.x", 501, false},
+      {"another text", 602, "5@tesmo.x", 601, true},
+      {"the same id from another sender", 702, "6@tesmo.x", 702, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const long long judgedAt = TRefusedTexts::Generation();
+    ASSERT_TRUE(TRefusedTexts::RememberTold(row.refused, row.refusedSender));
+    const int id = TMessageStore::InsertReceivedMessage(
+        row.msgid, "5@tesmo.x", "", 1, 1, "1001@tesmo.x", 0, "text", "", "2024-05-01 10:00:00", 0,
+        nullptr, judgedAt);
+    EXPECT_EQ(id > 0, row.stored);
+    EXPECT_EQ(
+        Select("select count(*) from nq_message where msgid=" + std::to_string(row.msgid))[0][0],
+        row.stored ? "1" : "0");
+  }
 }
