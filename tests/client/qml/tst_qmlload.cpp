@@ -213,8 +213,9 @@ class TestQmlLoad : public QObject {
   void namesAskedOfTheTableAreInIt() {
     QVariantMap paths;
     QVERIFY(ReadDialogTable(&paths));
-    const QRegularExpression asked(QStringLiteral(
-        "(?:DialogTable\\.url|_make|dialogSlot|showDialog|_tryCreate)\\(\\s*\"([^\"]+)\""));
+    const QRegularExpression asked(
+        QStringLiteral("(?:DialogTable\\.url|_make|dialogSlot|showDialog|_tryCreate|\\bdialog|_ask)"
+                       "\\(\\s*\"([^\"]+)\""));
     int found = 0;
     QStringList missing;
     for (const QString& url : ResourceQmlFiles()) {
