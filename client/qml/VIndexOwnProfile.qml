@@ -20,6 +20,9 @@ Item {
     // The profile editor whose "Local upload" opens the chooser: the host makes it once.
     property var _connectedEditor: null
 
+    // The user closed the panel with Escape: the keyboard goes back to the window.
+    signal panelDismissed()
+
     function closePopup() {
         if (_popup !== null)
             _popup.close()
@@ -45,6 +48,7 @@ Item {
         _popup.checkUpdateClicked.connect(function() {
             part.host.showDialog("VCheckUpdatePopupWindow.qml")
         })
+        _popup.dismissed.connect(part.panelDismissed)
         _popup.show()
     }
 

@@ -355,6 +355,15 @@ VWindow {
             Component.onCompleted: setSource(DialogTable.url("VIndexOwnProfile.qml"), { "host": mainPage })
         }
 
+        Connections {
+            target: ownProfile.item
+
+            // Closed by Escape: the shown tab's field again.
+            function onPanelDismissed() {
+                mainPage.keyboardToCurrentTab()
+            }
+        }
+
         // The pages' requests through vGlobal.
         Loader {
             Component.onCompleted: setSource(DialogTable.url("VIndexRequests.qml"), { "host": mainPage })
