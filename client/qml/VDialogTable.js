@@ -8,6 +8,11 @@ var paths = {
     "VIndexPage.qml": "qrc:/qml/VIndexPage.qml",
     "VLoginPage.qml": "qrc:/qml/VLoginPage.qml",
 
+    // Parts of the main window.
+    "VIndexLeftBar.qml": "qrc:/qml/VIndexLeftBar.qml",
+    "VIndexOwnProfile.qml": "qrc:/qml/VIndexOwnProfile.qml",
+    "VIndexRequests.qml": "qrc:/qml/VIndexRequests.qml",
+
     "VCheckUpdatePopupWindow.qml": "qrc:/qml/popups/VCheckUpdatePopupWindow.qml",
     "VContactsListPage.qml": "qrc:/qml/VContactsListPage.qml",
     "VCodeEnterGroupPopupWindow.qml": "qrc:/qml/contacts/VCodeEnterGroupPopupWindow.qml",

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
-import QtQuick.Dialogs 1.3
 import QtQuick.Layouts 1.12
 import QtQuick.Window 2.12
 import VSystemTrayIcon 1.0
@@ -11,12 +10,14 @@ import "VDialogTable.js" as DialogTable
 
 // The main window of the signed-in program: the left bar with the own avatar
 // and the tab icons, the tab pages, the window buttons, the tray icon and the
-// dialogs that the pages ask for through vGlobal.
+// dialogs that the pages ask for through vGlobal. The left bar, what opens from
+// the own avatar and the routing of the pages' requests are parts of their own.
 VWindow {
     id: mainPage
 
     readonly property bool autoMaxWebPage: false
-    property var __popup: null
+    // The own avatar's panel opened last, or null.
+    readonly property var __popup: ownProfile.item ? ownProfile.item.popup : null
     property bool leftBarVisible: true
     property alias currentTab: tabs.currentIndex
     property alias trayIcon: trayIcon
@@ -24,7 +25,7 @@ VWindow {
     property alias alertMessage: alertMessage
     property alias alertWaiting: alertWaiting
     // The picture chooser of the profile editor shown last (made anew each time).
-    property var logoChooser: null
+    readonly property var logoChooser: ownProfile.item ? ownProfile.item.logoChooser : null
     readonly property alias chatsPage: chatTab.content
     readonly property alias webPage: webTab.content
     // Dialogs made on demand, by file name.
@@ -147,80 +148,12 @@ VWindow {
     }
 
     function openSettingsPopup(globalPos) {
-        var component = Qt.createComponent(DialogTable.url("VSettingsPopupWindow.qml"))
-        if (component.status !== Component.Ready) {
-            console.error("cannot load VSettingsPopupWindow.qml:", component.errorString().trim())
-            return
-        }
-        if (__popup !== null)
-            __popup.destroy()
-        __popup = component.createObject(page)
-        if (__popup === null)
-            return
-        __popup.x = globalPos.x
-        __popup.y = globalPos.y
-        __popup.editUserInfoClicked.connect(openUserInfoEditor)
-        __popup.systemSettingsClicked.connect(function() {
-            showDialog("VSystemSettingsPopupWindow.qml")
-        })
-        __popup.checkUpdateClicked.connect(function() {
-            showDialog("VCheckUpdatePopupWindow.qml")
-        })
-        __popup.show()
+        if (ownProfile.item)
+            ownProfile.item.openSettingsPopup(globalPos)
     }
 
-    // The profile editor, made once; from the settings popup it starts afresh from the
-    // stored profile, without a newly chosen picture.
     function openUserInfoEditor() {
-        var file = "VUserInfoEditPopupWindow.qml"
-        var made = !_dialogs[file]
-        var editor = dialog(file)
-        if (editor === null)
-            return null
-        if (made)
-            editor.openUploadDialog.connect(function() { mainPage.openLogoChooser(editor) })
-        editor.begin()
-        editor.show()
-        return editor
-    }
-
-    // The picture chooser of the editor's "Local upload". Meanwhile the editor is a
-    // plain frameless window, so that the chooser can stand over it.
-    function openLogoChooser(editor) {
-        if (__popup !== null)
-            __popup.close()
-        // A new chooser window each time: without a window manager a window shown
-        // again keeps its old place in the stack, under the editor raised since.
-        if (logoChooser !== null)
-            logoChooser.destroy()
-        logoChooser = logoChooserComponent.createObject(page)
-        if (logoChooser === null)
-            return
-        logoChooser.editor = editor
-        logoChooser.editorFlags = editor.flags
-        // A pictures folder that is not there would leave the chooser in the working folder.
-        var pictures = logoChooser.shortcuts.pictures
-        var folder = vGlobal.isDir(pictures) ? pictures : logoChooser.shortcuts.home
-        editor.flags = Qt.FramelessWindowHint | Qt.Window
-        // Qt's own chooser takes a folder only while it shows, and only one that
-        // differs from the last: otherwise it starts in the working folder, or
-        // where the user last went.
-        logoChooser.folder = ""
-        logoChooser.open()
-        logoChooser.folder = folder
-    }
-
-    function _logoChooserDone(fileUrl) {
-        var editor = logoChooser.editor
-        logoChooser.editor = null
-        if (editor === null)
-            return
-        editor.flags = logoChooser.editorFlags
-        if (fileUrl !== "")
-            editor.logoPath = fileUrl
-        editor.show()
-        editor.raise()
-        editor.requestActivate()
+        return ownProfile.item ? ownProfile.item.openUserInfoEditor() : null
     }
 
     // Closing only hides the window while the tray can bring it back;
@@ -377,107 +310,63 @@ VWindow {
             }
         }
 
-        Rectangle {
+        Loader {
             id: leftBar
 
-            width: mainPage.leftBarVisible ? 65 : 5
             height: parent.height
-            color: "#333333"
-            clip: true
+            Component.onCompleted: setSource(DialogTable.url("VIndexLeftBar.qml"), {
+                "shown": Qt.binding(function () { return mainPage.leftBarVisible }),
+                "currentTab": Qt.binding(function () { return tabs.currentIndex }),
+                "badgeText": Qt.binding(function () { return mainPage.badgeText(sessionManager.unReadMsgCount) })
+            })
+        }
 
-            Behavior on width { NumberAnimation { duration: 500 } }
+        Connections {
+            target: leftBar.item
 
-            MouseArea {
-                id: leftBarArea
-
-                anchors.fill: parent
-                hoverEnabled: true
-                onPressed: mainPage.startSystemMove()
+            function onTabChosen(index) {
+                mainPage.selectTab(index)
             }
-
-            VMacWindowButtonBar {
-                visible: !vGlobal.osIsWindows && mainPage.leftBarVisible
-                x: 3
-                y: 10
-                onClose: {
-                    if (mainPage.visibility === Window.FullScreen)
-                        mainPage.close()
-                    else
-                        mainPage.closeToTray()
-                }
-                onMinimize: mainPage.showMinimized()
-                onMaximize: if (mainPage.visibility !== Window.FullScreen) mainPage.showFullScreen()
+            function onAvatarClicked(globalPos) {
+                mainPage.openSettingsPopup(globalPos)
             }
-
-            VRoundImage {
-                id: avatar
-
-                objectName: "ownAvatar"
-                x: (65 - width) / 2
-                y: vGlobal.osIsWindows ? 30 : 74
-                width: 44
-                height: 44
-                visible: mainPage.leftBarVisible
-                source: vConfig.currentUserLogo
-                champflag: vConfig.champflag
-                opacity: avatarArea.pressed ? 0.5 : (avatarArea.containsMouse ? 1 : 0.9)
-
-                MouseArea {
-                    id: avatarArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: mainPage.openSettingsPopup(avatar.mapToGlobal(avatar.width, avatar.height))
-                }
+            function onMoveAsked() {
+                mainPage.startSystemMove()
             }
-
-            Repeater {
-                id: icons
-
-                model: [
-                    { "name": "chat", "tip": VTr.chats },
-                    { "name": "contact", "tip": VTr.contacts },
-                    { "name": "web", "tip": "Tesmo Global" }
-                ]
-
-                TabIcon {
-                    y: avatar.y + avatar.height + 45 + index * (22 + 45)
-                    name: modelData.name
-                    tip: modelData.tip
-                    tabIndex: index
-                }
+            function onCloseAsked() {
+                if (mainPage.visibility === Window.FullScreen)
+                    mainPage.close()
+                else
+                    mainPage.closeToTray()
             }
-
-            TabIcon {
-                y: parent.height - 28 - height
-                name: "apps"
-                tip: VTr.apps
-                tabIndex: 3
+            function onMinimizeAsked() {
+                mainPage.showMinimized()
             }
-
-            Rectangle {
-                id: badge
-
-                readonly property string text: mainPage.badgeText(sessionManager.unReadMsgCount)
-
-                objectName: "unreadBadge"
-                visible: text !== "" && mainPage.leftBarVisible
-                x: (65 + 22) / 2 - 6
-                y: avatar.y + avatar.height + 45 - 7
-                height: 14
-                width: Math.max(14, badgeLabel.implicitWidth + 8)
-                radius: 7
-                color: "#F7334B"
-
-                Text {
-                    id: badgeLabel
-
-                    anchors.centerIn: parent
-                    text: badge.text
-                    color: "#FFFFFF"
-                    font.pixelSize: 10
-                }
+            function onMaximizeAsked() {
+                if (mainPage.visibility !== Window.FullScreen)
+                    mainPage.showFullScreen()
             }
+        }
+
+        // What opens from the own avatar: its panel, the profile editor, the chooser.
+        Loader {
+            id: ownProfile
+
+            Component.onCompleted: setSource(DialogTable.url("VIndexOwnProfile.qml"), { "host": mainPage })
+        }
+
+        Connections {
+            target: ownProfile.item
+
+            // Closed by Escape: the shown tab's field again.
+            function onPanelDismissed() {
+                mainPage.keyboardToCurrentTab()
+            }
+        }
+
+        // The pages' requests through vGlobal.
+        Loader {
+            Component.onCompleted: setSource(DialogTable.url("VIndexRequests.qml"), { "host": mainPage })
         }
 
         // Shows the hidden left bar when the pointer touches the left edge.
@@ -547,7 +436,7 @@ VWindow {
         onTriggered: {
             if (tabs.currentIndex !== 2 || !mainPage.isFullScreen)
                 return
-            if (leftBarArea.containsMouse)
+            if (leftBar.item && leftBar.item.hovered)
                 restart()
             else
                 mainPage.leftBarVisible = false
@@ -591,25 +480,6 @@ VWindow {
         onTrigger: mainPage.reshow()
     }
 
-    // The picture chooser of the profile editor.
-    Component {
-        id: logoChooserComponent
-
-        FileDialog {
-            property var editor: null
-            property int editorFlags: 0
-
-            title: VTr.chooseAImage
-            nameFilters: [VTr.imageFiles + " (" + vGlobal.supportImageFormat + ")"]
-            // Modal for the whole program: the editor it opens over has the keyboard, and
-            // when it loses it to a window-modal chooser Qt hands the keyboard on to the
-            // main window, not to the chooser.
-            modality: Qt.ApplicationModal
-            onAccepted: mainPage._logoChooserDone(String(fileUrl))
-            onRejected: mainPage._logoChooserDone("")
-        }
-    }
-
     Connections {
         target: imLoginManager
 
@@ -620,142 +490,6 @@ VWindow {
                 mainPage.centreOver(kickOutDialog)
                 kickOutDialog.show()
             }
-        }
-    }
-
-    // The dialogs of the pages, made on the first request and kept.
-    Connections {
-        target: vGlobal
-
-        function onCreateGroupChat() {
-            var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
-            if (made !== null)
-                made.createGroup("")
-        }
-        // The group pickers take the group they were asked for.
-        function onAddGroupMembers(groupid) {
-            var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
-            if (made !== null)
-                made.addMembers(groupid)
-        }
-        function onDeleteGroupMembers(groupid) {
-            var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
-            if (made !== null)
-                made.deleteMembers(groupid)
-        }
-        function onAddMembersForSingleChat() {
-            var made = mainPage.dialog("VGroupMembersManagerPopupWindow.qml")
-            if (made !== null)
-                made.createGroup(sessionManager.currentSessionId)
-        }
-        function onAddGroupManagers(managersCount, groupid) {
-            var made = mainPage.dialog("VGroupManagersManagerPopupWindow.qml")
-            if (made !== null)
-                made.addManagers(managersCount, groupid)
-        }
-        function onDeleteGroupManagers(groupid) {
-            var made = mainPage.dialog("VGroupManagersManagerPopupWindow.qml")
-            if (made !== null)
-                made.deleteManagers(groupid)
-        }
-        function onTransferGroup(groupid) {
-            var made = mainPage.dialog("VTransferGroupPopupWindow.qml")
-            if (made !== null)
-                made.openFor(groupid)
-        }
-        function onOpenSyncToContactsWindow() {
-            mainPage.showDialog("VSyncToContactsPopupWindow.qml")
-        }
-        function onOpenSyncToContactsCheckedConfirmWindow() {
-            mainPage.showDialog("VSyncToContactsConfirmPopupWindow.qml")
-        }
-        function onForwardMessage(id, message, msgtype) {
-            var made = mainPage.dialog("VForwardPopupWindow.qml")
-            if (made !== null)
-                made.open(id, message, msgtype)
-        }
-        function onShowCodeEnterGroupPopupWindow() {
-            mainPage.showDialog("VCodeEnterGroupPopupWindow.qml")
-        }
-        function onShowSearchAddFriendPopupWindow() {
-            mainPage.showDialog("VSearchAddFriendPopupWindow.qml")
-        }
-        function onShowGroupsInCommon() {
-            mainPage.showDialog("VGroupsInCommonPopupWindow.qml")
-        }
-        function onShowDownloadTesmoChatAppPopupWindow() {
-            mainPage.showDialog("VDownloadTesmoChatAppPopupWindow.qml")
-        }
-    }
-
-    // A message for a chat not on screen: the taskbar entry asks for attention
-    // until the window is activated (an active window is not marked).
-    Connections {
-        target: vGlobal
-
-        function onMessagesReceivedAlert() {
-            mainPage.alert(0)
-        }
-    }
-
-    // The pages' requests to open a conversation.
-    Connections {
-        target: vGlobal
-
-        function onCreateGroupChatSuccessed(groupid, groupname, parentid) {
-            mainPage.selectTab(0)
-            if (chatTab.content !== null)
-                chatTab.content.afterCreateGroupChatSuccessed(groupid, groupname, parentid)
-        }
-        function onOpenChat(account, isGroup) {
-            mainPage.openChat(account, isGroup)
-        }
-        function onOpenChatWithNameAndIcon(account, isGroup, name, icon) {
-            mainPage.selectTab(0)
-            if (chatTab.content !== null)
-                chatTab.content.openSessionWithNameAndIcon(account, isGroup, name, icon)
-        }
-        function onMessageAtMeClicked(account) {
-            mainPage.openChat(account, true)
-            mainPage.reshow()
-        }
-        function onShowQuotesPopupWindow(showUrl) {
-            mainPage.showQuotes(showUrl)
-        }
-        function onMacOSDockClicked() {
-            mainPage.reshow()
-        }
-    }
-
-    component TabIcon: Item {
-        property string name
-        property string tip
-        property int tabIndex
-
-        x: (65 - 22) / 2
-        width: 22
-        height: 22
-        visible: mainPage.leftBarVisible
-
-        Image {
-            anchors.fill: parent
-            source: "qrc:/images/index_page/" + parent.name
-                    + (tabs.currentIndex === parent.tabIndex ? "_pressed.png" : "_normal.png")
-        }
-
-        MouseArea {
-            id: iconArea
-
-            anchors.fill: parent
-            anchors.margins: -10
-            hoverEnabled: true
-            onClicked: mainPage.selectTab(parent.tabIndex)
-            onDoubleClicked: if (parent.tabIndex === 0) vGlobal.positionToUnReadSession()
-        }
-
-        VToolTip {
-            visible: iconArea.containsMouse
-            text: parent.tip
         }
     }
 }

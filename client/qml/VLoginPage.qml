@@ -222,6 +222,16 @@ VWindow {
                 enabled: loginPage.loginButtonState === "normal"
             }
 
+            Connections {
+                target: phoneForm.item
+
+                function onTermsAsked() {
+                    var terms = loginPage._termsPanel()
+                    if (terms !== null)
+                        terms.visible = true
+                }
+            }
+
             // The QR panel: covers the phone form while the QR login is offered.
             Image {
                 id: qrPanel

@@ -73,7 +73,7 @@ TextArea {
     }
 
     function _pasteHtml(source) {
-        var pattern = new RegExp(VSettings._imageElementSource, "gi")
+        var pattern = new RegExp(VSettings.imageElementSource, "gi")
         var done = 0
         var match
         while ((match = pattern.exec(source)) !== null) {

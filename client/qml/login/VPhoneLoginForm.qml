@@ -16,6 +16,9 @@ Item {
     readonly property alias phoneText: phoneField.text
     readonly property alias codeText: codeField.text
 
+    // The user asked for the terms of use, which the login window shows.
+    signal termsAsked()
+
     function stopCodeTimer() {
         codeSender.stopTimer()
     }
@@ -145,13 +148,10 @@ Item {
             MouseArea {
                 id: termsArea
 
+                objectName: "termsLink"
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: {
-                    var terms = form.page ? form.page._termsPanel() : null
-                    if (terms !== null)
-                        terms.visible = true
-                }
+                onClicked: form.termsAsked()
             }
         }
     }

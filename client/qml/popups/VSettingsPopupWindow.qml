@@ -9,9 +9,23 @@ VPopupWindow {
     signal editUserInfoClicked()
     signal systemSettingsClicked()
     signal checkUpdateClicked()
+    // The user closed the popup with Escape: the keyboard goes back to the window.
+    signal dismissed()
+
+    function dismiss() {
+        close()
+        dismissed()
+    }
 
     width: 380
     height: 400
+
+    // The popup has the keyboard while it shows: the main window's Escape does not
+    // reach it.
+    Shortcut {
+        sequence: "Esc"
+        onActivated: settingsPopup.dismiss()
+    }
 
     Rectangle {
         id: panel

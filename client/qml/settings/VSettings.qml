@@ -145,14 +145,16 @@ QtObject {
         return "<img src=\"" + url + "\" height=\"" + emojiShowSize + "\" width=\"" + emojiShowSize + "\" />"
     }
 
-    readonly property string _imageElementSource: "<img[\\s\\S]*?src=\"([^\"]*)\"[\\s\\S]*?/>"
+    // An <img> element of rich text with its src captured, as the source of a
+    // pattern: each reader makes its own RegExp, whose search keeps a position.
+    readonly property string imageElementSource: "<img[\\s\\S]*?src=\"([^\"]*)\"[\\s\\S]*?/>"
 
     // The local files of the pictures the user inserted into an input text, in order.
     function insertedPictures(htmlText) {
         var pictures = []
         if (htmlText === undefined || htmlText === null)
             return pictures
-        var pattern = new RegExp(_imageElementSource, "gi")
+        var pattern = new RegExp(imageElementSource, "gi")
         var match
         while ((match = pattern.exec(String(htmlText))) !== null) {
             if (startsWith(match[1], _fileUrlScheme))
@@ -170,7 +172,7 @@ QtObject {
     function htmlTextToPlainTextBase(htmlText, sendImage) {
         if (htmlText === undefined || htmlText === null)
             return ""
-        var pattern = new RegExp(_imageElementSource, "gi")
+        var pattern = new RegExp(imageElementSource, "gi")
         var converted = String(htmlText).replace(pattern, function (element, source) {
             if (startsWith(source, _fileUrlScheme))
                 return sendImage ? "" : element

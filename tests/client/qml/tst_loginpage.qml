@@ -166,6 +166,33 @@ Item {
             compare(selector.countryCodeText, "+86")
         }
 
+        // The form's terms link shows the login window's terms of use; their back
+        // closes them.
+        function test_termsLinkShowsTheTerms() {
+            var link = findChild(page.contentItem, "termsLink")
+            verify(link !== null)
+            var isTerms = function(item) { return typeof item.goBack === "function" }
+            var shownTerms = function(item) {
+                if (item.visible && isTerms(item))
+                    return item
+                var kids = item.children || []
+                for (var i = 0; i < kids.length; ++i) {
+                    var found = shownTerms(kids[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            compare(shownTerms(page.contentItem), null)
+            link.clicked(null)
+            var terms = shownTerms(page.contentItem)
+            verify(terms !== null, "the terms show")
+            terms.goBack(false)
+            compare(shownTerms(page.contentItem), null)
+            link.clicked(null)
+            compare(shownTerms(page.contentItem), terms)
+        }
+
         function test_loginSuccessStepsInOrder() {
             page.qrcodeLogin = false
             page.countryCodeText = "+852"

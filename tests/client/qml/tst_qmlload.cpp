@@ -214,7 +214,8 @@ class TestQmlLoad : public QObject {
     QVariantMap paths;
     QVERIFY(ReadDialogTable(&paths));
     const QRegularExpression asked(QStringLiteral(
-        "(?:DialogTable\\.url|\\bmake|dialogSlot|showDialog|_tryCreate)\\(\\s*\"([^\"]+)\""));
+        "(?:DialogTable\\.url|\\bmake|dialogSlot|showDialog|_tryCreate|\\bdialog|_ask)"
+        "\\(\\s*\"([^\"]+)\""));
     int found = 0;
     QStringList missing;
     for (const QString& url : ResourceQmlFiles()) {

@@ -4,7 +4,8 @@ import QtTest 1.12
 import VTranslator 1.0
 import "qrc:/qml/translator"
 
-// A person changes the own picture against the local server: the avatar, its
+// A person changes the own picture against the local server: Escape closes the
+// avatar's settings popup, and the keyboard is back where it was; the avatar, its
 // settings popup, the profile editor, "Local upload", a picture in the chooser
 // and "Finished"; the main window's avatar then shows the new picture. Then the
 // limits hold whatever way the text comes in (the profile editor's name, the message
@@ -135,6 +136,46 @@ Item {
         function cleanupTestCase() {
             if (root.main !== null)
                 root.main.destroy()
+        }
+
+        // Escape closes the own avatar's panel, as it closes the other popups, and the
+        // keyboard goes back where it was on the shown tab: the chat input takes what is
+        // typed next.
+        function test_0_escapeClosesTheOwnAvatarPanel_data() {
+            return [
+                { tag: "the chat tab", tab: 0 },
+                { tag: "the contacts tab", tab: 1 }
+            ]
+        }
+
+        function test_0_escapeClosesTheOwnAvatarPanel(data) {
+            var chats = root.main.chatsPage
+            root.main.selectTab(data.tab)
+            root.main.requestActivate()
+            tryVerify(function() { return root.main.active }, 5000)
+            if (data.tab === 0) {
+                chats.openSession(root.near, false)
+                tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+                tryVerify(function() { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            }
+            var before = root.main.activeFocusItem
+            verify(before !== null)
+            mouseClick(findChild(root.main.contentItem, "ownAvatar"))
+            var popup = root.main.__popup
+            verify(popup !== null)
+            laidOut(popup)
+            tryVerify(function() { return popup.active }, 5000, "the panel has the keyboard")
+            verify(e2e.keyIntoFocusWindow(Qt.Key_Escape))
+            tryCompare(popup, "visible", false, 5000)
+            tryVerify(function() { return root.main.active }, 5000, "the window has the keyboard again")
+            tryVerify(function() { return root.main.activeFocusItem === before }, 5000,
+                      "the keyboard is back where it was")
+            if (data.tab === 0) {
+                verify(e2e.typeIntoFocusWindow("back"))
+                compare(chats.fieldPlain(), "back")
+                chats.fieldClear()
+            }
+            root.main.selectTab(0)
         }
 
         function test_1_settingsPopupFromTheAvatar() {
