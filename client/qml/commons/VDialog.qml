@@ -51,6 +51,21 @@ VPopupWindow {
             requestActivate()
     }
 
+    // The window it dims takes no typing while it shows: when that window gets the
+    // keyboard (a press on the dimming, the window manager), the dialog takes it back,
+    // so nothing typed reaches the chat behind it.
+    Connections {
+        target: dialog.transientParent
+        ignoreUnknownSignals: true
+
+        // Not its active: that stays true while the dialog, its transient child, has
+        // the keyboard.
+        function onActiveFocusItemChanged() {
+            if (dialog.visible && dialog.transientParent.activeFocusItem !== null)
+                Qt.callLater(dialog._activate)
+        }
+    }
+
     // The first field, in the order the items stand, that takes typing: a text input
     // that is not read-only, or a search bar whose search works.
     function _firstField(item) {

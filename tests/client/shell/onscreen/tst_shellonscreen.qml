@@ -5,7 +5,8 @@ import VTranslator 1.0
 import "qrc:/qml/translator"
 
 // A person changes the own picture against the local server: Escape closes the
-// avatar's settings popup, and the keyboard is back where it was; the avatar, its
+// avatar's settings popup, and the keyboard is back where it was; what is typed after a
+// press on the window a dialog dims goes to the dialog, not the chat; the avatar, its
 // settings popup, the profile editor, "Local upload", a picture in the chooser
 // and "Finished"; the main window's avatar then shows the new picture. Then the
 // limits hold whatever way the text comes in (the profile editor's name, the message
@@ -25,6 +26,12 @@ Item {
     property var editor: null
     property string picturePath: ""
     property string logoBefore: ""
+
+    SignalSpy {
+        id: mainFocus
+
+        signalName: "activeFocusItemChanged"
+    }
 
     TestCase {
         name: "ShellOnScreen"
@@ -176,6 +183,50 @@ Item {
                 chats.fieldClear()
             }
             root.main.selectTab(0)
+        }
+
+        // A press on the dimmed window, which the platform answers by giving that window
+        // the keyboard, leaves the keyboard with the dialog: what is typed then reaches
+        // neither the chat behind it nor the server. Closed, the dialog gives the chat its
+        // keyboard back.
+        function test_0b_typingBehindADialogReachesNoChat() {
+            var chats = root.main.chatsPage
+            root.main.selectTab(0)
+            root.main.requestActivate()
+            chats.openSession(root.near, false)
+            tryCompare(chats, "isCurrentAccountLoading", false, 10000)
+            tryVerify(function() { return chats.inputArea.activeFocus }, 10000, "the input has the keyboard")
+            var sends = sendsTo(root.near)
+            var dialog = root.main.showDialog("VSearchAddFriendPopupWindow.qml")
+            verify(dialog !== null)
+            laidOut(dialog)
+            try {
+                tryVerify(function() { return dialog.active }, 5000, "the dialog has the keyboard")
+                var field = dialog.activeFocusItem
+                verify(field !== null && field.text !== undefined)
+                mainFocus.target = root.main
+                mainFocus.clear()
+                mouseClick(root.main.contentItem, root.main.width - 100, root.main.height - 60)
+                root.main.requestActivate()
+                // The window had the keyboard a moment and gave it back.
+                tryVerify(function() { return mainFocus.count >= 2 && dialog.active && root.main.activeFocusItem === null },
+                          5000, "the dialog takes the keyboard back")
+                verify(e2e.typeIntoFocusWindow("2468"))
+                compare(chats.fieldPlain(), "")
+                compare(field.text, "2468")
+                // Return too goes to the dialog: the chat sends nothing.
+                verify(e2e.keyIntoFocusWindow(Qt.Key_Return))
+                wait(300)
+                compare(chats.fieldPlain(), "")
+                compare(sendsTo(root.near), sends)
+            } finally {
+                dialog.close()
+            }
+            tryVerify(function() { return root.main.active }, 5000, "the window has the keyboard again")
+            tryVerify(function() { return chats.inputArea.activeFocus }, 5000, "the input has it")
+            verify(e2e.typeIntoFocusWindow("back"))
+            compare(chats.fieldPlain(), "back")
+            chats.fieldClear()
         }
 
         function test_1_settingsPopupFromTheAvatar() {
